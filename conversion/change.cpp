@@ -56,8 +56,8 @@ std::string buildHeader(const std::string& name, std::int64_t XMax, std::int64_t
     const std::string w = signSpaceDecimal(XMax + 1);
     const std::string h = signSpaceDecimal(YMax + 1);
     return "external\t" + name + "\t; Xsize =" + w + "  Ysize =" + h + crlf + //
-           name + "_w\tequ\t" + w + crlf +                                   //
-           name + "_h\tequ\t" + h + crlf +                                   //
+           name + "_w\tequ\t" + w + crlf +                                    //
+           name + "_h\tequ\t" + h + crlf +                                    //
            name + ":";
 }
 
@@ -88,8 +88,8 @@ void writePlane(std::string& Src, const std::vector<std::uint8_t>& plane, int va
 namespace {
 
 // Fills rows firstRow .. firstRow + rows - 1 of band `band` for every column.
-void sampleBand(Planes& planes, const PlaneShape& shape, std::int64_t band, int rows, std::int64_t x0,
-                std::int64_t y0, std::int64_t zoom, const PixelSource& pixels) {
+void sampleBand(Planes& planes, const PlaneShape& shape, std::int64_t band, int rows, std::int64_t x0, std::int64_t y0,
+                std::int64_t zoom, const PixelSource& pixels) {
     for (std::int64_t j = 0; j < shape.width; ++j) {
         const auto f = static_cast<std::size_t>(band * shape.width + j);
         unsigned bits0 = 0;
@@ -108,8 +108,8 @@ void sampleBand(Planes& planes, const PlaneShape& shape, std::int64_t band, int 
 
 } // namespace
 
-void change(Selection& sel, const ConversionSettings& settings, const PixelSource& pixels,
-            ProgressDisplay& progress, ResultSink& sink) {
+void change(Selection& sel, const ConversionSettings& settings, const PixelSource& pixels, ProgressDisplay& progress,
+            ResultSink& sink) {
     if (sel.StartX == -1 || sel.SelState != 1) {
         return;
     }

@@ -53,8 +53,8 @@ struct ConversionSettings {
 // Runs one conversion: normalizes the corners in `sel` (written back), samples every selected
 // cell through `pixels`, and appends the block plus CR LF CR LF to `sink`. Does nothing unless a
 // complete selection at least one cell wide and high exists.
-void change(Selection& sel, const ConversionSettings& settings, const PixelSource& pixels,
-            ProgressDisplay& progress, ResultSink& sink);
+void change(Selection& sel, const ConversionSettings& settings, const PixelSource& pixels, ProgressDisplay& progress,
+            ResultSink& sink);
 
 // Hexadecimal in the assembler's style: Flag = 0 gives "0x" and the two lowest digits,
 // Flag != 0 gives the three lowest digits and "h". Data is taken as its 16-bit pattern.
