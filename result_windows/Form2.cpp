@@ -1,0 +1,170 @@
+#include "Form2.h"
+
+#include "form2_resize.h"
+
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFont>
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QResizeEvent>
+#include <QScrollBar>
+#include <QStringList>
+#include <QTextCursor>
+#include <QTextDocument>
+
+namespace trimconv {
+
+namespace {
+
+QRect twipsRect(int left, int top, int width, int height) {
+    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
+}
+
+QFont fontFromFamilies(const QStringList& families, qreal pointSize, QFont::StyleHint hint) {
+    QFont font;
+    font.setFamilies(families);
+    font.setStyleHint(hint);
+    font.setFixedPitch(hint == QFont::TypeWriter);
+    font.setPointSizeF(pointSize);
+    return font;
+}
+
+} // namespace
+
+std::string crlfFromEditorText(const QString& text) {
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        // The box holds its lines with LF, block or line separators; a typed CR never reaches it.
+        if (c == u'\n' || c == QChar::ParagraphSeparator || c == QChar::LineSeparator) {
+            out += QLatin1String("\r\n");
+        } else {
+            out += c;
+        }
+    }
+    return out.toStdString();
+}
+
+Form2::Form2(QWidget* mainWindow)
+    : QWidget(nullptr,
+              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      mainWindow_(mainWindow) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(QStringLiteral("変換データ"));
+
+    const QFont buttonFont = fontFromFamilies(
+        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP"),
+         QStringLiteral("Noto Sans JP"), QStringLiteral("sans-serif")},
+        7.5, QFont::SansSerif);
+    const auto makeButton = [this, &buttonFont](const char* name, const QString& caption, int top) {
+        auto* button = new QPushButton(caption, this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setFont(buttonFont);
+        button->setGeometry(twipsRect(120, top, 852, 372));
+        return button;
+    };
+    Command1 = makeButton("Command1", QStringLiteral("クリップボードに転送"), 120);
+    Command2 = makeButton("Command2", QStringLiteral("戻る"), 600);
+    Command3 = makeButton("Command3", QStringLiteral("クリア"), 1200);
+
+    Text1 = new QPlainTextEdit(this);
+    Text1->setObjectName(QStringLiteral("Text1"));
+    Text1->setGeometry(twipsRect(1080, 0, 6132, 2890));
+    Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Text1->setFont(fontFromFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
+                                     QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Mono"),
+                                     QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")},
+                                    9, QFont::TypeWriter));
+
+    connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
+    connect(Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
+
+    // The client area opens at 45, 330 twips, 7245 x 2925 twips large.
+    setGeometry(twipsRect(45, 330, 7245, 2925));
+}
+
+std::string Form2::resultText() const {
+    if (!Text1->document()->isModified()) {
+        return exactText_;
+    }
+    return crlfFromEditorText(Text1->document()->toRawText());
+}
+
+void Form2::setResultText(const std::string& text) {
+    // The text box splits lines at CR LF, lone CR and lone LF alike; it shows lines, the bytes
+    // are kept aside.
+    exactText_ = text;
+    Text1->setPlainText(QString::fromStdString(text));
+    Text1->document()->setModified(false);
+    // Keep the newest block in sight.
+    Text1->moveCursor(QTextCursor::End);
+    Text1->ensureCursorVisible();
+}
+
+void Form2::showResult() {
+    if (isMinimized()) {
+        setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form2::Command1_Click() {
+    QGuiApplication::clipboard()->setText(QString::fromStdString(resultText()));
+}
+
+void Form2::Command2_Click() {
+    if (mainWindow_ == nullptr) {
+        return;
+    }
+    if (mainWindow_->isMinimized()) {
+        mainWindow_->setWindowState(mainWindow_->windowState() & ~Qt::WindowMinimized);
+    }
+    mainWindow_->show();
+    mainWindow_->raise();
+    mainWindow_->activateWindow();
+}
+
+void Form2::Command3_Click() {
+    setResultText(std::string());
+}
+
+void Form2::Form2_Resize() {
+    const QSize outer = frameGeometry().size();
+    const QSize frame = outer - size();
+    const Form2ResizeStep step =
+        form2ResizeStep(isMinimized(), outer.width() * kTwipsPerPixel, outer.height() * kTwipsPerPixel);
+    switch (step.kind) {
+    case Form2ResizeStep::Kind::Nothing:
+        break;
+    case Form2ResizeStep::Kind::SetWidth:
+        resize(twipsToPixelsAtLeast(step.width) - frame.width(), height());
+        break;
+    case Form2ResizeStep::Kind::SetHeight:
+        resize(width(), twipsToPixelsAtLeast(step.height) - frame.height());
+        break;
+    case Form2ResizeStep::Kind::LayOutText:
+        Text1->resize(twipsToPixels(step.width), twipsToPixels(step.height));
+        break;
+    }
+}
+
+void Form2::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    Form2_Resize();
+}
+
+void Form2::closeEvent(QCloseEvent* event) {
+    // Closing the window throws its text away; the next conversion starts it anew.
+    setResultText(std::string());
+    QWidget::closeEvent(event);
+}
+
+} // namespace trimconv

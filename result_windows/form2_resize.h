@@ -1,0 +1,56 @@
+#pragma once
+
+// The result window's size rule, in twips, free of any widget so it can be checked with tables.
+
+namespace trimconv {
+
+inline constexpr int kTwipsPerPixel = 15;
+inline constexpr int kForm2MinWidth = 6732;  // outer width, twips
+inline constexpr int kForm2MinHeight = 3300; // outer height, twips
+inline constexpr int kText1WidthMargin = 1200;
+inline constexpr int kText1HeightMargin = 410;
+
+struct Form2ResizeStep {
+    enum class Kind {
+        Nothing,    // minimized: leave everything alone
+        SetWidth,   // grow the window to width x height (outer, twips); the next resize goes on
+        SetHeight,  // the same for the height, once the width is fine
+        LayOutText, // width x height is the new size of Text1
+    };
+    Kind kind = Kind::Nothing;
+    int width = 0;
+    int height = 0;
+
+    friend constexpr bool operator==(const Form2ResizeStep& a, const Form2ResizeStep& b) {
+        return a.kind == b.kind && a.width == b.width && a.height == b.height;
+    }
+};
+
+// One pass of the rule for a window whose outer size is Width x Height twips. A window both too
+// narrow and too low is corrected in two passes, width first.
+[[nodiscard]] constexpr Form2ResizeStep form2ResizeStep(bool minimized, int Width, int Height) {
+    using Kind = Form2ResizeStep::Kind;
+    if (minimized) {
+        return {Kind::Nothing, 0, 0};
+    }
+    if (Width < kForm2MinWidth) {
+        return {Kind::SetWidth, kForm2MinWidth, Height};
+    }
+    if (Height < kForm2MinHeight) {
+        return {Kind::SetHeight, Width, kForm2MinHeight};
+    }
+    return {Kind::LayOutText, Width - kText1WidthMargin, Height - kText1HeightMargin};
+}
+
+// Nearest pixel, for placing controls.
+[[nodiscard]] constexpr int twipsToPixels(int twips) {
+    return (twips >= 0 ? twips + kTwipsPerPixel / 2 : twips - kTwipsPerPixel / 2) / kTwipsPerPixel;
+}
+
+// Smallest pixel count covering the twips: a minimum rounded down would never be reached and the
+// window would be resized for ever.
+[[nodiscard]] constexpr int twipsToPixelsAtLeast(int twips) {
+    return twips > 0 ? (twips + kTwipsPerPixel - 1) / kTwipsPerPixel : twips / kTwipsPerPixel;
+}
+
+} // namespace trimconv
