@@ -2,7 +2,11 @@
 
 #include "form2_resize.h"
 
-#include <cmath>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QThread>
+#include <QWindow>
 
 namespace trimconv {
 
@@ -51,6 +55,22 @@ void Form3::setProgressValue(float value) {
 void Form3::showProgress() {
     show();
     raise();
+    // The run keeps the event loop until it ends, and a window that has not been exposed yet
+    // paints nothing. Let the window system expose it first; user input stays queued, so no
+    // second run can start inside this one.
+    QElapsedTimer waited;
+    waited.start();
+    while (!isExposed() && waited.elapsed() < kExposeWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (!isExposed()) {
+            QThread::msleep(1);
+        }
+    }
+}
+
+bool Form3::isExposed() const {
+    const QWindow* window = windowHandle();
+    return window != nullptr && window->isExposed();
 }
 
 void Form3::hideProgress() {

@@ -33,6 +33,12 @@ public:
     void hideProgress() override;
 
     ProgressBar* ProgressBar1 = nullptr;
+
+    // How long showProgress waits at most for the window system to put the window on screen.
+    static constexpr int kExposeWaitMs = 500;
+
+private:
+    [[nodiscard]] bool isExposed() const;
 };
 
 } // namespace trimconv
