@@ -1,0 +1,49 @@
+#pragma once
+
+#include "change.h"
+#include "picture_loading.h"
+
+#include <QImage>
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+namespace trimconv {
+
+// The command line has no window: the image itself plays the view at this magnification.
+inline constexpr std::int16_t kCliZoom = 4;
+
+// An image seen as the view at kCliZoom with no edge but its own: view point (x, y) shows image
+// pixel (x / kCliZoom, y / kCliZoom); points left of, above or past the image read as -1 (white).
+class ImagePixels final : public PixelSource {
+public:
+    // `image` must be Format_RGB32, as loadPicture gives it.
+    explicit ImagePixels(QImage image)
+        : image_(std::move(image)), bits_(image_.constBits()), bytesPerLine_(image_.bytesPerLine()),
+          width_(image_.width()), height_(image_.height()) {}
+
+    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
+        // Checked before dividing: truncating division would fold points -3..-1 onto column 0.
+        if (x < 0 || y < 0) {
+            return -1;
+        }
+        const std::int32_t column = x / kCliZoom;
+        const std::int32_t row = y / kCliZoom;
+        if (column >= width_ || row >= height_) {
+            return -1;
+        }
+        // One read per selected cell, straight from the pixel rows: no per-pixel QImage checks.
+        const auto* line = reinterpret_cast<const QRgb*>(bits_ + static_cast<std::ptrdiff_t>(row) * bytesPerLine_);
+        return viewColor(line[column]);
+    }
+
+private:
+    QImage image_; // keeps the pixel memory alive
+    const uchar* bits_;
+    qsizetype bytesPerLine_;
+    std::int32_t width_;
+    std::int32_t height_;
+};
+
+} // namespace trimconv

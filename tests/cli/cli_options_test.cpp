@@ -1,0 +1,217 @@
+#include "cli_options.h"
+#include "image_pixels.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace trimconv {
+namespace {
+
+QStringList commandLine(std::initializer_list<const char*> words) {
+    QStringList args{QStringLiteral("trimconv-cli")};
+    for (const char* word : words) {
+        args << QString::fromUtf8(word);
+    }
+    return args;
+}
+
+struct GoodLine {
+    std::initializer_list<const char*> words;
+    bool wholeImage;
+    int x, y, width, height;
+    std::int16_t target, mode;
+    std::string name;
+    const char* output;
+    const char* image;
+};
+
+TEST(ParseCliOptions, AcceptsGoodCommandLines) {
+    const GoodLine lines[] = {
+        {{"in.bmp"}, true, 0, 0, 0, 0, 0, 0, "Name", "", "in.bmp"},
+        {{"--rect", "1,2,3,4", "in.bmp"}, false, 1, 2, 3, 4, 0, 0, "Name", "", "in.bmp"},
+        // A value starting with a minus is still the option's value, not an option.
+        {{"--rect", "-1,-8,5,3", "in.bmp"}, false, -1, -8, 5, 3, 0, 0, "Name", "", "in.bmp"},
+        {{"in.bmp", "--rect=-32768,-32768,65535,65535"}, false, -32768, -32768, 65535, 65535, 0, 0, "Name", "",
+         "in.bmp"},
+        {{"--rect", "0,0,32767,32767", "in.bmp"}, false, 0, 0, 32767, 32767, 0, 0, "Name", "", "in.bmp"},
+        {{"--target", "c-bit", "--mode", "tcp", "in.bmp"}, true, 0, 0, 0, 0, 1, 1, "Name", "", "in.bmp"},
+        {{"--target=C-Bit", "--mode=TCP", "in.bmp"}, true, 0, 0, 0, 0, 1, 1, "Name", "", "in.bmp"},
+        {{"--target", "ruputer", "--mode", "mmp", "in.bmp"}, true, 0, 0, 0, 0, 0, 0, "Name", "", "in.bmp"},
+        {{"--name", "", "in.bmp"}, true, 0, 0, 0, 0, 0, 0, "", "", "in.bmp"},
+        {{"--name", "\xE7\x94\xBB\xE5\x83\x8F_1", "in.bmp"}, true, 0, 0, 0, 0, 0, 0, "\xE7\x94\xBB\xE5\x83\x8F_1", "",
+         "in.bmp"},
+        {{"--name", "-x", "in.bmp"}, true, 0, 0, 0, 0, 0, 0, "-x", "", "in.bmp"},
+        {{"--name", " a b ", "in.bmp"}, true, 0, 0, 0, 0, 0, 0, " a b ", "", "in.bmp"},
+        {{"--output", "out.s", "in.bmp"}, true, 0, 0, 0, 0, 0, 0, "Name", "out.s", "in.bmp"},
+        {{"--", "-odd name.bmp"}, true, 0, 0, 0, 0, 0, 0, "Name", "", "-odd name.bmp"},
+    };
+    for (const GoodLine& line : lines) {
+        const QStringList args = commandLine(line.words);
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const CliOptions options = parseCliOptions(args);
+        ASSERT_EQ(options.action, CliOptions::Action::Convert) << options.message.toStdString();
+        EXPECT_EQ(options.wholeImage, line.wholeImage);
+        if (!line.wholeImage) {
+            EXPECT_EQ(options.rectX, line.x);
+            EXPECT_EQ(options.rectY, line.y);
+            EXPECT_EQ(options.rectWidth, line.width);
+            EXPECT_EQ(options.rectHeight, line.height);
+        }
+        EXPECT_EQ(options.settings.Target, line.target);
+        EXPECT_EQ(options.settings.ColorMode, line.mode);
+        EXPECT_EQ(options.settings.Zoom, 4);
+        EXPECT_EQ(options.settings.name, line.name);
+        EXPECT_EQ(options.outputPath.toStdString(), line.output);
+        EXPECT_EQ(options.imagePath.toStdString(), line.image);
+    }
+}
+
+struct BadLine {
+    std::initializer_list<const char*> words;
+    const char* mentions; // the option or value the message must name
+};
+
+TEST(ParseCliOptions, RejectsBadCommandLinesNamingTheCulprit) {
+    const BadLine lines[] = {
+        {{}, "IMAGE"},
+        {{"a.bmp", "b.bmp"}, "b.bmp"},
+        {{""}, "IMAGE"},
+        {{"--bogus", "in.bmp"}, "bogus"},
+        {{"-z", "in.bmp"}, "z"},
+        {{"in.bmp", "--rect"}, "rect"},
+        {{"--target", "z80", "in.bmp"}, "--target"},
+        {{"--target", "", "in.bmp"}, "--target"},
+        {{"--mode", "cmyk", "in.bmp"}, "--mode"},
+        {{"--rect", "1,2,3", "in.bmp"}, "--rect"},
+        {{"--rect", "1,2,3,4,5", "in.bmp"}, "--rect"},
+        {{"--rect", "a,b,c,d", "in.bmp"}, "--rect"},
+        {{"--rect", "1.5,2,3,4", "in.bmp"}, "--rect"},
+        {{"--rect", "1,,3,4", "in.bmp"}, "--rect"},
+        {{"--rect", "", "in.bmp"}, "--rect"},
+        {{"--rect", "0,0,99999999999999999999,1", "in.bmp"}, "--rect"},
+        {{"--rect", "1,2,0,4", "in.bmp"}, "--rect"},
+        {{"--rect", "1,2,4,0", "in.bmp"}, "--rect"},
+        {{"--rect", "1,2,-4,4", "in.bmp"}, "--rect"},
+        // Corners that would wrap around in 16 bits.
+        {{"--rect", "32767,0,1,1", "in.bmp"}, "--rect"},
+        {{"--rect", "0,32767,1,1", "in.bmp"}, "--rect"},
+        {{"--rect", "-32769,0,1,1", "in.bmp"}, "--rect"},
+        {{"--rect", "0,-32769,1,1", "in.bmp"}, "--rect"},
+        {{"--rect", "-32768,0,65536,1", "in.bmp"}, "--rect"},
+        {{"--rect", "0,0,4294967297,1", "in.bmp"}, "--rect"},
+        {{"--output", "", "in.bmp"}, "--output"},
+    };
+    for (const BadLine& line : lines) {
+        const QStringList args = commandLine(line.words);
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const CliOptions options = parseCliOptions(args);
+        EXPECT_EQ(options.action, CliOptions::Action::UsageError);
+        EXPECT_TRUE(options.message.contains(QString::fromUtf8(line.mentions))) << options.message.toStdString();
+        EXPECT_FALSE(options.message.contains(QLatin1Char('\n'))) << options.message.toStdString();
+    }
+}
+
+TEST(ParseCliOptions, HelpAndVersionWinOverEverythingElse) {
+    const CliOptions help = parseCliOptions(commandLine({"--mode", "cmyk", "--help"}));
+    EXPECT_EQ(help.action, CliOptions::Action::Help);
+    for (const char* word : {"--rect", "--target", "--mode", "--name", "--output", "IMAGE"}) {
+        EXPECT_TRUE(help.message.contains(QLatin1String(word))) << word;
+    }
+    const CliOptions version = parseCliOptions(commandLine({"--version"}));
+    EXPECT_EQ(version.action, CliOptions::Action::Version);
+    EXPECT_TRUE(version.message.contains(QLatin1String(TRIMCONV_VERSION))) << version.message.toStdString();
+}
+
+// Records every view point the run samples.
+class RecordingPixels final : public PixelSource {
+public:
+    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
+        points.emplace_back(x, y);
+        return 0;
+    }
+    mutable std::vector<std::pair<std::int32_t, std::int32_t>> points;
+};
+
+class NoProgress final : public ProgressDisplay {
+public:
+    void setProgressMaximum(int) override {}
+    void setProgressValue(float) override {}
+    void showProgress() override {}
+    void hideProgress() override {}
+};
+
+class KeptText final : public ResultSink {
+public:
+    [[nodiscard]] std::string resultText() const override { return text; }
+    void setResultText(const std::string& t) override { text = t; }
+    void showResult() override { shown = true; }
+    std::string text;
+    bool shown = false;
+};
+
+// The run must sample cell (x, y) of the box at view point (4x + 2, 4y + 2), every cell once,
+// wherever the box lies, including a box starting in column -1.
+TEST(SelectionFor, RunSamplesEveryCellOfTheBoxAtItsCentre) {
+    struct Box {
+        int x, y, width, height;
+    };
+    const Box boxes[] = {{0, 0, 3, 10}, {-1, 8, 5, 3}, {-1, -1, 2, 2}, {-3, -9, 4, 9},
+                         {2, -1, 1, 1}, {-32768, 5, 3, 1}, {32765, 32766, 2, 1}};
+    for (const Box& box : boxes) {
+        SCOPED_TRACE(testing::Message() << box.x << "," << box.y << "," << box.width << "," << box.height);
+        Selection sel = selectionFor(box.x, box.y, box.width, box.height);
+        ConversionSettings settings;
+        RecordingPixels pixels;
+        NoProgress progress;
+        KeptText sink;
+        change(sel, settings, pixels, progress, sink);
+        ASSERT_TRUE(sink.shown);
+        EXPECT_EQ(sel.StartX, box.x);
+        EXPECT_EQ(sel.StartY, box.y);
+        EXPECT_EQ(sel.EndX, box.x + box.width);
+        EXPECT_EQ(sel.EndY, box.y + box.height);
+        std::vector<std::pair<std::int32_t, std::int32_t>> expected;
+        for (int y = box.y; y < box.y + box.height; ++y) {
+            for (int x = box.x; x < box.x + box.width; ++x) {
+                expected.emplace_back(4 * x + 2, 4 * y + 2);
+            }
+        }
+        std::sort(expected.begin(), expected.end());
+        std::sort(pixels.points.begin(), pixels.points.end());
+        EXPECT_EQ(pixels.points, expected);
+    }
+}
+
+TEST(ImagePixels, ViewPointsShowTheirImagePixelAndWhiteOutside) {
+    QImage image(3, 2, QImage::Format_RGB32);
+    for (int y = 0; y < 2; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            image.setPixel(x, y, qRgb(0x10 * (x + 1), 0x20 + y, 0x30 + x + y));
+        }
+    }
+    const ImagePixels pixels(image);
+    struct Point {
+        std::int32_t vx, vy;
+        std::int32_t color;
+    };
+    const Point points[] = {
+        {0, 0, 0x302010},        {3, 3, 0x302010},        {4, 0, 0x312020},  {2, 6, 0x312110},
+        {11, 7, 0x332130},       {8, 4, 0x332130},        {12, 0, -1},       {0, 8, -1},
+        {-1, 0, -1},             {0, -1, -1},             {-2, 2, -1},       {-4, 2, -1},
+        {INT32_MIN, 0, -1},      {0, INT32_MIN, -1},      {INT32_MAX, 0, -1}, {0, INT32_MAX, -1},
+    };
+    for (const Point& p : points) {
+        EXPECT_EQ(pixels.colorAt(p.vx, p.vy), p.color) << p.vx << "," << p.vy;
+    }
+}
+
+} // namespace
+} // namespace trimconv

@@ -1,0 +1,347 @@
+// Runs the built trimconv-cli as a separate process, with no display, on images written here.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+struct Outcome {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+Outcome runCli(const QStringList& args, const QString& stdoutFile = QString()) {
+    QProcess process;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    // Decoding must not need a display server.
+    env.remove(QStringLiteral("DISPLAY"));
+    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    process.setProcessEnvironment(env);
+    if (!stdoutFile.isEmpty()) {
+        process.setStandardOutputFile(stdoutFile);
+    }
+    process.start(QStringLiteral(TRIMCONV_CLI_PATH), args);
+    Outcome run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
+        process.kill();
+        process.waitForFinished();
+        ADD_FAILURE() << "trimconv-cli crashed or did not finish: " << args.join(QLatin1Char(' ')).toStdString();
+        return run;
+    }
+    run.exitCode = process.exitCode();
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    return run;
+}
+
+// A 3 x 10 test card. Column 0 black; column 1 the red thresholds from top to bottom, with pure blue
+// and pure green; column 2 white but for red 200 on top and black at the bottom.
+// In TCP the planes come out as band 0: FF 99 01 / FF 87 00, band 1: 03 01 02 / 03 03 02.
+QImage testCard(bool transparentWhite) {
+    QImage image(3, 10, transparentWhite ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    const QRgb white = transparentWhite ? qRgba(0, 0, 0, 0) : qRgb(255, 255, 255);
+    const QRgb column1[10] = {qRgb(79, 255, 255),  qRgb(80, 0, 0),     qRgb(159, 255, 255), qRgb(160, 0, 0),
+                              qRgb(239, 255, 255), qRgb(240, 0, 0),    qRgb(255, 0, 0),     qRgb(0, 0, 255),
+                              qRgb(0, 255, 0),     qRgb(120, 90, 200)};
+    for (int y = 0; y < 10; ++y) {
+        image.setPixel(0, y, qRgb(0, 0, 0));
+        image.setPixel(1, y, column1[y]);
+        image.setPixel(2, y, white);
+    }
+    image.setPixel(2, 0, qRgb(200, 10, 10));
+    image.setPixel(2, 9, qRgb(0, 0, 0));
+    return image;
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, format);
+    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
+    return bytes;
+}
+
+// A 24-bit BMP header that declares a size and carries no pixels.
+QByteArray bmpHeaderOnly(std::int32_t width, std::int32_t height) {
+    QByteArray bytes(54, '\0');
+    auto put32 = [&bytes](int at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+        }
+    };
+    bytes[0] = 'B';
+    bytes[1] = 'M';
+    put32(2, 54);
+    put32(10, 54);
+    put32(14, 40);
+    put32(18, static_cast<std::uint32_t>(width));
+    put32(22, static_cast<std::uint32_t>(height));
+    bytes[26] = 1;  // planes
+    bytes[28] = 24; // bits per pixel
+    return bytes;
+}
+
+class CliProcess : public testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
+
+    QString write(const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return file.fileName();
+    }
+    QStringList entries() const {
+        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+    }
+    QString bmp() { return write(QStringLiteral("card.bmp"), encoded(testCard(false), "bmp")); }
+
+    QTemporaryDir dir;
+};
+
+const char* const kRuputerMmp = "Name:\r\n"
+                                "\t.byte\t0x02,0x09\r\n"
+                                "\t.byte\t0xFF,0x99,0x01,0x03,0x01,0x02\r\n"
+                                "\r\n";
+
+struct Expected {
+    std::initializer_list<const char*> options;
+    const char* text;
+};
+
+TEST_F(CliProcess, WholeImageInBothTargetsAndModesFromBmpAndPng) {
+    const Expected cases[] = {
+        {{}, kRuputerMmp},
+        {{"--mode", "tcp"},
+         "Name:\r\n"
+         "\t.byte\t0x02,0x09\r\n"
+         "\t.byte\t0xFF,0x99,0x01,0x03,0x01,0x02\r\n"
+         "\r\n"
+         "\t.byte\t0xFF,0x87,0x00,0x03,0x03,0x02\r\n"
+         "\r\n"},
+        {{"--target", "c-bit"},
+         "external\tName\t; Xsize = 3  Ysize = 10\r\n"
+         "Name_w\tequ\t 3\r\n"
+         "Name_h\tequ\t 10\r\n"
+         "Name:\r\n"
+         "\tdb\t0FFh,099h,001h,003h,001h,002h\r\n"
+         "\r\n"},
+        {{"--target", "c-bit", "--mode", "tcp", "--name", "card"},
+         "external\tcard\t; Xsize = 3  Ysize = 10\r\n"
+         "card_w\tequ\t 3\r\n"
+         "card_h\tequ\t 10\r\n"
+         "card:\r\n"
+         "\tdb\t0FFh,099h,001h,003h,001h,002h\r\n"
+         "\r\n"
+         "\tdb\t0FFh,087h,000h,003h,003h,002h\r\n"
+         "\r\n"},
+    };
+    // The PNG has an alpha channel: its transparent pixels must read as white, like the BMP's white ones.
+    const QString images[] = {bmp(), write(QStringLiteral("card.png"), encoded(testCard(true), "png"))};
+    for (const QString& image : images) {
+        for (const Expected& c : cases) {
+            QStringList args;
+            for (const char* option : c.options) {
+                args << QString::fromUtf8(option);
+            }
+            args << image;
+            SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+            const Outcome run = runCli(args);
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(run.out.toStdString(), c.text);
+            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        }
+    }
+}
+
+TEST_F(CliProcess, BoxReachingOutsideTheImageReadsWhiteThere) {
+    const Expected cases[] = {
+        // Columns -1 .. 3, rows 8 .. 10: one column each side and one row below are outside.
+        {{"--rect", "-1,8,5,3", "--mode", "tcp", "--name", ""},
+         ":\r\n"
+         "\t.byte\t0x04,0x02\r\n"
+         "\t.byte\t0x00,0x03,0x01,0x02,0x00\r\n"
+         "\r\n"
+         "\t.byte\t0x00,0x03,0x03,0x02,0x00\r\n"
+         "\r\n"},
+        // Columns 1 .. 3, rows -2 .. 1, and a UTF-8 label passed through byte for byte.
+        {{"--rect=1,-2,3,4", "--target", "c-bit", "--mode", "tcp", "--name", "\xE7\x94\xBB\xE5\x83\x8F"},
+         "external\t\xE7\x94\xBB\xE5\x83\x8F\t; Xsize = 3  Ysize = 4\r\n"
+         "\xE7\x94\xBB\xE5\x83\x8F_w\tequ\t 3\r\n"
+         "\xE7\x94\xBB\xE5\x83\x8F_h\tequ\t 4\r\n"
+         "\xE7\x94\xBB\xE5\x83\x8F:\r\n"
+         "\tdb\t004h,004h,000h\r\n"
+         "\r\n"
+         "\tdb\t00Ch,000h,000h\r\n"
+         "\r\n"},
+        // Wholly outside, far to the left.
+        {{"--rect", "-32768,0,2,1"},
+         "Name:\r\n"
+         "\t.byte\t0x01,0x00\r\n"
+         "\t.byte\t0x00,0x00\r\n"
+         "\r\n"},
+    };
+    const QString image = bmp();
+    for (const Expected& c : cases) {
+        QStringList args;
+        for (const char* option : c.options) {
+            args << QString::fromUtf8(option);
+        }
+        args << image;
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const Outcome run = runCli(args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out.toStdString(), c.text);
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
+}
+
+struct Failure {
+    QStringList args;
+    int exitCode;
+    QString mentions; // the option or file the one-line message must name
+};
+
+TEST_F(CliProcess, BadInputGetsOneLineOnStderrNothingOnStdoutAndItsExitStatus) {
+    const QString image = bmp();
+    QDir(dir.path()).mkdir(QStringLiteral("folder.bmp"));
+    const QString folder = dir.filePath(QStringLiteral("folder.bmp"));
+    const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
+    const QString empty = write(QStringLiteral("empty.bmp"), QByteArray());
+    const QString garbage = write(QStringLiteral("garbage.bmp"), QByteArray("BM this is not a bitmap at all\n", 31));
+    const QString text = write(QStringLiteral("notes.png"), QByteArray("just some words\n"));
+    const QString huge = write(QStringLiteral("huge.bmp"), bmpHeaderOnly(20000, 20000));
+    const QString wide = write(QStringLiteral("wide.bmp"), bmpHeaderOnly(16385, 1));
+
+    const Failure failures[] = {
+        {{QStringLiteral("--bogus"), image}, 2, QStringLiteral("bogus")},
+        {{QStringLiteral("--target"), QStringLiteral("z80"), image}, 2, QStringLiteral("--target")},
+        {{QStringLiteral("--mode"), QStringLiteral("cmyk"), image}, 2, QStringLiteral("--mode")},
+        {{QStringLiteral("--rect"), QStringLiteral("1,2,3"), image}, 2, QStringLiteral("--rect")},
+        {{QStringLiteral("--rect"), QStringLiteral("0,0,0,1"), image}, 2, QStringLiteral("--rect")},
+        {{QStringLiteral("--rect"), QStringLiteral("32000,0,768,1"), image}, 2, QStringLiteral("--rect")},
+        {{}, 2, QStringLiteral("IMAGE")},
+        {{image, image}, 2, QStringLiteral("IMAGE")},
+        // A usage error is found before the file is looked at.
+        {{QStringLiteral("--mode"), QStringLiteral("x"), missing}, 2, QStringLiteral("--mode")},
+        {{missing}, 1, missing},
+        {{folder}, 1, folder},
+        {{empty}, 1, empty},
+        {{garbage}, 1, garbage},
+        {{text}, 1, text},
+        {{huge}, 1, huge},
+        {{wide}, 1, wide},
+    };
+    for (const Failure& f : failures) {
+        SCOPED_TRACE(f.args.join(QLatin1Char(' ')).toStdString());
+        const Outcome run = runCli(f.args);
+        EXPECT_EQ(run.exitCode, f.exitCode);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(run.err.endsWith('\n')) << run.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(f.mentions)) << run.err.toStdString();
+    }
+}
+
+// Qt's BMP reader fills missing rows with black and reports success, so a file cut short in a
+// download would convert into plausible but wrong data.
+TEST_F(CliProcess, TruncatedImageIsAnErrorNotData) {
+    const QByteArray whole = encoded(testCard(false), "bmp");
+    for (const int size : {70, static_cast<int>(whole.size()) - 1}) {
+        SCOPED_TRACE(size);
+        const QString cut = write(QStringLiteral("cut.bmp"), whole.left(size));
+        const Outcome run = runCli({cut});
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+        EXPECT_TRUE(QString::fromUtf8(run.err).contains(cut)) << run.err.toStdString();
+    }
+}
+
+TEST_F(CliProcess, OutputFileIsWrittenWholeAndOnlyOnSuccess) {
+    const QString image = bmp();
+    const QString target = dir.filePath(QStringLiteral("out.s"));
+    const Outcome ok = runCli({QStringLiteral("--output"), target, image});
+    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
+    EXPECT_TRUE(ok.out.isEmpty());
+    QFile written(target);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_EQ(written.readAll().toStdString(), kRuputerMmp);
+    written.close();
+    // No temporary file left beside it.
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("card.bmp"), QStringLiteral("out.s")}));
+
+    // Failed runs leave an existing file as it was and create no new one.
+    const QByteArray before("previous contents\r\n");
+    const QString existing = write(QStringLiteral("existing.s"), before);
+    const QString fresh = dir.filePath(QStringLiteral("fresh.s"));
+    const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
+    const QString garbage = write(QStringLiteral("garbage.bmp"), QByteArray(100, 'x'));
+    const QStringList failing[] = {
+        {QStringLiteral("--output"), existing, missing},
+        {QStringLiteral("--output"), existing, garbage},
+        {QStringLiteral("--output"), existing, QStringLiteral("--mode"), QStringLiteral("cmyk"), image},
+        {QStringLiteral("--output"), fresh, missing},
+        {QStringLiteral("--output"), fresh, garbage},
+    };
+    const QStringList present = entries();
+    for (const QStringList& args : failing) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const Outcome run = runCli(args);
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_EQ(entries(), present);
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before);
+    }
+}
+
+TEST_F(CliProcess, UnwritableDestinationIsAnErrorNamingIt) {
+    const QString image = bmp();
+    const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/out.s"));
+    const Outcome toFolder = runCli({QStringLiteral("--output"), nowhere, image});
+    EXPECT_EQ(toFolder.exitCode, 1);
+    EXPECT_TRUE(QString::fromUtf8(toFolder.err).contains(nowhere)) << toFolder.err.toStdString();
+    EXPECT_EQ(toFolder.err.count('\n'), 1);
+
+    if (QFile::exists(QStringLiteral("/dev/full"))) {
+        const Outcome full = runCli({image}, QStringLiteral("/dev/full"));
+        EXPECT_EQ(full.exitCode, 1);
+        EXPECT_TRUE(full.err.contains("standard output")) << full.err.toStdString();
+    }
+}
+
+TEST_F(CliProcess, HelpAndVersion) {
+    const Outcome help = runCli({QStringLiteral("--help")});
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_TRUE(help.err.isEmpty());
+    for (const char* word : {"Usage:", "--rect", "--target", "--mode", "--name", "--output", "IMAGE"}) {
+        EXPECT_TRUE(help.out.contains(word)) << word;
+    }
+    const Outcome version = runCli({QStringLiteral("--version")});
+    EXPECT_EQ(version.exitCode, 0);
+    EXPECT_EQ(version.out.toStdString(), std::string("trimconv-cli ") + TRIMCONV_VERSION + "\n");
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCoreApplication app(argc, argv);
+    testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
