@@ -1,0 +1,445 @@
+#include "Form1.h"
+
+#include "Form2.h"
+#include "Form3.h"
+#include "picture_loading.h"
+#include "picture_view.h"
+#include "selection_geometry.h"
+
+#include <QButtonGroup>
+#include <QCloseEvent>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFont>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QStringList>
+#include <QUrl>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace trimconv {
+
+namespace {
+
+const QString kCaption = QStringLiteral("画像トリミング変換");
+
+// Lengths of the scroll bars in twips; their large steps follow from them.
+constexpr int kHScrollTwips = 8865;
+constexpr int kVScrollTwips = 5775;
+
+// The layout names Japanese Windows faces; elsewhere the nearest installed gothic face stands in.
+QFont gothicFont(bool proportional, double points) {
+    QFont font;
+    if (proportional) {
+        font.setFamilies({QStringLiteral("MS PGothic"), QStringLiteral("ＭＳ Ｐゴシック"),
+                          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
+                          QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"), QStringLiteral("sans-serif")});
+    } else {
+        font.setFamilies({QStringLiteral("MS Gothic"), QStringLiteral("ＭＳ ゴシック"),
+                          QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans CJK JP"),
+                          QStringLiteral("IPAGothic"), QStringLiteral("VL Gothic"), QStringLiteral("monospace")});
+    }
+    font.setPointSizeF(points);
+    return font;
+}
+
+// Places a control by its layout position and size in twips.
+void place(QWidget* control, int left, int top, int width, int height) {
+    control->setGeometry(layoutPixels(left), layoutPixels(top), layoutPixels(width), layoutPixels(height));
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& text, Qt::Alignment alignment) {
+    auto* label = new QLabel(text, parent);
+    label->setAlignment(alignment);
+    return label;
+}
+
+// The pointer and box-size read-outs: bordered, right-aligned, on the text background.
+QLabel* makeReadOut(QWidget* parent) {
+    auto* label = new QLabel(parent);
+    label->setFrameStyle(QFrame::Box | QFrame::Plain);
+    label->setLineWidth(1);
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setBackgroundRole(QPalette::Base);
+    label->setForegroundRole(QPalette::Text);
+    label->setAutoFillBackground(true);
+    label->setFont(gothicFont(false, 12));
+    return label;
+}
+
+QPushButton* makeOption(QGroupBox* frame, const QString& caption, QButtonGroup* group, int id) {
+    auto* button = new QPushButton(caption, frame);
+    button->setCheckable(true);
+    group->addButton(button, id);
+    return button;
+}
+
+// The first dropped URL, when it names a local file.
+QString droppedLocalFile(const QMimeData* mime) {
+    if (mime == nullptr || !mime->hasUrls() || mime->urls().isEmpty()) {
+        return {};
+    }
+    const QUrl url = mime->urls().constFirst();
+    return url.isLocalFile() ? url.toLocalFile() : QString();
+}
+
+} // namespace
+
+Form1::Form1(ImageChooser chooser) : chooser_(std::move(chooser)) {
+    setObjectName(QStringLiteral("Form1"));
+    setWindowTitle(kCaption);
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    setAttribute(Qt::WA_QuitOnClose);
+    setAcceptDrops(true);
+    buildControls();
+
+    // Load: the defaults are the member initializers; the other two windows wait hidden.
+    form2_ = std::make_unique<Form2>(this);
+    form3_ = new Form3(this);
+    mnuFile_Click();
+}
+
+Form1::~Form1() = default;
+
+void Form1::buildControls() {
+    setFont(gothicFont(true, 9));
+
+    mnuFile = menuBar()->addAction(QStringLiteral("ファイル"));
+    connect(mnuFile, &QAction::triggered, this, &Form1::mnuFile_Click);
+
+    auto* client = new QWidget(this);
+    client->setFixedSize(layoutPixels(10365), layoutPixels(6420));
+    setCentralWidget(client);
+
+    Label9 = makeLabel(client, QStringLiteral("ラベル名"), Qt::AlignLeft | Qt::AlignTop);
+    Label9->setFont(gothicFont(true, 11.25));
+    place(Label9, 240, 0, 855, 255);
+
+    Text1 = new QLineEdit(QStringLiteral("Name"), client);
+    Text1->setFont(gothicFont(true, 9.75));
+    // A file dropped anywhere on the window opens it, the text box included.
+    Text1->setAcceptDrops(false);
+    place(Text1, 1200, 0, 8895, 285);
+
+    colorGroup_ = new QButtonGroup(this);
+    Frame1 = new QGroupBox(QStringLiteral("Color"), client);
+    Frame1->setFont(gothicFont(false, 9));
+    place(Frame1, 120, 360, 975, 1095);
+    Option1 = makeOption(Frame1, QStringLiteral("MMP"), colorGroup_, 0);
+    place(Option1, 120, 240, 735, 350);
+    Option2 = makeOption(Frame1, QStringLiteral("TCP"), colorGroup_, 1);
+    place(Option2, 120, 600, 735, 350);
+    Option1->setChecked(true);
+    connect(Option1, &QPushButton::clicked, this, &Form1::Option1_Click);
+    connect(Option2, &QPushButton::clicked, this, &Form1::Option2_Click);
+
+    targetGroup_ = new QButtonGroup(this);
+    Frame2 = new QGroupBox(QStringLiteral("Target"), client);
+    Frame2->setFont(gothicFont(false, 9));
+    place(Frame2, 120, 1560, 975, 1095);
+    Option3 = makeOption(Frame2, QStringLiteral("Ruputer"), targetGroup_, 0);
+    place(Option3, 120, 240, 735, 350);
+    Option4 = makeOption(Frame2, QStringLiteral("C-Bit"), targetGroup_, 1);
+    place(Option4, 120, 600, 735, 350);
+    Option3->setChecked(true);
+    connect(Option3, &QPushButton::clicked, this, &Form1::Option3_Click);
+    connect(Option4, &QPushButton::clicked, this, &Form1::Option4_Click);
+
+    Command3 = new QPushButton(QStringLiteral("変換"), client);
+    Command3->setFont(gothicFont(true, 12));
+    place(Command3, 120, 3000, 975, 735);
+    connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
+
+    Picture1 = new PictureView(client);
+    Picture1->move(layoutPixels(1200), layoutPixels(360));
+    // The pointer read-outs follow the mouse with no button held too.
+    Picture1->setMouseTracking(true);
+    connect(Picture1, &PictureView::MouseDown, this, &Form1::Picture1_MouseDown);
+    connect(Picture1, &PictureView::MouseMove, this, &Form1::Picture1_MouseMove);
+    connect(Picture1, &PictureView::MouseUp, this, &Form1::Picture1_MouseUp);
+    connect(Picture1, &PictureView::DblClick, this, &Form1::Picture1_DblClick);
+
+    VScroll1 = new QScrollBar(Qt::Vertical, client);
+    place(VScroll1, 10080, 360, 252, kVScrollTwips);
+    VScroll1->setRange(0, 327);
+    VScroll1->setPageStep(16);
+    connect(VScroll1, &QScrollBar::valueChanged, this, &Form1::VScroll1_Change);
+
+    HScroll1 = new QScrollBar(Qt::Horizontal, client);
+    place(HScroll1, 1200, 6120, kHScrollTwips, 252);
+    HScroll1->setRange(0, 100);
+    HScroll1->setPageStep(100);
+    connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
+
+    Label1 = makeLabel(client, QStringLiteral("X:"), Qt::AlignCenter);
+    place(Label1, 240, 5040, 255, 255);
+    Label3 = makeReadOut(client);
+    place(Label3, 480, 5040, 615, 255);
+    Label2 = makeLabel(client, QStringLiteral("Y:"), Qt::AlignCenter);
+    place(Label2, 240, 5280, 255, 255);
+    Label4 = makeReadOut(client);
+    place(Label4, 480, 5280, 615, 255);
+    Label5 = makeLabel(client, QStringLiteral("WX:"), Qt::AlignCenter);
+    place(Label5, 120, 5640, 375, 255);
+    Label7 = makeReadOut(client);
+    place(Label7, 480, 5640, 615, 255);
+    Label6 = makeLabel(client, QStringLiteral("WY:"), Qt::AlignCenter);
+    place(Label6, 120, 5880, 375, 255);
+    Label8 = makeReadOut(client);
+    place(Label8, 480, 5880, 615, 255);
+
+    StatusBar1 = new QStatusBar(client);
+    StatusBar1->setSizeGripEnabled(false);
+    place(StatusBar1, 0, 6390, 10365, 30);
+
+    ViewW_ = viewCells(Picture1->clientWidth(), v_.Zoom);
+    ViewH_ = viewCells(Picture1->clientHeight(), v_.Zoom);
+
+    // A fixed frame: the window is exactly the menu bar over the client area.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
+    adjustSize();
+    const int menuHeight = menuBar()->sizeHint().height();
+    move(layoutPixels(540), std::max(0, layoutPixels(2370) - menuHeight));
+}
+
+QString Form1::chooseImageFile(QWidget* parent) {
+    QFileDialog dialog(parent, QString(), QString(),
+                       QStringLiteral("ビットマップ (*.bmp);;すべて (*.*)"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    // Qt's own dialog matches the filter without regard to case, so FOO.BMP shows under *.bmp.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+void Form1::mnuFile_Click() {
+    const QString path = chooser_ ? chooser_(this) : QString();
+    show();
+    raise();
+    activateWindow();
+    if (path.isEmpty()) {
+        return;
+    }
+    openImage(path);
+}
+
+bool Form1::openImage(const QString& path) {
+    // Decode first: a file that fails leaves image, view, scroll bars and selection untouched.
+    LoadedPicture loaded = loadPicture(path);
+    if (!loaded.ok()) {
+        showLoadError(path, loaded.error);
+        return false;
+    }
+    v_.sel.SelState = 0;
+    HScroll1->setValue(0);
+    VScroll1->setValue(0);
+    PictureClip1.image = std::move(loaded.image);
+
+    const std::int16_t Zoom = v_.Zoom;
+    ViewW_ = viewCells(Picture1->clientWidth(), Zoom);
+    ViewH_ = viewCells(Picture1->clientHeight(), Zoom);
+
+    const AxisSetup across = axisSetup(PictureClip1.image.width(), ViewW_, Picture1->clientWidth(), Zoom);
+    HScroll1->setMaximum(across.maximum);
+    if (across.visible) {
+        HScroll1->setPageStep(largeStep(kHScrollTwips, Zoom));
+    }
+    HScroll1->setVisible(across.visible);
+
+    const AxisSetup down = axisSetup(PictureClip1.image.height(), ViewH_, Picture1->clientHeight(), Zoom);
+    VScroll1->setMaximum(down.maximum);
+    if (down.visible) {
+        VScroll1->setPageStep(largeStep(kVScrollTwips, Zoom));
+    }
+    VScroll1->setVisible(down.visible);
+
+    PictureClip1.clipSize = QSize(across.clip, down.clip);
+    PictureClip1.stretchSize = QSize(across.stretch, down.stretch);
+    RefreshView();
+    return true;
+}
+
+void Form1::showLoadError(const QString& path, const QString& reason) {
+    // Window-modal and not waited for: a drop or a menu command returns at once.
+    auto* box = new QMessageBox(QMessageBox::Warning, kCaption,
+                                QStringLiteral("The image could not be opened:\n%1\n\nReason: %2.")
+                                    .arg(QDir::toNativeSeparators(path), reason),
+                                QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("loadError"));
+    box->open();
+}
+
+void Form1::RefreshView() {
+    PictureClip1.clipOrigin = QPoint(HScroll1->value(), VScroll1->value());
+    if (PictureClip1.image.isNull()) {
+        Picture1->clearPicture();
+    } else {
+        Picture1->setPicture(PictureClip1.image, QRect(PictureClip1.clipOrigin, PictureClip1.clipSize),
+                             PictureClip1.stretchSize);
+    }
+    v_.sel.SelState = 0;
+}
+
+void Form1::HScroll1_Change() {
+    RefreshView();
+}
+
+void Form1::VScroll1_Change() {
+    RefreshView();
+}
+
+void Form1::Option1_Click() {
+    v_.ColorMode = 0;
+}
+
+void Form1::Option2_Click() {
+    v_.ColorMode = 1;
+}
+
+void Form1::Option3_Click() {
+    v_.Target = 0;
+}
+
+void Form1::Option4_Click() {
+    v_.Target = 1;
+}
+
+void Form1::Command3_Click() {
+    ConversionSettings settings;
+    settings.Zoom = v_.Zoom;
+    settings.Target = v_.Target;
+    settings.ColorMode = v_.ColorMode;
+    settings.name = Text1->text().toStdString();
+    change(v_.sel, settings, *Picture1, *form3_, *form2_);
+}
+
+void Form1::DrawSelectionBox(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d) {
+    const OutlineCorners corners = boxOutline(a, b, c, d, v_.Zoom);
+    Picture1->drawOutline(corners.left, corners.top, corners.right, corners.bottom);
+}
+
+void Form1::Picture1_MouseDown(int Button, float X, float Y) {
+    Selection& s = v_.sel;
+    const bool left = (Button & 1) != 0;
+    if (s.SelState == 1 && s.StartX != -1) {
+        v_.GrabX = cellOf(X, v_.Zoom);
+        v_.GrabY = cellOf(Y, v_.Zoom);
+        if (grabsBox(v_.GrabX, v_.GrabY, s.StartX, s.StartY, s.EndX, s.EndY) && left) {
+            v_.Moving = 1;
+        } else {
+            v_.Moving = 0;
+            DrawSelectionBox(s.StartX, s.StartY, s.EndX, s.EndY);
+        }
+    }
+    if (left && v_.Moving != 1) {
+        s.StartX = cellOf(X, v_.Zoom);
+        s.StartY = cellOf(Y, v_.Zoom);
+        s.SelState = -1;
+        DrawSelectionBox(s.StartX, s.StartY, s.StartX, s.StartY);
+    } else if ((Button & 2) != 0) {
+        s.SelState = 0;
+        v_.Moving = 0;
+        s.StartX = -1;
+        s.StartY = -1;
+        Label7->clear();
+        Label8->clear();
+    }
+}
+
+void Form1::Picture1_MouseMove(int /*Button*/, float X, float Y) {
+    Selection& s = v_.sel;
+    if (v_.Moving == 1) {
+        const std::int16_t dx = dragStep(X, v_.GrabX, v_.Zoom);
+        const std::int16_t dy = dragStep(Y, v_.GrabY, v_.Zoom);
+        DrawSelectionBox(s.StartX, s.StartY, s.EndX, s.EndY);
+        v_.GrabX = addCells(v_.GrabX, dx);
+        v_.GrabY = addCells(v_.GrabY, dy);
+        s.StartX = addCells(s.StartX, dx);
+        s.EndX = addCells(s.EndX, dx);
+        s.StartY = addCells(s.StartY, dy);
+        s.EndY = addCells(s.EndY, dy);
+        DrawSelectionBox(s.StartX, s.StartY, s.EndX, s.EndY);
+    }
+    if (s.SelState == -1) {
+        DrawSelectionBox(s.StartX, s.StartY, v_.CurX, v_.CurY);
+    }
+    v_.CurX = cellOf(X, v_.Zoom);
+    v_.CurY = cellOf(Y, v_.Zoom);
+    Label3->setText(QString::number(v_.CurX + HScroll1->value()));
+    Label4->setText(QString::number(v_.CurY + VScroll1->value()));
+    if (s.SelState == -1) {
+        Label7->setText(QString::number(std::abs(s.StartX - v_.CurX)));
+        Label8->setText(QString::number(std::abs(s.StartY - v_.CurY)));
+        DrawSelectionBox(s.StartX, s.StartY, v_.CurX, v_.CurY);
+    }
+}
+
+void Form1::Picture1_MouseUp(int Button, float X, float Y) {
+    if ((Button & 1) == 0) {
+        return;
+    }
+    Selection& s = v_.sel;
+    if (s.SelState != 1 && v_.Moving == 0) {
+        s.EndX = cellOf(X, v_.Zoom);
+        s.EndY = cellOf(Y, v_.Zoom);
+        if (s.StartX > s.EndX) {
+            std::swap(s.StartX, s.EndX);
+        }
+        if (s.StartY > s.EndY) {
+            std::swap(s.StartY, s.EndY);
+        }
+        s.SelState = 1;
+    } else {
+        v_.Moving = 0;
+    }
+}
+
+void Form1::Picture1_DblClick() {
+    Command3_Click();
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    // Unload: the result and progress windows go with the main window.
+    form2_->close();
+    form3_->close();
+    QMainWindow::closeEvent(event);
+}
+
+void Form1::dragEnterEvent(QDragEnterEvent* event) {
+    if (droppedLocalFile(event->mimeData()).isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+}
+
+void Form1::dropEvent(QDropEvent* event) {
+    const QString path = droppedLocalFile(event->mimeData());
+    if (path.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    event->acceptProposedAction();
+    openImage(path);
+}
+
+} // namespace trimconv

@@ -1,0 +1,136 @@
+#pragma once
+
+#include "change.h"
+
+#include <QImage>
+#include <QMainWindow>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QScrollBar;
+class QStatusBar;
+
+namespace trimconv {
+
+class Form2;
+class Form3;
+class PictureView;
+
+// The main window's variables, 16-bit as the tool defines them.
+struct Form1Variables {
+    std::int16_t Zoom = 4;
+    Selection sel; // StartX, StartY, EndX, EndY, SelState
+    std::int16_t CurX = 0;
+    std::int16_t CurY = 0;
+    std::int16_t GrabX = 0;
+    std::int16_t GrabY = 0;
+    std::int16_t Moving = 0;
+    std::int16_t ColorMode = 0; // 0 MMP, 1 TCP
+    std::int16_t Target = 0;    // 0 Ruputer, 1 C-Bit
+};
+
+// The loaded image and the part of it the view shows.
+struct PictureClip {
+    QImage image;
+    QPoint clipOrigin;  // image pixels
+    QSize clipSize;     // image pixels
+    QSize stretchSize;  // view pixels
+};
+
+// "画像トリミング変換": the image view, the settings and the selection tool.
+class Form1 : public QMainWindow {
+    Q_OBJECT
+public:
+    // Asks for the image to open; an empty name means the user cancelled.
+    using ImageChooser = std::function<QString(QWidget* parent)>;
+
+    // Runs the open-image command at once, so the file dialog comes before the window shows.
+    explicit Form1(ImageChooser chooser = chooseImageFile);
+    ~Form1() override;
+
+    // The file-open dialog: bitmaps first, then every file.
+    static QString chooseImageFile(QWidget* parent);
+
+    // The open-image command after the dialog: loads `path` and resets scrolling and selection.
+    // A file that does not decode gets a message and changes nothing. Returns whether it loaded.
+    bool openImage(const QString& path);
+
+    [[nodiscard]] Form2* form2() const { return form2_.get(); }
+    [[nodiscard]] Form3* form3() const { return form3_; }
+    [[nodiscard]] const Form1Variables& variables() const { return v_; }
+    [[nodiscard]] const PictureClip& pictureClip() const { return PictureClip1; }
+    [[nodiscard]] std::int16_t ViewW() const { return ViewW_; }
+    [[nodiscard]] std::int16_t ViewH() const { return ViewH_; }
+
+    // Handlers, named by control and event.
+    void mnuFile_Click();
+    void Command3_Click();
+    void Option1_Click();
+    void Option2_Click();
+    void Option3_Click();
+    void Option4_Click();
+    void HScroll1_Change();
+    void VScroll1_Change();
+    void Picture1_MouseDown(int Button, float X, float Y);
+    void Picture1_MouseMove(int Button, float X, float Y);
+    void Picture1_MouseUp(int Button, float X, float Y);
+    void Picture1_DblClick();
+
+    void RefreshView();
+    void DrawSelectionBox(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d);
+
+    QAction* mnuFile = nullptr;
+    QLabel* Label9 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QPushButton* Option1 = nullptr;
+    QPushButton* Option2 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QPushButton* Option3 = nullptr;
+    QPushButton* Option4 = nullptr;
+    QPushButton* Command3 = nullptr;
+    PictureView* Picture1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QScrollBar* HScroll1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildControls();
+    void showLoadError(const QString& path, const QString& reason);
+
+    ImageChooser chooser_;
+    Form1Variables v_;
+    PictureClip PictureClip1;
+    std::int16_t ViewW_ = 0;
+    std::int16_t ViewH_ = 0;
+    std::unique_ptr<Form2> form2_;
+    Form3* form3_ = nullptr; // a child window of this one
+    QButtonGroup* colorGroup_ = nullptr;
+    QButtonGroup* targetGroup_ = nullptr;
+};
+
+} // namespace trimconv

@@ -1,0 +1,172 @@
+#include "picture_view.h"
+
+#include "picture_loading.h"
+#include "selection_geometry.h"
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace trimconv {
+
+namespace {
+
+constexpr QRgb kBackground = 0xFFFFFFFF;
+constexpr int kBorder = 2;
+
+int buttonMask(Qt::MouseButtons buttons) {
+    return static_cast<int>(buttons & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton));
+}
+
+} // namespace
+
+PictureView::PictureView(QWidget* parent) : QFrame(parent) {
+    setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setLineWidth(kBorder);
+    setCursor(Qt::CrossCursor);
+    // The backing image is painted whole; nothing underneath needs clearing first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFixedSize(layoutPixels(8895), layoutPixels(5775));
+    backing_ = QImage(contentsRect().size(), QImage::Format_RGB32);
+    backing_.fill(kBackground);
+}
+
+void PictureView::clearPicture() {
+    backing_.fill(kBackground);
+    update(contentsRect());
+}
+
+void PictureView::setPicture(const QImage& image, const QRect& clip, const QSize& stretch) {
+    backing_.fill(kBackground);
+    const QRect source = clip.intersected(image.rect());
+    const int width = std::min(stretch.width(), backing_.width());
+    const int height = std::min(stretch.height(), backing_.height());
+    if (source.isEmpty() || width <= 0 || height <= 0 || image.format() != QImage::Format_RGB32) {
+        update(contentsRect());
+        return;
+    }
+    // Columns of the clip each view column shows; a clip pixel beyond the image stays background.
+    std::vector<int> columns(static_cast<std::size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        columns[static_cast<std::size_t>(x)] = clip.x() + sourcePixel(x, clip.width(), stretch.width());
+    }
+    int previousRow = -1;
+    for (int y = 0; y < height; ++y) {
+        const int row = clip.y() + sourcePixel(y, clip.height(), stretch.height());
+        auto* out = reinterpret_cast<QRgb*>(backing_.scanLine(y));
+        if (y > 0 && row == previousRow) {
+            // Four view rows show one image row: copy the one just built.
+            std::memcpy(out, backing_.constScanLine(y - 1), static_cast<std::size_t>(width) * sizeof(QRgb));
+            continue;
+        }
+        previousRow = row;
+        if (row < source.top() || row > source.bottom()) {
+            continue;
+        }
+        const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(row));
+        for (int x = 0; x < width; ++x) {
+            const int column = columns[static_cast<std::size_t>(x)];
+            if (column >= source.left() && column <= source.right()) {
+                out[x] = in[column];
+            }
+        }
+    }
+    update(contentsRect());
+}
+
+void PictureView::invertPixel(int x, int y) {
+    if (x < 0 || y < 0 || x >= backing_.width() || y >= backing_.height()) {
+        return;
+    }
+    // A dotted pen: every other pixel along each edge.
+    if (((x + y) & 1) != 0) {
+        return;
+    }
+    auto* line = reinterpret_cast<QRgb*>(backing_.scanLine(y));
+    line[x] ^= 0x00FFFFFFU;
+}
+
+void PictureView::drawOutline(int x1, int y1, int x2, int y2) {
+    const int left = std::min(x1, x2);
+    const int right = std::max(x1, x2);
+    const int top = std::min(y1, y2);
+    const int bottom = std::max(y1, y2);
+    // Only the part inside the client area can change anything.
+    const int firstX = std::max(left, 0);
+    const int lastX = std::min(right, backing_.width() - 1);
+    const int firstY = std::max(top + 1, 0);
+    const int lastY = std::min(bottom - 1, backing_.height() - 1);
+    for (int x = firstX; x <= lastX; ++x) {
+        invertPixel(x, top);
+        if (bottom != top) {
+            invertPixel(x, bottom);
+        }
+    }
+    for (int y = firstY; y <= lastY; ++y) {
+        invertPixel(left, y);
+        if (right != left) {
+            invertPixel(right, y);
+        }
+    }
+    const QPoint origin = clientOrigin();
+    QRegion dirty;
+    dirty += QRect(QPoint(left, top), QPoint(right, top));
+    dirty += QRect(QPoint(left, bottom), QPoint(right, bottom));
+    dirty += QRect(QPoint(left, top), QPoint(left, bottom));
+    dirty += QRect(QPoint(right, top), QPoint(right, bottom));
+    dirty &= QRect(QPoint(0, 0), backing_.size());
+    if (!dirty.isEmpty()) {
+        update(dirty.translated(origin));
+    }
+}
+
+std::int32_t PictureView::colorAt(std::int32_t x, std::int32_t y) const {
+    if (x < 0 || y < 0 || x >= backing_.width() || y >= backing_.height()) {
+        return -1;
+    }
+    return viewColor(backing_.pixel(x, y));
+}
+
+void PictureView::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    const QRect client = contentsRect();
+    const QRect dirty = event->rect() & client;
+    if (!dirty.isEmpty()) {
+        painter.drawImage(dirty.topLeft(), backing_, dirty.translated(-client.topLeft()));
+    }
+    drawFrame(&painter);
+}
+
+QPointF PictureView::clientPosition(const QMouseEvent* event) const {
+    return event->position() - QPointF(clientOrigin());
+}
+
+void PictureView::mousePressEvent(QMouseEvent* event) {
+    const QPointF p = clientPosition(event);
+    emit MouseDown(buttonMask(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
+void PictureView::mouseMoveEvent(QMouseEvent* event) {
+    const QPointF p = clientPosition(event);
+    emit MouseMove(buttonMask(event->buttons()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
+void PictureView::mouseReleaseEvent(QMouseEvent* event) {
+    const QPointF p = clientPosition(event);
+    emit MouseUp(buttonMask(event->button()), static_cast<float>(p.x()), static_cast<float>(p.y()));
+}
+
+void PictureView::mouseDoubleClickEvent(QMouseEvent* event) {
+    // Qt's default turns this into a second press; a left double-click stands on its own.
+    if (event->button() == Qt::LeftButton) {
+        emit DblClick();
+        return;
+    }
+    mousePressEvent(event);
+}
+
+} // namespace trimconv
