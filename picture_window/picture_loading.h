@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QImage>
+#include <QString>
 
 #include <cstdint>
-#include <QString>
 
 class QIODevice;
 
@@ -20,10 +20,16 @@ struct LoadedPicture {
 
 // Decodes an image file with Qt's image readers, whatever its format. Never throws; a file that
 // is missing, unreadable, not an image, truncated or too large gives a null image and a reason.
-[[nodiscard]] LoadedPicture loadPicture(const QString& path);
+// `maxSide` lowers the size bound (the fuzz targets keep each run small with it); it also sets
+// Qt's decoder allocation limit, which is applied before every read.
+[[nodiscard]] LoadedPicture loadPicture(const QString& path, int maxSide = kMaxImageSide);
 
 // The same from an open device (the fuzz target and tests feed bytes this way).
-[[nodiscard]] LoadedPicture loadPicture(QIODevice& device);
+[[nodiscard]] LoadedPicture loadPicture(QIODevice& device, int maxSide = kMaxImageSide);
+
+// Qt's decoder allocation limit, in MiB, for a size bound: room for the largest image in a
+// 64-bit pixel format (16-bit-per-channel PNG), so every image within the bound decodes.
+[[nodiscard]] int decoderAllocationLimitMiB(int maxSide);
 
 // Colour of an image pixel as the view reads it: 0x00BBGGRR.
 [[nodiscard]] inline std::int32_t viewColor(QRgb rgb) {

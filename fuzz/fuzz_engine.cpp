@@ -1,0 +1,338 @@
+// The conversion run alone: selections with corners anywhere in the 16-bit range (reversed, empty,
+// far outside the surface) over a surface whose colours come from the input. Every run is checked
+// against what the text, the progress display and the result window must show.
+#include "change.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace trimconv;
+
+// Larger selections are skipped (corners stay anywhere): keeps a run to a few milliseconds.
+constexpr std::int64_t kMaxCells = std::int64_t{1} << 16;
+constexpr std::int64_t kZoom = 4;
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "fuzz_engine: %s\n", what);
+    std::abort();
+}
+
+void check(bool holds, const char* what) {
+    if (!holds) {
+        fail(what);
+    }
+}
+
+class Input {
+public:
+    Input(const std::uint8_t* data, std::size_t size) : data_(data), size_(size) {}
+    std::uint8_t byte() { return pos_ < size_ ? data_[pos_++] : 0; }
+    std::uint16_t u16() {
+        const unsigned low = byte();
+        return static_cast<std::uint16_t>(low | (unsigned{byte()} << 8));
+    }
+    std::int16_t i16() { return static_cast<std::int16_t>(u16()); }
+    std::int32_t i32() { return static_cast<std::int32_t>(u16() | (std::uint32_t{u16()} << 16)); }
+    [[nodiscard]] std::size_t left() const { return size_ - std::min(pos_, size_); }
+
+private:
+    const std::uint8_t* data_;
+    std::size_t size_;
+    std::size_t pos_ = 0;
+};
+
+// Corners after the run's exchange, as the run must write them back.
+struct Box {
+    std::int64_t left, top, right, bottom;
+    [[nodiscard]] std::int64_t width() const { return right - left; }
+    [[nodiscard]] std::int64_t height() const { return bottom - top; }
+};
+
+// A view surface of the given size in view pixels; outside it every point reads -1. Inside, a
+// hash of the point picks a colour from the input's palette, so neighbouring cells differ.
+class FuzzSurface final : public PixelSource {
+public:
+    FuzzSurface(std::int64_t width, std::int64_t height, std::vector<std::int32_t> palette, Box box)
+        : width_(width), height_(height), palette_(std::move(palette)), box_(box) {}
+
+    [[nodiscard]] std::int32_t colour(std::int64_t x, std::int64_t y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) {
+            return -1;
+        }
+        const auto hash = static_cast<std::uint32_t>(x) * 0x9E3779B1U ^ static_cast<std::uint32_t>(y) * 0x85EBCA77U;
+        return palette_[(hash >> 7) % palette_.size()];
+    }
+
+    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
+        ++reads;
+        // Only the centre point (offset 2) of a cell inside the selection may be read.
+        check(x >= box_.left * kZoom + 2 && x <= (box_.right - 1) * kZoom + 2 &&
+                  (x - 2 - box_.left * kZoom) % kZoom == 0,
+              "colour read at a column outside the selection or off the cell centre");
+        check(y >= box_.top * kZoom + 2 && y <= (box_.bottom - 1) * kZoom + 2 &&
+                  (y - 2 - box_.top * kZoom) % kZoom == 0,
+              "colour read at a row outside the selection or off the cell centre");
+        return colour(x, y);
+    }
+
+    mutable std::int64_t reads = 0;
+
+private:
+    std::int64_t width_;
+    std::int64_t height_;
+    std::vector<std::int32_t> palette_;
+    Box box_;
+};
+
+enum class Event { Maximum, Value, Show, Hide, SetText, ResultShow };
+
+struct Recorder final : ProgressDisplay, ResultSink {
+    std::vector<Event> events;
+    std::vector<float> values;
+    std::string text;
+    int maximum = 0;
+
+    void setProgressMaximum(int value) override {
+        events.push_back(Event::Maximum);
+        maximum = value;
+    }
+    void setProgressValue(float value) override {
+        events.push_back(Event::Value);
+        values.push_back(value);
+    }
+    void showProgress() override { events.push_back(Event::Show); }
+    void hideProgress() override { events.push_back(Event::Hide); }
+    [[nodiscard]] std::string resultText() const override { return text; }
+    void setResultText(const std::string& value) override {
+        events.push_back(Event::SetText);
+        text = value;
+    }
+    void showResult() override { events.push_back(Event::ResultShow); }
+};
+
+std::string hex2(std::int64_t value) {
+    char buffer[3];
+    std::snprintf(buffer, sizeof buffer, "%02X", static_cast<unsigned>(value & 0xFF));
+    return buffer;
+}
+
+std::string expectedHeader(const std::string& name, const Box& box, int target) {
+    const std::int64_t w = box.width();
+    const std::int64_t h = box.height();
+    if (target == 0) {
+        return name + ":\r\n\t.byte\t0x" + hex2(w - 1) + ",0x" + hex2(h - 1);
+    }
+    const std::string ws = " " + std::to_string(w);
+    const std::string hs = " " + std::to_string(h);
+    return "external\t" + name + "\t; Xsize =" + ws + "  Ysize =" + hs + "\r\n" + name + "_w\tequ\t" + ws + "\r\n" +
+           name + "_h\tequ\t" + hs + "\r\n" + name + ":";
+}
+
+// Bytes of both planes computed straight from the surface: bit k of byte (band i, column j) is
+// row 8i + k; plane 0 takes red levels 0-79 and 160-239, plane 1 takes 0-159.
+void expectedPlanes(const FuzzSurface& surface, const Box& box, std::vector<std::uint8_t>& plane0,
+                    std::vector<std::uint8_t>& plane1) {
+    const std::int64_t w = box.width();
+    const std::int64_t h = box.height();
+    const std::int64_t bands = (h + 7) / 8;
+    plane0.assign(static_cast<std::size_t>(w * bands), 0);
+    plane1.assign(static_cast<std::size_t>(w * bands), 0);
+    for (std::int64_t row = 0; row < h; ++row) {
+        for (std::int64_t column = 0; column < w; ++column) {
+            const int red = surface.colour((box.left + column) * kZoom + 2, (box.top + row) * kZoom + 2) & 255;
+            const auto index = static_cast<std::size_t>((row / 8) * w + column);
+            const auto bit = static_cast<std::uint8_t>(1U << (row % 8));
+            if (red < 80 || (red >= 160 && red < 240)) {
+                plane0[index] |= bit;
+            }
+            if (red < 160) {
+                plane1[index] |= bit;
+            }
+        }
+    }
+}
+
+int hexDigit(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    return -1;
+}
+
+// One value at `pos`: "0xHH" for Ruputer, "0HHh" for C-Bit, upper-case digits, 0..255.
+int parseValue(const std::string& text, std::size_t pos, int target) {
+    check(pos + 4 <= text.size(), "text ends inside a value");
+    int high = 0;
+    int low = 0;
+    if (target == 0) {
+        check(text[pos] == '0' && text[pos + 1] == 'x', "Ruputer value without 0x");
+        high = hexDigit(text[pos + 2]);
+        low = hexDigit(text[pos + 3]);
+    } else {
+        check(text[pos] == '0' && text[pos + 3] == 'h', "C-Bit value not in 0HHh form");
+        high = hexDigit(text[pos + 1]);
+        low = hexDigit(text[pos + 2]);
+    }
+    check(high >= 0 && low >= 0, "value digit is not an upper-case hexadecimal digit");
+    return high * 16 + low;
+}
+
+// Data lines of one plane from `pos`; returns the position after its last value.
+std::size_t checkPlane(const std::string& block, std::size_t pos, const std::vector<std::uint8_t>& expected,
+                       std::size_t perLine, int target) {
+    const std::string lineStart = target == 0 ? "\r\n\t.byte\t" : "\r\n\tdb\t";
+    std::size_t done = 0;
+    while (done < expected.size()) {
+        check(block.compare(pos, lineStart.size(), lineStart) == 0, "data line does not start with CR LF and the directive");
+        pos += lineStart.size();
+        std::size_t inLine = 0;
+        for (;;) {
+            check(parseValue(block, pos, target) == expected[done], "value differs from the sampled cells");
+            pos += 4;
+            ++done;
+            ++inLine;
+            if (pos < block.size() && block[pos] == ',') {
+                check(inLine < perLine, "data line holds too many values");
+                check(done < expected.size(), "comma after the plane's last value");
+                ++pos;
+                continue;
+            }
+            break;
+        }
+        check(inLine == perLine || done == expected.size(), "data line ends before it is full");
+    }
+    return pos;
+}
+
+void checkProgress(const Recorder& recorder, std::int64_t bytes, std::int64_t fullBands, int mode) {
+    const std::vector<Event>& e = recorder.events;
+    check(recorder.maximum == 100, "progress maximum is not 100");
+    check(e.size() >= 6 && e[0] == Event::Maximum && e[1] == Event::Value && e[2] == Event::Show,
+          "run does not start with maximum, value 0, show");
+    check(e[e.size() - 3] == Event::SetText && e[e.size() - 2] == Event::Hide && e.back() == Event::ResultShow,
+          "run does not end with result text, hide, result show");
+    for (std::size_t i = 3; i + 3 < e.size(); ++i) {
+        check(e[i] == Event::Value, "window event in the middle of the run");
+    }
+    // Value 0, one per full band, 20 before the last band, one per written byte.
+    const auto expectedValues = static_cast<std::size_t>(1 + fullBands + 1 + bytes * (mode + 1));
+    check(recorder.values.size() == expectedValues, "progress updates are not one per band and one per byte");
+    check(recorder.values.front() == 0.0F, "first progress value is not 0");
+    float last = 0.0F;
+    for (const float value : recorder.values) {
+        check(std::isfinite(value) && value >= 0.0F && value <= 100.0F, "progress value outside 0..100");
+        check(value >= last, "progress goes backwards");
+        last = value;
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    Input in(data, size);
+    Selection sel;
+    sel.StartX = in.i16();
+    sel.StartY = in.i16();
+    sel.EndX = in.i16();
+    sel.EndY = in.i16();
+    const std::uint8_t flags = in.byte();
+    // Mostly complete selections; sometimes none, drawing, or any 16-bit state.
+    switch (flags & 3U) {
+    case 0:
+        sel.SelState = in.i16();
+        break;
+    case 1:
+        sel.SelState = (flags & 4U) != 0 ? -1 : 0;
+        break;
+    default:
+        sel.SelState = 1;
+        break;
+    }
+    ConversionSettings settings;
+    settings.Target = (flags & 8U) != 0 ? ((flags & 16U) != 0 ? in.i16() : 1) : 0;
+    settings.ColorMode = (flags & 32U) != 0 ? ((flags & 64U) != 0 ? in.i16() : 1) : 0;
+    const int target = settings.Target != 0 ? 1 : 0;
+    const int mode = settings.ColorMode != 0 ? 1 : 0;
+
+    settings.name.clear();
+    for (std::size_t n = in.byte() % 24U; n > 0; --n) {
+        settings.name.push_back(static_cast<char>(in.byte()));
+    }
+    std::string prior;
+    for (std::size_t n = in.byte() % 16U; n > 0; --n) {
+        prior.push_back(static_cast<char>(in.byte()));
+    }
+    // View surface size: up to twice the 16-bit range, so selections fall inside, across and past it.
+    const std::int64_t surfaceWidth = std::int64_t{in.u16()} * 2;
+    const std::int64_t surfaceHeight = std::int64_t{in.u16()} * 2;
+    std::vector<std::int32_t> palette;
+    while (in.left() >= 4 && palette.size() < 64) {
+        palette.push_back(in.i32());
+    }
+    if (palette.empty()) {
+        palette.push_back(0);
+    }
+
+    const Selection before = sel;
+    const Box box{std::min(sel.StartX, sel.EndX), std::min(sel.StartY, sel.EndY), std::max(sel.StartX, sel.EndX),
+                  std::max(sel.StartY, sel.EndY)};
+    const bool guarded = sel.StartX == -1 || sel.SelState != 1;
+    const bool empty = box.width() == 0 || box.height() == 0;
+    if (!guarded && !empty && box.width() * box.height() > kMaxCells) {
+        return 0;
+    }
+
+    FuzzSurface surface(surfaceWidth, surfaceHeight, palette, box);
+    Recorder recorder;
+    recorder.text = prior;
+    change(sel, settings, surface, recorder, recorder);
+
+    if (guarded) {
+        check(sel.StartX == before.StartX && sel.StartY == before.StartY && sel.EndX == before.EndX &&
+                  sel.EndY == before.EndY,
+              "a run without a complete selection changed the corners");
+    } else {
+        check(sel.StartX == box.left && sel.StartY == box.top && sel.EndX == box.right && sel.EndY == box.bottom,
+              "corners not written back in order");
+    }
+    if (guarded || empty) {
+        check(recorder.events.empty() && recorder.text == prior && surface.reads == 0,
+              "a run that must do nothing touched a window or the surface");
+        return 0;
+    }
+
+    const std::int64_t bands = (box.height() + 7) / 8;
+    const std::int64_t bytes = box.width() * bands;
+    check(surface.reads == box.width() * box.height(), "not one colour read per selected cell");
+    checkProgress(recorder, bytes, (box.height() - 1) / 8, mode);
+
+    const std::string& text = recorder.text;
+    check(text.size() >= prior.size() + 4 && text.compare(0, prior.size(), prior) == 0,
+          "earlier result text was not kept");
+    check(text.compare(text.size() - 4, 4, "\r\n\r\n") == 0, "block is not followed by CR LF CR LF");
+    const std::string block = text.substr(prior.size(), text.size() - prior.size() - 4);
+    const std::string header = expectedHeader(settings.name, box, target);
+    check(block.compare(0, header.size(), header) == 0, "header differs");
+
+    std::vector<std::uint8_t> plane0;
+    std::vector<std::uint8_t> plane1;
+    expectedPlanes(surface, box, plane0, plane1);
+    std::size_t pos = checkPlane(block, header.size(), plane0, target == 0 ? 8U : 16U, target);
+    if (mode == 1) {
+        check(block.compare(pos, 2, "\r\n") == 0, "no empty line between the planes");
+        pos = checkPlane(block, pos + 2, plane1, 8U, target);
+    }
+    check(pos == block.size(), "text goes on after the last value");
+    return 0;
+}

@@ -1,0 +1,102 @@
+// The command line's image path from bytes to text: the first four bytes choose a rectangle, the
+// rest is an image file. It is decoded by the loading function every program uses and converted
+// through the conversion run in both targets and both colour modes, with the image as the view.
+#include "change.h"
+#include "image_pixels.h"
+#include "picture_loading.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QCoreApplication>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace trimconv;
+
+// Below the programs' bound so that a run stays small; sizes past it still take the refusal path.
+constexpr int kFuzzMaxSide = 1024;
+
+void check(bool holds, const char* what) {
+    if (!holds) {
+        std::fprintf(stderr, "fuzz_image: %s\n", what);
+        std::abort();
+    }
+}
+
+struct Sink final : ProgressDisplay, ResultSink {
+    std::string text;
+    bool shown = false;
+    void setProgressMaximum(int) override {}
+    void setProgressValue(float) override {}
+    void showProgress() override {}
+    void hideProgress() override {}
+    [[nodiscard]] std::string resultText() const override { return text; }
+    void setResultText(const std::string& value) override { text = value; }
+    void showResult() override { shown = true; }
+};
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The command line's setting: a core application, no window system. Image plugins load through it.
+    static int argc = 1;
+    static char name[] = "fuzz_image";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 4) {
+        return 0;
+    }
+    // A rectangle of up to 48 x 48 cells that may start left of or above the image.
+    const auto left = static_cast<std::int16_t>(static_cast<std::int8_t>(data[0]));
+    const auto top = static_cast<std::int16_t>(static_cast<std::int8_t>(data[1]));
+    const auto width = static_cast<std::int16_t>(1 + data[2] % 48);
+    const auto height = static_cast<std::int16_t>(1 + data[3] % 48);
+
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 4),
+                                                     static_cast<qsizetype>(size - 4));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const LoadedPicture picture = loadPicture(buffer, kFuzzMaxSide);
+    if (!picture.ok()) {
+        check(!picture.error.isEmpty(), "a refused image came without a reason");
+        return 0;
+    }
+    check(picture.error.isEmpty(), "a loaded image came with an error");
+    check(picture.image.format() == QImage::Format_RGB32, "loaded image is not RGB32");
+    check(picture.image.width() <= kFuzzMaxSide && picture.image.height() <= kFuzzMaxSide,
+          "loaded image is larger than the bound");
+
+    const ImagePixels pixels(picture.image);
+    for (std::int16_t target = 0; target < 2; ++target) {
+        for (std::int16_t mode = 0; mode < 2; ++mode) {
+            Selection sel;
+            sel.StartX = left;
+            sel.StartY = top;
+            sel.EndX = static_cast<std::int16_t>(left + width);
+            sel.EndY = static_cast<std::int16_t>(top + height);
+            sel.SelState = 1;
+            ConversionSettings settings;
+            settings.Target = target;
+            settings.ColorMode = mode;
+            Sink sink;
+            change(sel, settings, pixels, sink, sink);
+            // StartX = -1 is "no selection": nothing is converted then.
+            if (left != -1) {
+                check(sink.shown && sink.text.size() > 4 && sink.text.compare(sink.text.size() - 4, 4, "\r\n\r\n") == 0,
+                      "conversion did not deliver a block ending in CR LF CR LF");
+            }
+        }
+    }
+    return 0;
+}
