@@ -1,0 +1,353 @@
+#!/usr/bin/env python3
+"""Writes the seed corpus of the fuzz targets: tiny images built byte by byte, and engine inputs.
+
+    make_seeds.py [OUTPUT_DIR]     (default: the seeds folder beside this script)
+
+image/*.bin: four bytes that choose the rectangle (left, top as signed bytes; width, height),
+then an image file. The image files alone also go to images/ so they can be opened directly.
+engine/*.bin: inputs of fuzz_engine in the order it reads them.
+The output is the same on every run.
+"""
+
+import os
+import struct
+import sys
+import zlib
+
+# A 6 x 5 picture with every darkness level and some white; rows top to bottom, palette indices.
+PICTURE = [
+    [0, 1, 2, 3, 0, 1],
+    [1, 2, 3, 0, 1, 2],
+    [2, 3, 0, 1, 2, 3],
+    [3, 0, 1, 2, 3, 0],
+    [0, 0, 3, 3, 1, 1],
+]
+WIDTH = len(PICTURE[0])
+HEIGHT = len(PICTURE)
+# Red components at the edges of the levels: 79 and 80, 159 and 160, 239 and 240.
+PALETTE = [(79, 10, 200), (80, 255, 0), (160, 0, 255), (240, 240, 240)]
+
+
+def pad4(row):
+    return row + b"\0" * (-len(row) % 4)
+
+
+def pack_bits(indices, bits):
+    out = bytearray()
+    per_byte = 8 // bits
+    for start in range(0, len(indices), per_byte):
+        value = 0
+        chunk = indices[start:start + per_byte]
+        for n, index in enumerate(chunk):
+            value |= index << (8 - bits * (n + 1))
+        out.append(value)
+    return bytes(out)
+
+
+def bmp_file(info_header, palette, data):
+    offset = 14 + len(info_header) + len(palette)
+    return b"BM" + struct.pack("<IHHI", offset + len(data), 0, 0, offset) + info_header + palette + data
+
+
+def info40(width, height, bits, compression=0, image_size=0, colours=0):
+    return struct.pack("<IiiHHIIiiII", 40, width, height, 1, bits, compression, image_size, 2835, 2835, colours, 0)
+
+
+def bgr0_palette(colours):
+    return b"".join(struct.pack("<BBBB", b, g, r, 0) for r, g, b in colours)
+
+
+def rows_in_file_order(rows, top_down):
+    return rows if top_down else list(reversed(rows))
+
+
+def bmp_indexed(bits, top_down):
+    rows = []
+    for row in PICTURE:
+        indices = [i % (1 << bits) for i in row]
+        rows.append(pad4(pack_bits(indices, bits) if bits < 8 else bytes(indices)))
+    colours = PALETTE[:2] if bits == 1 else PALETTE
+    data = b"".join(rows_in_file_order(rows, top_down))
+    height = -HEIGHT if top_down else HEIGHT
+    return bmp_file(info40(WIDTH, height, bits, colours=len(colours)), bgr0_palette(colours), data)
+
+
+def rgb_of(index):
+    return PALETTE[index]
+
+
+def bmp_24(top_down):
+    rows = []
+    for row in PICTURE:
+        rows.append(pad4(b"".join(struct.pack("<BBB", *reversed(rgb_of(i))) for i in row)))
+    height = -HEIGHT if top_down else HEIGHT
+    return bmp_file(info40(WIDTH, height, 24), b"", b"".join(rows_in_file_order(rows, top_down)))
+
+
+def bmp_32(top_down):
+    rows = []
+    for row in PICTURE:
+        rows.append(b"".join(struct.pack("<BBBB", *reversed(rgb_of(i)), 0) for i in row))
+    height = -HEIGHT if top_down else HEIGHT
+    return bmp_file(info40(WIDTH, height, 32), b"", b"".join(rows_in_file_order(rows, top_down)))
+
+
+def bmp_32_alpha():
+    """Version 5 header with an alpha mask: column 0 opaque, then fading out to fully transparent."""
+    rows = []
+    for row in PICTURE:
+        pixels = b""
+        for x, i in enumerate(row):
+            r, g, b = rgb_of(i)
+            alpha = 255 - x * 51
+            pixels += struct.pack("<BBBB", b, g, r, alpha)
+        rows.append(pixels)
+    header = struct.pack("<IiiHHIIiiII", 124, WIDTH, HEIGHT, 1, 32, 3, 0, 2835, 2835, 0, 0)
+    header += struct.pack("<IIII", 0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000)  # red, green, blue, alpha
+    header += b"BGRs" + b"\0" * 36  # sRGB colour space; end points unused
+    header += struct.pack("<IIIIIII", 0, 0, 0, 4, 0, 0, 0)  # gammas, intent, no profile
+    return bmp_file(header, b"", b"".join(rows_in_file_order(rows, False)))
+
+
+def bmp_16_565():
+    rows = []
+    for row in PICTURE:
+        pixels = b""
+        for i in row:
+            r, g, b = rgb_of(i)
+            pixels += struct.pack("<H", ((r >> 3) << 11) | ((g >> 2) << 5) | (b >> 3))
+        rows.append(pad4(pixels))
+    masks = struct.pack("<III", 0xF800, 0x07E0, 0x001F)
+    return bmp_file(info40(WIDTH, HEIGHT, 16, compression=3), masks, b"".join(rows_in_file_order(rows, False)))
+
+
+def bmp_16_555():
+    rows = []
+    for row in PICTURE:
+        pixels = b""
+        for i in row:
+            r, g, b = rgb_of(i)
+            pixels += struct.pack("<H", ((r >> 3) << 10) | ((g >> 3) << 5) | (b >> 3))
+        rows.append(pad4(pixels))
+    return bmp_file(info40(WIDTH, -HEIGHT, 16), b"", b"".join(rows))
+
+
+def bmp_os2_8():
+    """The old 12-byte core header with three-byte palette entries."""
+    header = struct.pack("<IHHHH", 12, WIDTH, HEIGHT, 1, 8)
+    # This header has no colour count: the table always holds 2^bits entries.
+    palette = b"".join(struct.pack("<BBB", b, g, r) for r, g, b in PALETTE).ljust(256 * 3, b"\0")
+    rows = [pad4(bytes(row)) for row in PICTURE]
+    return bmp_file(header, palette, b"".join(rows_in_file_order(rows, False)))
+
+
+def bmp_rle8():
+    """Bottom-up runs, an absolute run, a delta and the end markers."""
+    data = bytearray()
+    for y, row in enumerate(reversed(PICTURE)):
+        if y == 1:
+            data += bytes([0, len(row)]) + bytes(row) + b"\0" * (len(row) % 2)  # absolute run
+        elif y == 3:
+            data += bytes([2, row[0], 0, 2, 2, 0, 2, row[4]])  # run, delta 2 right, run
+        else:
+            x = 0
+            while x < len(row):
+                run = 1
+                while x + run < len(row) and row[x + run] == row[x]:
+                    run += 1
+                data += bytes([run, row[x]])
+                x += run
+        data += b"\0\0"  # end of line
+    data += b"\0\1"  # end of bitmap
+    header = info40(WIDTH, HEIGHT, 8, compression=1, image_size=len(data), colours=len(PALETTE))
+    return bmp_file(header, bgr0_palette(PALETTE), bytes(data))
+
+
+def bmp_rle4():
+    """Runs of alternating index pairs, an absolute run, the end markers."""
+    data = bytearray()
+    for y, row in enumerate(reversed(PICTURE)):
+        if y == 2:
+            packed = pack_bits(row, 4)
+            data += bytes([0, len(row)]) + packed + b"\0" * (len(packed) % 2)
+        else:
+            for x in range(0, len(row), 2):
+                data += bytes([2, (row[x] << 4) | row[x + 1]])
+        data += b"\0\0"
+    data += b"\0\1"
+    header = info40(WIDTH, HEIGHT, 4, compression=2, image_size=len(data), colours=len(PALETTE))
+    return bmp_file(header, bgr0_palette(PALETTE), bytes(data))
+
+
+def png_chunk(kind, body):
+    return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xFFFFFFFF)
+
+
+def png_file(bit_depth, colour_type, rows, extra_chunks=b""):
+    ihdr = struct.pack(">IIBBBBB", WIDTH, HEIGHT, bit_depth, colour_type, 0, 0, 0)
+    raw = b"".join(b"\0" + row for row in rows)  # filter type 0 on every row
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", ihdr) + extra_chunks +
+            png_chunk(b"IDAT", zlib.compress(raw, 9)) + png_chunk(b"IEND", b""))
+
+
+def png_rgba():
+    """Opaque, half transparent and fully transparent pixels."""
+    rows = []
+    for y, row in enumerate(PICTURE):
+        alpha = [255, 128, 0][y % 3]
+        rows.append(b"".join(struct.pack("BBBB", *rgb_of(i), alpha) for i in row))
+    return png_file(8, 6, rows)
+
+
+def png_palette():
+    """Two-bit palette with a transparent entry."""
+    rows = [pack_bits(row, 2) for row in PICTURE]
+    plte = png_chunk(b"PLTE", b"".join(struct.pack("BBB", *c) for c in PALETTE))
+    trns = png_chunk(b"tRNS", bytes([255, 255, 0, 255]))
+    return png_file(2, 3, rows, plte + trns)
+
+
+def png_grey16():
+    rows = [b"".join(struct.pack(">H", rgb_of(i)[0] * 257) for i in row) for row in PICTURE]
+    return png_file(16, 0, rows)
+
+
+def gif_lzw(indices, min_code_size):
+    """Valid LZW that never grows the table past the first code width: a clear code every two pixels."""
+    clear = 1 << min_code_size
+    end = clear + 1
+    width = min_code_size + 1
+    codes = []
+    for start in range(0, len(indices), 2):
+        codes.append(clear)
+        codes.extend(indices[start:start + 2])
+    codes.append(end)
+    bits = 0
+    count = 0
+    out = bytearray()
+    for code in codes:
+        bits |= code << count
+        count += width
+        while count >= 8:
+            out.append(bits & 255)
+            bits >>= 8
+            count -= 8
+    if count:
+        out.append(bits & 255)
+    blocks = bytearray([min_code_size])
+    for start in range(0, len(out), 255):
+        chunk = out[start:start + 255]
+        blocks += bytes([len(chunk)]) + chunk
+    return bytes(blocks) + b"\0"
+
+
+def gif_file():
+    """Four-colour global table, index 3 transparent."""
+    screen = struct.pack("<HHBBB", WIDTH, HEIGHT, 0x80 | 0x01, 0, 0)  # global table of 4 entries
+    table = b"".join(struct.pack("BBB", *c) for c in PALETTE)
+    control = b"\x21\xF9\x04" + struct.pack("<BHB", 0x01, 0, 3) + b"\0"
+    descriptor = b"\x2C" + struct.pack("<HHHHB", 0, 0, WIDTH, HEIGHT, 0)
+    pixels = [i for row in PICTURE for i in row]
+    return b"GIF89a" + screen + table + control + descriptor + gif_lzw(pixels, 2) + b"\x3B"
+
+
+def image_seeds():
+    images = {
+        "bmp1_bottom_up": bmp_indexed(1, False),
+        "bmp1_top_down": bmp_indexed(1, True),
+        "bmp4_bottom_up": bmp_indexed(4, False),
+        "bmp4_top_down": bmp_indexed(4, True),
+        "bmp8_bottom_up": bmp_indexed(8, False),
+        "bmp8_top_down": bmp_indexed(8, True),
+        "bmp8_os2": bmp_os2_8(),
+        "bmp8_rle": bmp_rle8(),
+        "bmp4_rle": bmp_rle4(),
+        "bmp16_555_top_down": bmp_16_555(),
+        "bmp16_565": bmp_16_565(),
+        "bmp24_bottom_up": bmp_24(False),
+        "bmp24_top_down": bmp_24(True),
+        "bmp32_bottom_up": bmp_32(False),
+        "bmp32_top_down": bmp_32(True),
+        "bmp32_alpha": bmp_32_alpha(),
+        "png_rgba": png_rgba(),
+        "png_palette": png_palette(),
+        "png_grey16": png_grey16(),
+        "gif_transparent": gif_file(),
+    }
+    # Whole image, one reaching past the image's left and top, and a single cell.
+    rectangles = {"whole": (0, 0, WIDTH, HEIGHT), "past": (-3, -2, WIDTH + 5, HEIGHT + 4), "cell": (2, 1, 1, 1)}
+    seeds = {}
+    for name, data in images.items():
+        for rect_name, (left, top, width, height) in rectangles.items():
+            if rect_name != "whole" and not name.startswith(("bmp24_bottom", "png_rgba", "gif")):
+                continue
+            seeds[f"{name}_{rect_name}"] = struct.pack("bbBB", left, top, width - 1, height - 1) + data
+    return images, seeds
+
+
+def engine_seed(corners, sel_state=1, target=0, mode=0, name=b"Name", prior=b"", surface=(400, 400), palette=(0,)):
+    """Fields in the order fuzz_engine reads them."""
+    flags = 2 if sel_state == 1 else 0
+    extra = b""
+    if sel_state != 1:
+        extra += struct.pack("<h", sel_state)
+    if target:
+        flags |= 8 | 16
+        extra += struct.pack("<h", target)
+    if mode:
+        flags |= 32 | 64
+        extra += struct.pack("<h", mode)
+    body = struct.pack("<hhhhB", *corners, flags) + extra
+    body += bytes([len(name)]) + name + bytes([len(prior)]) + prior
+    body += struct.pack("<HH", surface[0] // 2, surface[1] // 2)
+    body += b"".join(struct.pack("<i", c) for c in palette)
+    return body
+
+
+def engine_seeds():
+    levels = (79, 80, 159, 160, 239, 240, -1, 0x00FF0000, 0x0000FF00, 0x7F00FFFF)
+    return {
+        "example_ruputer_mmp": engine_seed((0, 0, 10, 3)),
+        "example_cbit_tcp": engine_seed((0, 0, 10, 3), target=1, mode=1),
+        "levels_cbit_tcp": engine_seed((1, 2, 18, 12), target=1, mode=1, palette=levels),
+        "levels_ruputer_tcp": engine_seed((0, 0, 9, 9), mode=1, palette=levels),
+        "reversed": engine_seed((12, 7, 2, 0), palette=levels),
+        "same_column": engine_seed((5, 5, 5, 9)),
+        "same_row": engine_seed((5, 9, 15, 9)),
+        "no_selection": engine_seed((-1, 0, 4, 4)),
+        "drawing": engine_seed((0, 0, 4, 4), sel_state=-1),
+        "height_8": engine_seed((0, 0, 3, 8), palette=levels),
+        "height_9": engine_seed((0, 0, 3, 9), palette=levels),
+        "height_16": engine_seed((0, 0, 3, 16), palette=levels),
+        "three_by_ten": engine_seed((0, 0, 3, 10), target=1, palette=levels),
+        "single_byte": engine_seed((4, 4, 5, 5), mode=1),
+        "across_the_edge": engine_seed((5, 5, 15, 15), surface=(40, 40), palette=levels),
+        "far_outside": engine_seed((-32768, -32768, -32700, -32760), palette=levels),
+        "far_past": engine_seed((32700, 32760, 32767, 32767), palette=levels),
+        "full_16_bit_width": engine_seed((-32768, 0, 32767, 1), target=1, mode=1, palette=levels),
+        "empty_name": engine_seed((0, 0, 2, 2), target=1, name=b""),
+        "name_with_line_end": engine_seed((0, 0, 2, 2), name=b"a\r\nb,c", prior=b"old\r\n\r\n"),
+    }
+
+
+def write_all(folder, files):
+    os.makedirs(folder, exist_ok=True)
+    for name, data in sorted(files.items()):
+        with open(os.path.join(folder, name + ".bin"), "wb") as out:
+            out.write(data)
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "seeds")
+    images, seeds = image_seeds()
+    write_all(os.path.join(root, "image"), seeds)
+    os.makedirs(os.path.join(root, "images"), exist_ok=True)
+    for name, data in sorted(images.items()):
+        extension = name.split("_")[0].rstrip("0123456789")
+        with open(os.path.join(root, "images", f"{name}.{extension}"), "wb") as out:
+            out.write(data)
+    write_all(os.path.join(root, "engine"), engine_seeds())
+
+
+if __name__ == "__main__":
+    main()
