@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <utility>
@@ -77,19 +78,26 @@ QString parseRect(const QString& text, CliOptions& options) {
     return QString();
 }
 
-// Everything the run gives back to the caller: the text the result window would gain.
-class TextSink final : public ResultSink {
+// Hands the text the result window would gain straight to its destination, so the run's block
+// is not copied once more. `deliver` returns the reason it failed, or an empty string.
+class DeliveringSink final : public ResultSink {
 public:
-    [[nodiscard]] std::string resultText() const override { return text_; }
-    void setResultText(const std::string& text) override { text_ = text; }
-    void showResult() override { shown_ = true; }
+    explicit DeliveringSink(std::function<QString(const std::string&)> deliver) : deliver_(std::move(deliver)) {}
 
-    [[nodiscard]] bool shown() const { return shown_; }
-    [[nodiscard]] std::string takeText() { return std::move(text_); }
+    [[nodiscard]] std::string resultText() const override { return {}; }
+    void setResultText(const std::string& text) override {
+        delivered_ = true;
+        failure_ = deliver_(text);
+    }
+    void showResult() override {}
+
+    [[nodiscard]] bool delivered() const { return delivered_; }
+    [[nodiscard]] const QString& failure() const { return failure_; }
 
 private:
-    std::string text_;
-    bool shown_ = false;
+    std::function<QString(const std::string&)> deliver_;
+    bool delivered_ = false;
+    QString failure_;
 };
 
 // Nobody watches a batch run.
@@ -112,9 +120,24 @@ void reportError(std::FILE* err, const QString& message) {
 }
 
 // The whole text in one write; a stream that refuses it (a full disk, a closed pipe) is an error.
-bool writeAll(std::FILE* out, const std::string& text) {
+QString writeToStream(std::FILE* out, const std::string& text) {
     const std::size_t written = std::fwrite(text.data(), 1, text.size(), out);
-    return std::fflush(out) == 0 && written == text.size() && std::ferror(out) == 0;
+    if (std::fflush(out) != 0 || written != text.size() || std::ferror(out) != 0) {
+        return QStringLiteral("standard output: the text could not be written");
+    }
+    return QString();
+}
+
+// A temporary file beside the target, renamed into place on commit: a failed run leaves neither
+// a half-written file nor a changed old one.
+QString writeToFile(const QString& path, const std::string& text) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        return QStringLiteral("%1: cannot write: %2").arg(path, file.errorString());
+    }
+    return QString();
 }
 
 } // namespace
@@ -235,47 +258,29 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
         break;
     }
 
-    std::string text;
-    {
-        LoadedPicture picture = loadPicture(options.imagePath);
-        if (!picture.ok()) {
-            reportError(err, QStringLiteral("%1: %2").arg(options.imagePath, picture.error));
-            return kExitFailure;
-        }
-        const int width = picture.image.width();
-        const int height = picture.image.height();
-        const ImagePixels pixels(std::move(picture.image));
-        Selection sel = options.wholeImage
-                            ? selectionFor(0, 0, width, height)
-                            : selectionFor(options.rectX, options.rectY, options.rectWidth, options.rectHeight);
-        NoProgress progress;
-        TextSink sink;
-        change(sel, options.settings, pixels, progress, sink);
-        if (!sink.shown()) {
-            // Only a selection without cells converts nothing, and the options rule that out.
-            reportError(err, QStringLiteral("%1: nothing was converted").arg(options.imagePath));
-            return kExitFailure;
-        }
-        text = sink.takeText();
-    } // the decoded image is freed before the text is written
-
-    if (options.outputPath.isEmpty()) {
-        if (!writeAll(out, text)) {
-            reportError(err, QStringLiteral("standard output: the text could not be written"));
-            return kExitFailure;
-        }
-        return kExitOk;
-    }
-    // A temporary file beside the target, renamed into place on commit: a failed run leaves
-    // neither a half-written file nor a changed old one.
-    QSaveFile file(options.outputPath);
-    if (!file.open(QIODevice::WriteOnly)) {
-        reportError(err, QStringLiteral("%1: cannot write: %2").arg(options.outputPath, file.errorString()));
+    LoadedPicture picture = loadPicture(options.imagePath);
+    if (!picture.ok()) {
+        reportError(err, QStringLiteral("%1: %2").arg(options.imagePath, picture.error));
         return kExitFailure;
     }
-    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        reportError(err, QStringLiteral("%1: cannot write: %2").arg(options.outputPath, file.errorString()));
+    const int width = picture.image.width();
+    const int height = picture.image.height();
+    const ImagePixels pixels(std::move(picture.image));
+    Selection sel = options.wholeImage
+                        ? selectionFor(0, 0, width, height)
+                        : selectionFor(options.rectX, options.rectY, options.rectWidth, options.rectHeight);
+    NoProgress progress;
+    DeliveringSink sink([&](const std::string& text) {
+        return options.outputPath.isEmpty() ? writeToStream(out, text) : writeToFile(options.outputPath, text);
+    });
+    change(sel, options.settings, pixels, progress, sink);
+    if (!sink.delivered()) {
+        // Only a selection without cells converts nothing, and the options rule that out.
+        reportError(err, QStringLiteral("%1: nothing was converted").arg(options.imagePath));
+        return kExitFailure;
+    }
+    if (!sink.failure().isEmpty()) {
+        reportError(err, sink.failure());
         return kExitFailure;
     }
     return kExitOk;

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Times trimconv-cli end to end on a 4096 x 4096 24-bit BMP against ImageMagick thresholding the
+# same file to XBM, in the same run, and reports trimconv-cli's peak memory.
+#
+#   bench/cli/cli_vs_imagemagick.sh [TRIMCONV_CLI] [RUNS]
+#
+# TRIMCONV_CLI defaults to build/default/cli/trimconv-cli; RUNS (default 5) is how often each
+# command runs; the best time of each counts.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+cli=${1:-$root/build/default/cli/trimconv-cli}
+runs=${2:-5}
+side=4096
+
+if [[ ! -x $cli ]]; then
+    echo "trimconv-cli not found at $cli; build it first: cmake --workflow --preset default" >&2
+    exit 1
+fi
+"$root/scripts/install-deps.sh" --bench
+
+# ImageMagick's own program, not whatever else answers to "convert" earlier on the PATH.
+convert=/usr/bin/convert
+[[ -x $convert ]] || convert=$(command -v convert)
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+image=$work/bench.bmp
+
+# A diagonal gradient with noise in every channel, so the threshold and the planes are not trivial.
+"$convert" -size ${side}x${side} gradient:black-white -rotate 45 -gravity center -extent ${side}x${side} \
+    -seed 7 -attenuate 0.6 +noise Uniform -type TrueColor "BMP3:$image"
+header=$(od -An -tu2 -j28 -N2 "$image" | tr -d ' ')
+if [[ $header != 24 ]]; then
+    echo "the test image came out with $header bits per pixel, not 24" >&2
+    exit 1
+fi
+
+now() { date +%s%N; }
+
+# Best wall time of $runs runs, in milliseconds; the command's output is discarded.
+best_ms() {
+    local best=
+    for ((i = 0; i < runs; i++)); do
+        local start end
+        start=$(now)
+        "$@" >/dev/null
+        end=$(now)
+        local ms=$(((end - start) / 1000000))
+        if [[ -z $best || $ms -lt $best ]]; then best=$ms; fi
+    done
+    echo "$best"
+}
+
+cli_cmd=("$cli" --rect 0,0,$side,$side --target c-bit --mode tcp "$image")
+im_cmd=("$convert" "$image" -threshold 50% xbm:-)
+
+# A wrong or empty result would make any time meaningless.
+bytes=$("${cli_cmd[@]}" | wc -c)
+if [[ $bytes -lt $((side * side / 8)) ]]; then
+    echo "trimconv-cli wrote only $bytes bytes" >&2
+    exit 1
+fi
+
+cli_ms=$(best_ms "${cli_cmd[@]}")
+im_ms=$(best_ms "${im_cmd[@]}")
+
+peak_kib=0
+for ((i = 0; i < runs; i++)); do
+    kib=$( { /usr/bin/time -f %M "${cli_cmd[@]}" >/dev/null; } 2>&1 | tail -n 1)
+    if [[ $kib -gt $peak_kib ]]; then peak_kib=$kib; fi
+done
+decoded_kib=$((side * side * 4 / 1024))
+
+echo "image:          ${side} x ${side} 24-bit BMP, $(stat -c %s "$image") bytes; trimconv-cli text $bytes bytes"
+echo "trimconv-cli:   ${cli_ms} ms (best of $runs): ${cli_cmd[*]/#$work\//}"
+echo "ImageMagick:    ${im_ms} ms (best of $runs): ${im_cmd[*]/#$work\//}"
+awk -v a="$im_ms" -v b="$cli_ms" 'BEGIN { printf "ratio:          %.1f x faster (target at least 5)\n", a / (b > 0 ? b : 1) }'
+awk -v p="$peak_kib" -v d="$decoded_kib" \
+    'BEGIN { printf "peak memory:    %d KiB = %.2f x the decoded image (%d KiB; target below 3)\n", p, p / d, d }'

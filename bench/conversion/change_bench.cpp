@@ -1,0 +1,88 @@
+// The conversion run on a 4096 x 4096 selection, both targets and both modes.
+#include "change.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::int32_t kSide = 4096;
+constexpr std::int32_t kZoom = 4;
+
+// A view of kSide x kSide cells holding a diagonal gradient with noise, read from memory as a real
+// view would be, so every darkness level and every byte value turns up.
+class SyntheticView final : public trimconv::PixelSource {
+public:
+    SyntheticView() : cells_(static_cast<std::size_t>(kSide) * kSide) {
+        std::uint32_t state = 12345;
+        for (std::int32_t y = 0; y < kSide; ++y) {
+            for (std::int32_t x = 0; x < kSide; ++x) {
+                state = state * 1664525U + 1013904223U;
+                const auto noise = static_cast<std::int32_t>(state >> 26); // 0..63
+                const std::int32_t red = ((x + y) * 255 / (2 * kSide - 2) + noise - 32 + 256) % 256;
+                cells_[static_cast<std::size_t>(y) * kSide + x] = (0x40 << 16) | (0x80 << 8) | red;
+            }
+        }
+    }
+    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
+        if (x < 0 || y < 0 || x >= kSide * kZoom || y >= kSide * kZoom) {
+            return -1;
+        }
+        return cells_[static_cast<std::size_t>(y / kZoom) * kSide + static_cast<std::size_t>(x / kZoom)];
+    }
+
+private:
+    std::vector<std::int32_t> cells_;
+};
+
+class NoProgress final : public trimconv::ProgressDisplay {
+public:
+    void setProgressMaximum(int) override {}
+    void setProgressValue(float value) override { benchmark::DoNotOptimize(value); }
+    void showProgress() override {}
+    void hideProgress() override {}
+};
+
+class KeptText final : public trimconv::ResultSink {
+public:
+    [[nodiscard]] std::string resultText() const override { return {}; }
+    void setResultText(const std::string& text) override { size = text.size(); }
+    void showResult() override {}
+    std::size_t size = 0;
+};
+
+void BM_change(benchmark::State& state) {
+    static const SyntheticView view;
+    trimconv::ConversionSettings settings;
+    settings.Target = static_cast<std::int16_t>(state.range(0));
+    settings.ColorMode = static_cast<std::int16_t>(state.range(1));
+    NoProgress progress;
+    KeptText sink;
+    for (auto _ : state) {
+        trimconv::Selection sel;
+        sel.StartX = 0;
+        sel.StartY = 0;
+        sel.EndX = static_cast<std::int16_t>(kSide);
+        sel.EndY = static_cast<std::int16_t>(kSide);
+        sel.SelState = 1;
+        trimconv::change(sel, settings, view, progress, sink);
+        benchmark::DoNotOptimize(sink.size);
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide); // cells
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sink.size)); // text
+    state.SetLabel(std::string(settings.Target == 0 ? "ruputer" : "c-bit") + " " +
+                   (settings.ColorMode == 0 ? "mmp" : "tcp"));
+}
+
+} // namespace
+
+BENCHMARK(BM_change)
+    ->ArgNames({"target", "mode"})
+    ->Args({0, 0})
+    ->Args({0, 1})
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
