@@ -175,9 +175,14 @@ CliOptions parseCliOptions(const QStringList& args) {
                                  QStringLiteral("The image file: BMP, PNG or any other format Qt reads."));
 
     if (!parser.parse(args)) {
-        return usageError(parser.errorText() + QStringLiteral(" (see --help)"));
+        QString reason = parser.errorText();
+        if (reason.endsWith(QLatin1Char('.'))) {
+            reason.chop(1);
+        }
+        return usageError(reason + QStringLiteral(" (see --help)"));
     }
-    if (parser.isSet(helpOption)) {
+    // --help-all comes with addHelpOption; with no window system there are no further options to show.
+    if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
         CliOptions options;
         options.action = CliOptions::Action::Help;
         options.message = parser.helpText();

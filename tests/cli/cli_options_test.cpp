@@ -120,10 +120,12 @@ TEST(ParseCliOptions, RejectsBadCommandLinesNamingTheCulprit) {
 }
 
 TEST(ParseCliOptions, HelpAndVersionWinOverEverythingElse) {
-    const CliOptions help = parseCliOptions(commandLine({"--mode", "cmyk", "--help"}));
-    EXPECT_EQ(help.action, CliOptions::Action::Help);
-    for (const char* word : {"--rect", "--target", "--mode", "--name", "--output", "IMAGE"}) {
-        EXPECT_TRUE(help.message.contains(QLatin1String(word))) << word;
+    for (const char* asking : {"--help", "-h", "--help-all"}) {
+        const CliOptions help = parseCliOptions(commandLine({"--mode", "cmyk", asking}));
+        EXPECT_EQ(help.action, CliOptions::Action::Help) << asking;
+        for (const char* word : {"--rect", "--target", "--mode", "--name", "--output", "IMAGE"}) {
+            EXPECT_TRUE(help.message.contains(QLatin1String(word))) << asking << " " << word;
+        }
     }
     const CliOptions version = parseCliOptions(commandLine({"--version"}));
     EXPECT_EQ(version.action, CliOptions::Action::Version);
