@@ -1,0 +1,179 @@
+# Drives the real trimconv under its own Xvfb with xdotool: sourced by the end-to-end test and by
+# scripts/screenshots.sh. There is no window manager, so a window's X position is where the
+# program put it and click positions relative to a window are its client coordinates.
+#
+# Positions used here follow the windows' layout in twips (15 per pixel): the main window's client
+# area (below the menu bar) is 10365 x 6420 twips, the view's client area starts at 1200, 360 plus
+# a 2-pixel border, "変換" is at 120, 3000.
+
+readonly MAIN_TITLE='画像トリミング変換'
+readonly RESULT_TITLE='変換データ'
+readonly MAIN_CLIENT_HEIGHT=428 # 6420 twips
+readonly ZOOM=4
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+need_tools() {
+    local tool
+    for tool in "$@"; do
+        command -v "$tool" >/dev/null || fail "$tool is not installed (scripts/install-deps.sh installs it)"
+    done
+}
+
+# wait_for SECONDS DESCRIPTION COMMAND...: polls COMMAND every 0.1 s until it succeeds.
+wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$((SECONDS + seconds))
+    until "$@"; do
+        ((SECONDS < deadline)) || fail "gave up after ${seconds}s waiting for $what"
+        sleep 0.1
+    done
+}
+
+DRIVER_TMP=""
+XVFB_PID=""
+TRIMCONV_PID=""
+
+stop_everything() {
+    if [[ -n "$TRIMCONV_PID" ]] && kill -0 "$TRIMCONV_PID" 2>/dev/null; then
+        kill "$TRIMCONV_PID" 2>/dev/null || true
+        wait "$TRIMCONV_PID" 2>/dev/null || true
+    fi
+    if [[ -n "$XVFB_PID" ]] && kill -0 "$XVFB_PID" 2>/dev/null; then
+        kill "$XVFB_PID" 2>/dev/null || true
+        wait "$XVFB_PID" 2>/dev/null || true
+    fi
+    [[ -n "$DRIVER_TMP" ]] && rm -rf "$DRIVER_TMP"
+}
+
+# Starts Xvfb on a free display and points DISPLAY at it.
+start_xvfb() {
+    DRIVER_TMP=$(mktemp -d)
+    trap stop_everything EXIT
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$DRIVER_TMP/display" 2>"$DRIVER_TMP/xvfb.log" &
+    XVFB_PID=$!
+    display_known() { [[ -s "$DRIVER_TMP/display" ]]; }
+    wait_for 20 "Xvfb to start" display_known
+    export DISPLAY=":$(head -n1 "$DRIVER_TMP/display")"
+    unset WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=xcb
+    export XDG_RUNTIME_DIR="$DRIVER_TMP/runtime"
+    mkdir -m 700 "$XDG_RUNTIME_DIR"
+}
+
+# A 12 x 10 24-bit BMP whose pixels are the grey levels of LEVELS (one string of digits 0-3 per
+# row, top row first): 0 black, 1 grey 100, 2 grey 200, 3 white.
+write_bmp() {
+    local path=$1
+    shift
+    local -a rows=("$@")
+    local width=${#rows[0]} height=${#rows[@]}
+    local greys=(00 64 c8 ff)
+    le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
+    local row_bytes=$(((width * 3 + 3) / 4 * 4))
+    local data=$((row_bytes * height))
+    local out="\\x42\\x4d$(le32 $((54 + data)))$(le32 0)$(le32 54)"
+    out+="$(le32 40)$(le32 "$width")$(le32 "$height")\\x01\\x00\\x18\\x00$(le32 0)$(le32 "$data")"
+    out+="$(le32 2835)$(le32 2835)$(le32 0)$(le32 0)"
+    local y x g pad
+    for ((y = height - 1; y >= 0; y--)); do
+        for ((x = 0; x < width; x++)); do
+            g=${greys[${rows[y]:x:1}]}
+            out+="\\x$g\\x$g\\x$g"
+        done
+        for ((pad = width * 3; pad < row_bytes; pad++)); do out+='\x00'; done
+    done
+    printf "$out" >"$path"
+}
+
+# The id of the visible window whose title is exactly TITLE, if there is one.
+visible_window() {
+    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1
+}
+
+has_visible_window() {
+    [[ -n "$(visible_window "$1")" ]]
+}
+
+# Starts trimconv, waits for its file dialog, types PATH into it and waits for the main window.
+start_and_open() {
+    local program=$1 image=$2
+    "$program" >"$DRIVER_TMP/trimconv.log" 2>&1 &
+    TRIMCONV_PID=$!
+    dialog_shown() { xdotool search --onlyvisible --pid "$TRIMCONV_PID" >/dev/null 2>&1; }
+    wait_for 30 "the file dialog" dialog_shown
+    local dialog
+    dialog=$(xdotool search --onlyvisible --pid "$TRIMCONV_PID" | head -n1)
+    xdotool windowfocus "$dialog"
+    # The file name field has the focus when the dialog opens.
+    xdotool type --delay 15 "$image"
+    xdotool key Return
+    # A completion list may have taken that Return; a second one then accepts the dialog.
+    local deadline=$((SECONDS + 3))
+    until has_visible_window "$MAIN_TITLE"; do
+        if ((SECONDS >= deadline)); then
+            xdotool key Return
+            break
+        fi
+        sleep 0.1
+    done
+    wait_for 30 "the main window" has_visible_window "$MAIN_TITLE"
+    MAIN_WINDOW=$(visible_window "$MAIN_TITLE")
+    local HEIGHT
+    eval "$(xdotool getwindowgeometry --shell "$MAIN_WINDOW" | grep '^HEIGHT=')"
+    MENU_HEIGHT=$((HEIGHT - MAIN_CLIENT_HEIGHT))
+    ((MENU_HEIGHT >= 0 && MENU_HEIGHT < 80)) || fail "main window is $HEIGHT pixels high, not a menu bar over $MAIN_CLIENT_HEIGHT"
+}
+
+# Moves the pointer to client point X, Y of the main window (below the menu bar).
+point_main() {
+    xdotool mousemove --window "$MAIN_WINDOW" "$1" $(($2 + MENU_HEIGHT))
+    sleep 0.05
+}
+
+click_main() {
+    point_main "$1" "$2"
+    xdotool click 1
+    sleep 0.1
+}
+
+# View point of a cell: offset 2 inside it, so a pixel of error either way stays in the cell.
+view_x() { echo $((80 + 2 + $1 * ZOOM + 2)); }
+view_y() { echo $((24 + 2 + $1 * ZOOM + 2)); }
+
+# Drags a box with the left button from cell (X0, Y0) to cell (X1, Y1) of the view.
+drag_cells() {
+    local x0=$1 y0=$2 x1=$3 y1=$4 step
+    point_main "$(view_x "$x0")" "$(view_y "$y0")"
+    xdotool mousedown 1
+    for step in 1 2 3 4; do
+        point_main "$(view_x $((x0 + (x1 - x0) * step / 4)))" "$(view_y $((y0 + (y1 - y0) * step / 4)))"
+    done
+    xdotool mouseup 1
+    sleep 0.1
+}
+
+click_convert() { click_main 40 224; }          # "変換"
+click_tcp() { click_main 40 76; }               # "TCP"
+click_cbit() { click_main 40 156; }             # "C-Bit"
+
+set_label_name() {
+    click_main 300 9
+    xdotool key ctrl+a
+    xdotool type --delay 15 "$1"
+}
+
+# Clicks a button of the result window: 1 "クリップボードに転送", 2 "戻る", 3 "クリア".
+click_result_button() {
+    local window tops=(0 20 52 92)
+    window=$(visible_window "$RESULT_TITLE")
+    [[ -n "$window" ]] || fail "the result window is not shown"
+    xdotool mousemove --window "$window" 36 "${tops[$1]}"
+    sleep 0.05
+    xdotool click 1
+    sleep 0.1
+}
