@@ -33,8 +33,7 @@ CliOptions usageError(const QString& message) {
     return options;
 }
 
-template <std::size_t N>
-bool pickChoice(const QString& given, const Choice (&choices)[N], std::int16_t& value) {
+template <std::size_t N> bool pickChoice(const QString& given, const Choice (&choices)[N], std::int16_t& value) {
     for (const Choice& choice : choices) {
         if (given.compare(QLatin1String(choice.word), Qt::CaseInsensitive) == 0) {
             value = choice.value;
@@ -144,9 +143,9 @@ QString writeToFile(const QString& path, const std::string& text) {
 
 CliOptions parseCliOptions(const QStringList& args) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Converts a box of an image into assembler data directives, eight vertical pixels a byte.\n"
-        "The text goes to standard output as UTF-8 with CR LF line ends, followed by an empty line."));
+    parser.setApplicationDescription(
+        QStringLiteral("Converts a box of an image into assembler data directives, eight vertical pixels a byte.\n"
+                       "The text goes to standard output as UTF-8 with CR LF line ends, followed by an empty line."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption rectOption(

@@ -18,9 +18,9 @@ inline constexpr int kExitUsage = 2;   // the command line itself
 struct CliOptions {
     enum class Action { Convert, Help, Version, UsageError };
     Action action = Action::UsageError;
-    QString message;    // help or version text, or the usage error as one line
+    QString message; // help or version text, or the usage error as one line
     QString imagePath;
-    QString outputPath; // empty: standard output
+    QString outputPath;     // empty: standard output
     bool wholeImage = true; // no --rect: the box is the image
     int rectX = 0;
     int rectY = 0;

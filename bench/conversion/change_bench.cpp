@@ -71,7 +71,7 @@ void BM_change(benchmark::State& state) {
         trimconv::change(sel, settings, view, progress, sink);
         benchmark::DoNotOptimize(sink.size);
     }
-    state.SetItemsProcessed(state.iterations() * kSide * kSide); // cells
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);                        // cells
     state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sink.size)); // text
     state.SetLabel(std::string(settings.Target == 0 ? "ruputer" : "c-bit") + " " +
                    (settings.ColorMode == 0 ? "mmp" : "tcp"));

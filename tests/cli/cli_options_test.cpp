@@ -39,14 +39,32 @@ TEST(ParseCliOptions, AcceptsGoodCommandLines) {
         {{"--rect", "1,2,3,4", "in.bmp"}, false, 1, 2, 3, 4, 0, 0, "Name", "", "in.bmp"},
         // A value starting with a minus is still the option's value, not an option.
         {{"--rect", "-1,-8,5,3", "in.bmp"}, false, -1, -8, 5, 3, 0, 0, "Name", "", "in.bmp"},
-        {{"in.bmp", "--rect=-32768,-32768,65535,65535"}, false, -32768, -32768, 65535, 65535, 0, 0, "Name", "",
+        {{"in.bmp", "--rect=-32768,-32768,65535,65535"},
+         false,
+         -32768,
+         -32768,
+         65535,
+         65535,
+         0,
+         0,
+         "Name",
+         "",
          "in.bmp"},
         {{"--rect", "0,0,32767,32767", "in.bmp"}, false, 0, 0, 32767, 32767, 0, 0, "Name", "", "in.bmp"},
         {{"--target", "c-bit", "--mode", "tcp", "in.bmp"}, true, 0, 0, 0, 0, 1, 1, "Name", "", "in.bmp"},
         {{"--target=C-Bit", "--mode=TCP", "in.bmp"}, true, 0, 0, 0, 0, 1, 1, "Name", "", "in.bmp"},
         {{"--target", "ruputer", "--mode", "mmp", "in.bmp"}, true, 0, 0, 0, 0, 0, 0, "Name", "", "in.bmp"},
         {{"--name", "", "in.bmp"}, true, 0, 0, 0, 0, 0, 0, "", "", "in.bmp"},
-        {{"--name", "\xE7\x94\xBB\xE5\x83\x8F_1", "in.bmp"}, true, 0, 0, 0, 0, 0, 0, "\xE7\x94\xBB\xE5\x83\x8F_1", "",
+        {{"--name", "\xE7\x94\xBB\xE5\x83\x8F_1", "in.bmp"},
+         true,
+         0,
+         0,
+         0,
+         0,
+         0,
+         0,
+         "\xE7\x94\xBB\xE5\x83\x8F_1",
+         "",
          "in.bmp"},
         {{"--name", "-x", "in.bmp"}, true, 0, 0, 0, 0, 0, 0, "-x", "", "in.bmp"},
         {{"--name", " a b ", "in.bmp"}, true, 0, 0, 0, 0, 0, 0, " a b ", "", "in.bmp"},
@@ -165,7 +183,7 @@ TEST(SelectionFor, RunSamplesEveryCellOfTheBoxAtItsCentre) {
     struct Box {
         int x, y, width, height;
     };
-    const Box boxes[] = {{0, 0, 3, 10}, {-1, 8, 5, 3}, {-1, -1, 2, 2}, {-3, -9, 4, 9},
+    const Box boxes[] = {{0, 0, 3, 10}, {-1, 8, 5, 3},     {-1, -1, 2, 2},      {-3, -9, 4, 9},
                          {2, -1, 1, 1}, {-32768, 5, 3, 1}, {32765, 32766, 2, 1}};
     for (const Box& box : boxes) {
         SCOPED_TRACE(testing::Message() << box.x << "," << box.y << "," << box.width << "," << box.height);
@@ -205,10 +223,10 @@ TEST(ImagePixels, ViewPointsShowTheirImagePixelAndWhiteOutside) {
         std::int32_t color;
     };
     const Point points[] = {
-        {0, 0, 0x302010},        {3, 3, 0x302010},        {4, 0, 0x312020},  {2, 6, 0x312110},
-        {11, 7, 0x332130},       {8, 4, 0x332130},        {12, 0, -1},       {0, 8, -1},
-        {-1, 0, -1},             {0, -1, -1},             {-2, 2, -1},       {-4, 2, -1},
-        {INT32_MIN, 0, -1},      {0, INT32_MIN, -1},      {INT32_MAX, 0, -1}, {0, INT32_MAX, -1},
+        {0, 0, 0x302010},   {3, 3, 0x302010},   {4, 0, 0x312020},   {2, 6, 0x312110},
+        {11, 7, 0x332130},  {8, 4, 0x332130},   {12, 0, -1},        {0, 8, -1},
+        {-1, 0, -1},        {0, -1, -1},        {-2, 2, -1},        {-4, 2, -1},
+        {INT32_MIN, 0, -1}, {0, INT32_MIN, -1}, {INT32_MAX, 0, -1}, {0, INT32_MAX, -1},
     };
     for (const Point& p : points) {
         EXPECT_EQ(pixels.colorAt(p.vx, p.vy), p.color) << p.vx << "," << p.vy;

@@ -53,8 +53,8 @@ Outcome runCli(const QStringList& args, const QString& stdoutFile = QString()) {
 QImage testCard(bool transparentWhite) {
     QImage image(3, 10, transparentWhite ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     const QRgb white = transparentWhite ? qRgba(0, 0, 0, 0) : qRgb(255, 255, 255);
-    const QRgb column1[10] = {qRgb(79, 255, 255),  qRgb(80, 0, 0),     qRgb(159, 255, 255), qRgb(160, 0, 0),
-                              qRgb(239, 255, 255), qRgb(240, 0, 0),    qRgb(255, 0, 0),     qRgb(0, 0, 255),
+    const QRgb column1[10] = {qRgb(79, 255, 255),  qRgb(80, 0, 0),    qRgb(159, 255, 255), qRgb(160, 0, 0),
+                              qRgb(239, 255, 255), qRgb(240, 0, 0),   qRgb(255, 0, 0),     qRgb(0, 0, 255),
                               qRgb(0, 255, 0),     qRgb(120, 90, 200)};
     for (int y = 0; y < 10; ++y) {
         image.setPixel(0, y, qRgb(0, 0, 0));
