@@ -85,8 +85,12 @@ struct Snapshot {
     }
 };
 
-// Drags a box from cell (x1, y1) to cell (x2, y2) with the left button.
+// Drags a box from cell (x1, y1) to cell (x2, y2) with the left button, the pointer first
+// arriving over the first cell as a real one would.
 void dragBox(Form1& form, int x1, int y1, int x2, int y2) {
+    QMouseEvent arrive(QEvent::MouseMove, QPointF(viewPoint(form, x1 * 4 + 1, y1 * 4 + 1)), QPointF(), Qt::NoButton,
+                       Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(form.Picture1, &arrive);
     QTest::mousePress(form.Picture1, Qt::LeftButton, {}, viewPoint(form, x1 * 4 + 1, y1 * 4 + 1));
     QTest::mouseMove(form.Picture1, viewPoint(form, x2 * 4 + 1, y2 * 4 + 1));
     QTest::mouseRelease(form.Picture1, Qt::LeftButton, {}, viewPoint(form, x2 * 4 + 1, y2 * 4 + 1));
