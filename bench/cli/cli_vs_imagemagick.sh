@@ -38,7 +38,8 @@ fi
 
 now() { date +%s%N; }
 
-# Best wall time of $runs runs, in milliseconds; the command's output is discarded.
+# Best wall time of $runs runs, in milliseconds; the command's output is discarded. ImageMagick may
+# use both cores, so the CPU time of one run is printed as well.
 best_ms() {
     local best=
     for ((i = 0; i < runs; i++)); do
@@ -52,7 +53,7 @@ best_ms() {
     echo "$best"
 }
 
-cli_cmd=("$cli" --rect 0,0,$side,$side --target c-bit --mode tcp "$image")
+cli_cmd=("$cli" --rect "0,0,$side,$side" --target c-bit --mode tcp "$image")
 im_cmd=("$convert" "$image" -threshold 50% xbm:-)
 
 # A wrong or empty result would make any time meaningless.
@@ -65,6 +66,10 @@ fi
 cli_ms=$(best_ms "${cli_cmd[@]}")
 im_ms=$(best_ms "${im_cmd[@]}")
 
+cpu_s() { { /usr/bin/time -f '%U %S' "$@" >/dev/null; } 2>&1 | tail -n 1 | awk '{ printf "%.2f", $1 + $2 }'; }
+cli_cpu=$(cpu_s "${cli_cmd[@]}")
+im_cpu=$(cpu_s "${im_cmd[@]}")
+
 peak_kib=0
 for ((i = 0; i < runs; i++)); do
     kib=$( { /usr/bin/time -f %M "${cli_cmd[@]}" >/dev/null; } 2>&1 | tail -n 1)
@@ -73,8 +78,11 @@ done
 decoded_kib=$((side * side * 4 / 1024))
 
 echo "image:          ${side} x ${side} 24-bit BMP, $(stat -c %s "$image") bytes; trimconv-cli text $bytes bytes"
-echo "trimconv-cli:   ${cli_ms} ms (best of $runs): ${cli_cmd[*]/#$work\//}"
-echo "ImageMagick:    ${im_ms} ms (best of $runs): ${im_cmd[*]/#$work\//}"
-awk -v a="$im_ms" -v b="$cli_ms" 'BEGIN { printf "ratio:          %.1f x faster (target at least 5)\n", a / (b > 0 ? b : 1) }'
+echo "load average:   $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+echo "trimconv-cli:   ${cli_ms} ms wall (best of $runs), ${cli_cpu} s CPU: ${cli_cmd[*]/#$work\//}"
+echo "ImageMagick:    ${im_ms} ms wall (best of $runs), ${im_cpu} s CPU: ${im_cmd[*]/#$work\//}"
+awk -v a="$im_ms" -v b="$cli_ms" -v c="$im_cpu" -v d="$cli_cpu" 'BEGIN {
+    printf "ratio:          %.1f x faster in wall time (target at least 5); %.1f x in CPU time\n", a / (b > 0 ? b : 1), c / (d > 0 ? d : 0.01)
+}'
 awk -v p="$peak_kib" -v d="$decoded_kib" \
     'BEGIN { printf "peak memory:    %d KiB = %.2f x the decoded image (%d KiB; target below 3)\n", p, p / d, d }'
