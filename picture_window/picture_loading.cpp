@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QtEndian>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -41,10 +42,10 @@ private:
     QtMessageHandler previous_;
 };
 
-QString tooLarge(QSize size, int maxSide) {
+QString tooLarge(qint64 width, qint64 height, int maxSide) {
     return QStringLiteral("the image is %1 x %2 pixels; the largest that opens is %3 x %3")
-        .arg(size.width())
-        .arg(size.height())
+        .arg(width)
+        .arg(height)
         .arg(maxSide);
 }
 
@@ -68,8 +69,102 @@ QString readFailure(const QImageReader& reader) {
     return QStringLiteral("the image could not be decoded");
 }
 
-// The view is opaque: a transparent pixel shows the white background, so it converts as white.
-QImage toOpaqueRgb32(QImage decoded) {
+// Qt's BMP reader decodes into the image it is handed when size and format match, and leaves
+// rows that a truncated file lacks untouched: without a known fill they would show whatever the
+// memory held before, a different picture on every run.
+QImage blankForTruncatedBmp(QImageReader& reader, QSize declared) {
+    const QImage::Format format = reader.imageFormat();
+    if (reader.format() != "bmp" || declared.isEmpty() || format == QImage::Format_Invalid) {
+        return QImage();
+    }
+    QImage blank(declared, format);
+    if (!blank.isNull()) {
+        blank.fill(Qt::white);
+    }
+    return blank;
+}
+
+bool isVector(const QByteArray& format) {
+    return format == "svg" || format == "svgz";
+}
+
+// What Qt's BMP reader gets wrong or words poorly, read from the headers: a pixel offset at or
+// past the end of the file gives rows of nothing (a blank picture), and a size Qt refuses to
+// read comes back as mere damage. Empty when the file is not a BMP or neither applies.
+QString bmpHeaderProblem(QIODevice& device, int maxSide) {
+    if (device.isSequential()) {
+        return QString();
+    }
+    const QByteArray head = device.peek(26);
+    if (head.size() < 14 || !head.startsWith("BM")) {
+        return QString();
+    }
+    const quint32 offset = qFromLittleEndian<quint32>(head.constData() + 10);
+    if (offset >= device.size() - device.pos()) {
+        return QStringLiteral("the image data is incomplete: the file ends before its pixels");
+    }
+    if (head.size() < 26) {
+        return QString();
+    }
+    const quint32 headerSize = qFromLittleEndian<quint32>(head.constData() + 14);
+    qint64 width = 0;
+    qint64 height = 0;
+    if (headerSize == 12) {
+        width = qFromLittleEndian<quint16>(head.constData() + 18);
+        height = qFromLittleEndian<quint16>(head.constData() + 20);
+    } else if (headerSize >= 40) {
+        width = qFromLittleEndian<qint32>(head.constData() + 18);
+        height = qAbs(qint64{qFromLittleEndian<qint32>(head.constData() + 22)}); // negative: top-down
+    }
+    if (width > maxSide || height > maxSide) {
+        return tooLarge(width, height, maxSide);
+    }
+    return QString();
+}
+
+LoadedPicture decode(QImageReader& reader, int maxSide) {
+    const QuietDecoders quiet;
+    if (const QString problem = bmpHeaderProblem(*reader.device(), maxSide); !problem.isEmpty()) {
+        return {QImage(), problem};
+    }
+    // Static in Qt and raised on purpose; set before every read so nothing else can lower it.
+    QImageReader::setAllocationLimit(decoderAllocationLimitMiB(maxSide));
+    reader.setAutoTransform(false);
+
+    // Drawing a vector picture may need fonts, which exist only in a program with a window system.
+    if (isVector(reader.format()) && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return {QImage(), QStringLiteral("vector pictures (SVG) open only in the window program")};
+    }
+    // Refused before a single pixel is allocated. Formats that state no size, or state a false
+    // one, are held by the allocation limit and checked again after decoding.
+    const QSize declared = reader.size();
+    if (declared.isValid() && !fits(declared, maxSide)) {
+        return {QImage(), tooLarge(declared.width(), declared.height(), maxSide)};
+    }
+    try {
+        QImage decoded = blankForTruncatedBmp(reader, declared);
+        if (!reader.read(&decoded)) {
+            return {QImage(), readFailure(reader)};
+        }
+        if (decoded.isNull()) {
+            return {QImage(), QStringLiteral("the image has no pixels")};
+        }
+        if (!fits(decoded.size(), maxSide)) {
+            return {QImage(), tooLarge(decoded.width(), decoded.height(), maxSide)};
+        }
+        QImage opaque = opaqueRgb32(std::move(decoded));
+        if (opaque.isNull()) {
+            return {QImage(), QStringLiteral("not enough memory for the decoded image")};
+        }
+        return {std::move(opaque), QString()};
+    } catch (const std::bad_alloc&) {
+        return {QImage(), QStringLiteral("not enough memory for the decoded image")};
+    }
+}
+
+} // namespace
+
+QImage opaqueRgb32(QImage decoded) {
     if (!decoded.hasAlphaChannel()) {
         return std::move(decoded).convertToFormat(QImage::Format_RGB32);
     }
@@ -91,64 +186,6 @@ QImage toOpaqueRgb32(QImage decoded) {
     image.reinterpretAsFormat(QImage::Format_RGB32);
     return image;
 }
-
-// Qt's BMP reader decodes into the image it is handed when size and format match, and leaves
-// rows that a truncated file lacks untouched: without a known fill they would show whatever the
-// memory held before, a different picture on every run.
-QImage blankForTruncatedBmp(QImageReader& reader, QSize declared) {
-    const QImage::Format format = reader.imageFormat();
-    if (reader.format() != "bmp" || declared.isEmpty() || format == QImage::Format_Invalid) {
-        return QImage();
-    }
-    QImage blank(declared, format);
-    if (!blank.isNull()) {
-        blank.fill(Qt::white);
-    }
-    return blank;
-}
-
-bool isVector(const QByteArray& format) {
-    return format == "svg" || format == "svgz";
-}
-
-LoadedPicture decode(QImageReader& reader, int maxSide) {
-    const QuietDecoders quiet;
-    // Static in Qt and raised on purpose; set before every read so nothing else can lower it.
-    QImageReader::setAllocationLimit(decoderAllocationLimitMiB(maxSide));
-    reader.setAutoTransform(false);
-
-    // Drawing a vector picture may need fonts, which exist only in a program with a window system.
-    if (isVector(reader.format()) && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return {QImage(), QStringLiteral("vector pictures (SVG) open only in the window program")};
-    }
-    // Refused before a single pixel is allocated. Formats that state no size, or state a false
-    // one, are held by the allocation limit and checked again after decoding.
-    const QSize declared = reader.size();
-    if (declared.isValid() && !fits(declared, maxSide)) {
-        return {QImage(), tooLarge(declared, maxSide)};
-    }
-    try {
-        QImage decoded = blankForTruncatedBmp(reader, declared);
-        if (!reader.read(&decoded)) {
-            return {QImage(), readFailure(reader)};
-        }
-        if (decoded.isNull()) {
-            return {QImage(), QStringLiteral("the image has no pixels")};
-        }
-        if (!fits(decoded.size(), maxSide)) {
-            return {QImage(), tooLarge(decoded.size(), maxSide)};
-        }
-        QImage opaque = toOpaqueRgb32(std::move(decoded));
-        if (opaque.isNull()) {
-            return {QImage(), QStringLiteral("not enough memory for the decoded image")};
-        }
-        return {std::move(opaque), QString()};
-    } catch (const std::bad_alloc&) {
-        return {QImage(), QStringLiteral("not enough memory for the decoded image")};
-    }
-}
-
-} // namespace
 
 int decoderAllocationLimitMiB(int maxSide) {
     const qint64 side = std::max(1, maxSide);

@@ -1,0 +1,488 @@
+// Image loading as every program does it: decoded colours of each image kind, transparency,
+// the size bound, and hostile files that must give a clear reason and never a crash or a hang.
+// A core application, as in the command line: no window system.
+#include "change.h"
+#include "picture_loading.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QImageReader>
+#include <QMetaEnum>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+using namespace trimconv;
+
+namespace {
+
+const QString kSeedImages = QStringLiteral(TRIMCONV_SEED_IMAGES);
+
+// The seed images (fuzz/make_seeds.py) draw this 6 x 5 picture from four colours whose red
+// components sit on both sides of the darkness thresholds: 79, 80, 160 and 240.
+constexpr QRgb kColour[4] = {0xff4f0ac8, 0xff50ff00, 0xffa000ff, 0xfff0f0f0};
+constexpr QRgb kWhite = 0xffffffff;
+
+struct BmpFields {
+    qint32 width = 4;
+    qint32 height = 4;
+    quint16 bits = 24;
+    quint32 compression = 0;
+    quint32 colours = 0;
+    qint64 pixelOffset = -1; // -1: right after the headers and the palette
+};
+
+// A BMP file with a 40-byte header; the fields may say anything.
+QByteArray bmp(const BmpFields& f, const QByteArray& palette, const QByteArray& pixels) {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    const quint32 offset = f.pixelOffset >= 0 ? static_cast<quint32>(f.pixelOffset)
+                                              : static_cast<quint32>(14 + 40 + palette.size());
+    s.writeRawData("BM", 2);
+    s << quint32(14 + 40 + palette.size() + pixels.size()) << quint16(0) << quint16(0) << offset;
+    s << quint32(40) << f.width << f.height << quint16(1) << f.bits << f.compression
+      << quint32(pixels.size()) << qint32(2835) << qint32(2835) << f.colours << quint32(0);
+    s.writeRawData(palette.constData(), static_cast<int>(palette.size()));
+    s.writeRawData(pixels.constData(), static_cast<int>(pixels.size()));
+    return out;
+}
+
+// Bottom-up 24-bit rows of one colour.
+QByteArray solid24(int width, int height, QRgb colour) {
+    QByteArray row;
+    for (int x = 0; x < width; ++x) {
+        row.append(static_cast<char>(qBlue(colour))).append(static_cast<char>(qGreen(colour)));
+        row.append(static_cast<char>(qRed(colour)));
+    }
+    row.append(QByteArray((4 - row.size() % 4) % 4, '\0'));
+    return row.repeated(height);
+}
+
+QByteArray encoded(const QImage& image, const char* format) {
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return out;
+}
+
+QByteArray pngChunk(const QByteArray& type, const QByteArray& body) {
+    QByteArray out;
+    QDataStream s(&out, QIODevice::WriteOnly);
+    s << quint32(body.size());
+    s.writeRawData(type.constData(), 4);
+    s.writeRawData(body.constData(), static_cast<int>(body.size()));
+    // CRC-32 of type and body, which PNG readers check.
+    quint32 crc = 0xffffffffU;
+    for (const char c : type + body) {
+        crc ^= static_cast<quint8>(c);
+        for (int k = 0; k < 8; ++k) {
+            crc = (crc >> 1) ^ (0xedb88320U & (0U - (crc & 1U)));
+        }
+    }
+    s << (crc ^ 0xffffffffU);
+    return out;
+}
+
+QByteArray pngWithHeader(quint32 width, quint32 height, const QByteArray& idat) {
+    QByteArray ihdr;
+    QDataStream s(&ihdr, QIODevice::WriteOnly);
+    s << width << height << quint8(8) << quint8(2) << quint8(0) << quint8(0) << quint8(0);
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", idat) +
+           pngChunk("IEND", QByteArray());
+}
+
+QByteArray randomBytes(int count) {
+    std::mt19937 generator(20240611U);
+    QByteArray out;
+    for (int i = 0; i < count; ++i) {
+        out.append(static_cast<char>(generator() & 0xffU));
+    }
+    return out;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+// The loaded image as the view: cell (x, y) is pixel (x, y), sampled at its centre.
+class ImageView final : public PixelSource {
+public:
+    explicit ImageView(QImage image) : image_(std::move(image)) {}
+    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
+        if (x < 0 || y < 0 || x / 4 >= image_.width() || y / 4 >= image_.height()) {
+            return -1;
+        }
+        return viewColor(image_.pixel(x / 4, y / 4));
+    }
+
+private:
+    QImage image_;
+};
+
+struct TextSink final : ProgressDisplay, ResultSink {
+    std::string text;
+    void setProgressMaximum(int) override {}
+    void setProgressValue(float) override {}
+    void showProgress() override {}
+    void hideProgress() override {}
+    [[nodiscard]] std::string resultText() const override { return text; }
+    void setResultText(const std::string& value) override { text = value; }
+    void showResult() override {}
+};
+
+} // namespace
+
+class PictureLoadingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(dir.isValid()); }
+
+    void decodedColours_data();
+    void decodedColours();
+    void transparentPixelsConvertAsWhite_data();
+    void transparentPixelsConvertAsWhite();
+    void compositeOverWhite_data();
+    void compositeOverWhite();
+    void everyImageFormatBecomesOpaqueRgb32_data();
+    void everyImageFormatBecomesOpaqueRgb32();
+    void sizeBound_data();
+    void sizeBound();
+    void decodedSizeIsCheckedWhenTheHeaderLies();
+    void raisesQtsAllocationLimitBeforeEveryRead();
+    void truncatedBmpRowsAreWhite();
+    void hostileFiles_data();
+    void hostileFiles();
+    void unreadableFile();
+    void pipeIsRefusedWithoutWaiting();
+
+private:
+    QTemporaryDir dir;
+};
+
+void PictureLoadingTest::decodedColours_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<QPoint>("point");
+    QTest::addColumn<QRgb>("expected");
+    // 1-bit images use the first two colours only.
+    QTest::newRow("1-bit, bottom-up") << "bmp1_bottom_up.bmp" << QPoint(1, 0) << kColour[1];
+    QTest::newRow("1-bit, top-down") << "bmp1_top_down.bmp" << QPoint(0, 1) << kColour[1];
+    QTest::newRow("4-bit indexed") << "bmp4_bottom_up.bmp" << QPoint(3, 0) << kColour[3];
+    QTest::newRow("4-bit RLE") << "bmp4_rle.bmp" << QPoint(2, 4) << kColour[3];
+    QTest::newRow("8-bit indexed, top-down") << "bmp8_top_down.bmp" << QPoint(2, 0) << kColour[2];
+    QTest::newRow("8-bit RLE") << "bmp8_rle.bmp" << QPoint(5, 4) << kColour[1];
+    QTest::newRow("8-bit, OS/2 header") << "bmp8_os2.bmp" << QPoint(1, 1) << kColour[2];
+    // 16-bit pixels keep 5 or 6 bits of each component: the red levels still fall on the same side.
+    QTest::newRow("16-bit 5-6-5") << "bmp16_565.bmp" << QPoint(1, 0) << QRgb(0xff50fc00);
+    QTest::newRow("16-bit 5-5-5") << "bmp16_555_top_down.bmp" << QPoint(0, 0) << QRgb(0xff4808c8);
+    QTest::newRow("24-bit") << "bmp24_bottom_up.bmp" << QPoint(2, 2) << kColour[0];
+    QTest::newRow("32-bit, top-down") << "bmp32_top_down.bmp" << QPoint(3, 3) << kColour[2];
+    QTest::newRow("32-bit alpha, opaque") << "bmp32_alpha.bmp" << QPoint(0, 0) << kColour[0];
+    QTest::newRow("32-bit alpha, transparent") << "bmp32_alpha.bmp" << QPoint(5, 0) << kWhite;
+    QTest::newRow("16-bit greyscale PNG") << "png_grey16.png" << QPoint(0, 0) << QRgb(0xff4f4f4f);
+    QTest::newRow("palette PNG, opaque") << "png_palette.png" << QPoint(1, 0) << kColour[1];
+    QTest::newRow("palette PNG, transparent entry") << "png_palette.png" << QPoint(2, 0) << kWhite;
+    QTest::newRow("RGBA PNG, half transparent") << "png_rgba.png" << QPoint(0, 1) << QRgb(0xffa7ff7f);
+    QTest::newRow("GIF, opaque") << "gif_transparent.gif" << QPoint(2, 0) << kColour[2];
+    QTest::newRow("GIF, transparent index") << "gif_transparent.gif" << QPoint(3, 0) << kWhite;
+}
+
+void PictureLoadingTest::decodedColours() {
+    QFETCH(QString, file);
+    QFETCH(QPoint, point);
+    QFETCH(QRgb, expected);
+    const LoadedPicture picture = loadPicture(kSeedImages + '/' + file);
+    QVERIFY2(picture.ok(), qPrintable(picture.error));
+    QVERIFY(picture.error.isEmpty());
+    QCOMPARE(picture.image.format(), QImage::Format_RGB32);
+    QCOMPARE(picture.image.size(), QSize(6, 5));
+    QCOMPARE(QString::number(picture.image.pixel(point), 16), QString::number(expected, 16));
+}
+
+void PictureLoadingTest::transparentPixelsConvertAsWhite_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<QByteArray>("block");
+    // png_rgba.png: row 0 opaque, row 1 alpha 128, row 2 alpha 0; C-Bit, TCP, 6 x 1 cells.
+    const QByteArray header = "external\tName\t; Xsize = 6  Ysize = 1\r\nName_w\tequ\t 6\r\nName_h\tequ\t 1\r\nName:";
+    QTest::newRow("opaque: red 79, 80, 160, 240, 79, 80")
+        << 0 << header + "\r\n\tdb\t001h,000h,001h,000h,001h,000h\r\n\r\n\tdb\t001h,001h,000h,000h,001h,001h\r\n\r\n";
+    QTest::newRow("half transparent: lighter, over white")
+        << 1 << header + "\r\n\tdb\t001h,001h,000h,001h,001h,001h\r\n\r\n\tdb\t000h,000h,000h,000h,000h,000h\r\n\r\n";
+    QTest::newRow("fully transparent: white, nothing set")
+        << 2 << header + "\r\n\tdb\t000h,000h,000h,000h,000h,000h\r\n\r\n\tdb\t000h,000h,000h,000h,000h,000h\r\n\r\n";
+}
+
+void PictureLoadingTest::transparentPixelsConvertAsWhite() {
+    QFETCH(int, row);
+    QFETCH(QByteArray, block);
+    const LoadedPicture picture = loadPicture(kSeedImages + "/png_rgba.png");
+    QVERIFY2(picture.ok(), qPrintable(picture.error));
+    const ImageView view(picture.image);
+    Selection sel;
+    sel.StartX = 0;
+    sel.StartY = static_cast<std::int16_t>(row);
+    sel.EndX = 6;
+    sel.EndY = static_cast<std::int16_t>(row + 1);
+    sel.SelState = 1;
+    ConversionSettings settings;
+    settings.Target = 1;
+    settings.ColorMode = 1;
+    TextSink sink;
+    change(sel, settings, view, sink, sink);
+    QCOMPARE(QByteArray::fromStdString(sink.text), block);
+}
+
+void PictureLoadingTest::compositeOverWhite_data() {
+    QTest::addColumn<QRgb>("pixel");
+    QTest::addColumn<QRgb>("expected");
+    QTest::newRow("black, alpha 0") << qRgba(0, 0, 0, 0) << kWhite;
+    QTest::newRow("red, alpha 0") << qRgba(255, 0, 0, 0) << kWhite;
+    QTest::newRow("black, alpha 1") << qRgba(0, 0, 0, 1) << qRgb(254, 254, 254);
+    QTest::newRow("black, alpha 128") << qRgba(0, 0, 0, 128) << qRgb(127, 127, 127);
+    QTest::newRow("black, alpha 254") << qRgba(0, 0, 0, 254) << qRgb(1, 1, 1);
+    QTest::newRow("black, opaque") << qRgba(0, 0, 0, 255) << qRgb(0, 0, 0);
+    QTest::newRow("blue, opaque") << qRgba(0, 0, 255, 255) << qRgb(0, 0, 255);
+    QTest::newRow("white, alpha 128") << qRgba(255, 255, 255, 128) << kWhite;
+}
+
+void PictureLoadingTest::compositeOverWhite() {
+    QFETCH(QRgb, pixel);
+    QFETCH(QRgb, expected);
+    QImage image(1, 1, QImage::Format_ARGB32);
+    image.setPixel(0, 0, pixel);
+    const QImage opaque = opaqueRgb32(image);
+    QCOMPARE(opaque.format(), QImage::Format_RGB32);
+    QCOMPARE(QString::number(opaque.pixel(0, 0), 16), QString::number(expected, 16));
+}
+
+void PictureLoadingTest::everyImageFormatBecomesOpaqueRgb32_data() {
+    QTest::addColumn<int>("format");
+    const QMetaEnum formats = QMetaEnum::fromType<QImage::Format>();
+    for (int f = QImage::Format_Mono; f < QImage::NImageFormats; ++f) {
+        // Alpha8 is a mask without colours; no decoder hands it back.
+        if (f != QImage::Format_Alpha8) {
+            QTest::newRow(formats.valueToKey(f)) << f;
+        }
+    }
+}
+
+void PictureLoadingTest::everyImageFormatBecomesOpaqueRgb32() {
+    QFETCH(int, format);
+    QImage source(4, 1, QImage::Format_ARGB32);
+    source.setPixel(0, 0, qRgb(0, 0, 0));
+    source.setPixel(1, 0, qRgb(255, 255, 255));
+    source.setPixel(2, 0, qRgb(128, 128, 128));
+    source.setPixel(3, 0, qRgba(0, 0, 0, 0));
+    const QImage converted = source.convertToFormat(static_cast<QImage::Format>(format), Qt::ThresholdDither);
+    QVERIFY(!converted.isNull());
+
+    const QImage opaque = opaqueRgb32(converted);
+    QCOMPARE(opaque.format(), QImage::Format_RGB32);
+    QCOMPARE(opaque.size(), source.size());
+    QCOMPARE(QString::number(opaque.pixel(0, 0), 16), QString::number(0xff000000U, 16));
+    QCOMPARE(QString::number(opaque.pixel(1, 0), 16), QString::number(kWhite, 16));
+    // Grey as that format holds it (a palette or a few bits may move it), within rounding.
+    const QRgb grey = converted.pixel(2, 0);
+    const QRgb shown = opaque.pixel(2, 0);
+    QVERIFY2(qAbs(qRed(shown) - qRed(grey)) <= 1 && qAbs(qGreen(shown) - qGreen(grey)) <= 1 &&
+                 qAbs(qBlue(shown) - qBlue(grey)) <= 1,
+             qPrintable(QString::number(shown, 16) + " for " + QString::number(grey, 16)));
+    if (converted.hasAlphaChannel()) {
+        QCOMPARE(QString::number(opaque.pixel(3, 0), 16), QString::number(kWhite, 16));
+    }
+}
+
+void PictureLoadingTest::sizeBound_data() {
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<bool>("opens");
+    QTest::newRow("16384 wide") << kMaxImageSide << 1 << true;
+    QTest::newRow("16384 high") << 1 << kMaxImageSide << true;
+    QTest::newRow("16385 wide") << kMaxImageSide + 1 << 1 << false;
+    QTest::newRow("16385 high") << 1 << kMaxImageSide + 1 << false;
+}
+
+void PictureLoadingTest::sizeBound() {
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(bool, opens);
+    // 1-bit rows keep the files small: a row of 16384 pixels is 2 KiB.
+    const int rowBytes = ((width + 31) / 32) * 4;
+    const QByteArray palette("\0\0\0\0\xff\xff\xff\0", 8);
+    const QString path = dir.filePath("bound.bmp");
+    QVERIFY(writeFile(path, bmp({width, height, 1, 0, 2, -1}, palette, QByteArray(rowBytes * height, '\0'))));
+    const LoadedPicture picture = loadPicture(path);
+    QCOMPARE(picture.ok(), opens);
+    if (opens) {
+        QCOMPARE(picture.image.size(), QSize(width, height));
+        QCOMPARE(picture.image.pixel(width - 1, height - 1), 0xff000000U);
+    } else {
+        QCOMPARE(picture.error, QStringLiteral("the image is %1 x %2 pixels; the largest that opens is 16384 x 16384")
+                                    .arg(width)
+                                    .arg(height));
+    }
+}
+
+void PictureLoadingTest::decodedSizeIsCheckedWhenTheHeaderLies() {
+    // An icon whose directory says 16 x 16 while the PNG inside is 100 x 100: the size known
+    // before decoding is the directory's, so only the check after decoding can refuse it.
+    const QByteArray png = encoded(QImage(100, 100, QImage::Format_Mono), "PNG");
+    QVERIFY(!png.isEmpty());
+    QByteArray icon;
+    QDataStream s(&icon, QIODevice::WriteOnly);
+    s.setByteOrder(QDataStream::LittleEndian);
+    s << quint16(0) << quint16(1) << quint16(1);                                      // icon, one entry
+    s << quint8(16) << quint8(16) << quint8(0) << quint8(0) << quint16(1) << quint16(32); // says 16 x 16
+    s << quint32(png.size()) << quint32(6 + 16);
+    s.writeRawData(png.constData(), static_cast<int>(png.size()));
+    const QString path = dir.filePath("lies.ico");
+    QVERIFY(writeFile(path, icon));
+
+    QImageReader reader(path);
+    QCOMPARE(reader.size(), QSize(16, 16));
+    const LoadedPicture picture = loadPicture(path, 64);
+    QVERIFY(!picture.ok());
+    QCOMPARE(picture.error, QStringLiteral("the image is 100 x 100 pixels; the largest that opens is 64 x 64"));
+    QVERIFY(loadPicture(path, 100).ok());
+}
+
+void PictureLoadingTest::raisesQtsAllocationLimitBeforeEveryRead() {
+    // 1024 x 1024 decodes to 4 MiB; with Qt's limit left at 1 MiB the read would be refused.
+    QImage image(1024, 1024, QImage::Format_RGB32);
+    image.fill(qRgb(10, 20, 30));
+    const QString path = dir.filePath("large.png");
+    QVERIFY(writeFile(path, encoded(image, "PNG")));
+    QImageReader::setAllocationLimit(1);
+    const LoadedPicture picture = loadPicture(path);
+    QVERIFY2(picture.ok(), qPrintable(picture.error));
+    QCOMPARE(picture.image.pixel(1023, 0), qRgb(10, 20, 30));
+}
+
+void PictureLoadingTest::truncatedBmpRowsAreWhite() {
+    // Bottom-up, so the two rows present are the bottom ones. The reader leaves the missing rows
+    // untouched; they must come out white, not as whatever the memory held.
+    const QByteArray whole = bmp({4, 4, 24, 0, 0, -1}, {}, solid24(4, 4, qRgb(0, 0, 0)));
+    const QString path = dir.filePath("truncated.bmp");
+    QVERIFY(writeFile(path, whole.left(whole.size() - 2 * 12)));
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const LoadedPicture picture = loadPicture(path);
+        QVERIFY2(picture.ok(), qPrintable(picture.error));
+        for (int y = 0; y < 4; ++y) {
+            for (int x = 0; x < 4; ++x) {
+                QCOMPARE(picture.image.pixel(x, y), y < 2 ? kWhite : 0xff000000U);
+            }
+        }
+    }
+}
+
+void PictureLoadingTest::hostileFiles_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("error"); // empty: the file opens
+
+    const QByteArray good = bmp({}, {}, solid24(4, 4, qRgb(0, 0, 0)));
+    const QByteArray damaged = "the image data is damaged, incomplete or too large to decode";
+    QTest::newRow("zero-byte file") << "empty.bmp" << QByteArray() << "the file is empty";
+    const QString noPixels = "the image data is incomplete: the file ends before its pixels";
+    QTest::newRow("truncated file header") << "cut10.bmp" << good.left(10) << QString(damaged);
+    QTest::newRow("truncated info header") << "cut30.bmp" << good.left(30) << noPixels;
+    QTest::newRow("headers only, no pixels") << "headers.bmp" << good.left(54) << noPixels;
+    QTest::newRow("pixel offset past the end")
+        << "offset.bmp" << bmp({4, 4, 24, 0, 0, 100000}, {}, solid24(4, 4, 0)) << noPixels;
+    QTest::newRow("declared 100000 x 100000")
+        << "huge.bmp" << bmp({100000, 100000, 24, 0, 0, -1}, {}, solid24(4, 4, 0))
+        << "the image is 100000 x 100000 pixels; the largest that opens is 16384 x 16384";
+    QTest::newRow("declared 16385 x 1, top-down")
+        << "wide.bmp" << bmp({16385, -1, 24, 0, 0, -1}, {}, solid24(4, 4, 0))
+        << "the image is 16385 x 1 pixels; the largest that opens is 16384 x 16384";
+    QTest::newRow("negative width") << "width.bmp" << bmp({-4, 4, 24, 0, 0, -1}, {}, solid24(4, 4, 0))
+                                    << QString(damaged);
+    QTest::newRow("zero height") << "height.bmp" << bmp({4, 0, 24, 0, 0, -1}, {}, solid24(4, 4, 0))
+                                 << QString(damaged);
+    QTest::newRow("height -2^31") << "intmin.bmp" << bmp({4, INT32_MIN, 24, 0, 0, -1}, {}, solid24(4, 4, 0))
+                                  << "the image is 4 x 2147483648 pixels; the largest that opens is 16384 x 16384";
+    QTest::newRow("7 bits per pixel") << "bits.bmp" << bmp({4, 4, 7, 0, 0, -1}, {}, solid24(4, 4, 0))
+                                      << QString(damaged);
+    QTest::newRow("unknown compression") << "compression.bmp" << bmp({4, 4, 24, 9, 0, -1}, {}, solid24(4, 4, 0))
+                                         << QString(damaged);
+    QTest::newRow("colour count 2^32 - 1")
+        << "colours.bmp" << bmp({4, 4, 8, 0, 0xffffffffU, -1}, {}, QByteArray(16, '\0')) << QString(damaged);
+    // Runs that overflow the row and a move past the bottom edge: clipped, not written out of bounds.
+    QTest::newRow("RLE8 runs past the picture")
+        << "rle.bmp"
+        << bmp({2, 2, 8, 1, 2, -1}, QByteArray(8, '\0'), QByteArray("\xff\x01\x00\x02\xc8\xc8\x00\x00\x00\x01", 10))
+        << QString();
+    QTest::newRow("random bytes with a .bmp name") << "random.bmp" << randomBytes(4096)
+                                                   << "not an image in a format this program reads";
+    QTest::newRow("BM and random bytes") << "bm.bmp" << QByteArray("BM") + randomBytes(4096) << noPixels;
+    QTest::newRow("PNG named .bmp") << "png.bmp" << encoded(QImage(3, 3, QImage::Format_Mono), "PNG") << QString();
+    QTest::newRow("PNG declaring 100000 x 100000")
+        << "huge.png" << pngWithHeader(100000, 100000, QByteArray(8, '\0'))
+        << "the image is 100000 x 100000 pixels; the largest that opens is 16384 x 16384";
+    QByteArray badCrc = encoded(QImage(3, 3, QImage::Format_RGB32), "PNG");
+    badCrc[badCrc.size() - 20] = static_cast<char>(badCrc[badCrc.size() - 20] ^ 0x55); // inside IDAT
+    QTest::newRow("PNG with damaged data") << "crc.png" << badCrc << QString(damaged);
+    // Drawing its text needs fonts, which a program without a window system does not have:
+    // this used to abort the command line.
+    QTest::newRow("SVG with text, no window system")
+        << "text.svg"
+        << QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="20"><text y="15">Hi</text></svg>)")
+        << "vector pictures (SVG) open only in the window program";
+}
+
+void PictureLoadingTest::hostileFiles() {
+    QFETCH(QString, name);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, error);
+    const QString path = dir.filePath(name);
+    QVERIFY(writeFile(path, bytes));
+    const LoadedPicture picture = loadPicture(path);
+    QCOMPARE(picture.error, error);
+    QCOMPARE(picture.ok(), error.isEmpty());
+    if (picture.ok()) {
+        QCOMPARE(picture.image.format(), QImage::Format_RGB32);
+    }
+    // The same bytes from memory, as the fuzz target feeds them: a reason or a picture, never a crash.
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const LoadedPicture fromMemory = loadPicture(buffer);
+    QCOMPARE(fromMemory.ok(), !fromMemory.image.isNull());
+    QCOMPARE(fromMemory.error.isEmpty(), fromMemory.ok());
+}
+
+void PictureLoadingTest::unreadableFile() {
+    if (geteuid() == 0) {
+        QSKIP("running as root: file permissions do not stop root from reading");
+    }
+    const QString path = dir.filePath("locked.bmp");
+    QVERIFY(writeFile(path, bmp({}, {}, solid24(4, 4, 0))));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+    const LoadedPicture picture = loadPicture(path);
+    QVERIFY(!picture.ok());
+    QCOMPARE(picture.error, QStringLiteral("permission denied"));
+}
+
+void PictureLoadingTest::pipeIsRefusedWithoutWaiting() {
+    // Opening a pipe that nobody writes to would block forever.
+    const QString path = dir.filePath("pipe.bmp");
+    QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    const LoadedPicture picture = loadPicture(path);
+    QCOMPARE(picture.error, QStringLiteral("not a regular file"));
+    QCOMPARE(loadPicture(dir.filePath("missing.bmp")).error, QStringLiteral("no such file"));
+    QCOMPARE(loadPicture(dir.path()).error, QStringLiteral("it is a folder, not an image file"));
+}
+
+QTEST_GUILESS_MAIN(PictureLoadingTest)
+#include "tst_picture_loading.moc"
