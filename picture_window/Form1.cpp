@@ -14,6 +14,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLayout>
@@ -55,6 +56,18 @@ QFont gothicFont(bool proportional, double points) {
     }
     font.setPointSizeF(points);
     return font;
+}
+
+// The layout's faces are proportional; a full-width stand-in is narrowed just enough that the
+// caption fits its box instead of being cut off.
+void fitCaption(QLabel* label) {
+    QFont font = label->font();
+    const int advance = QFontMetrics(font).horizontalAdvance(label->text());
+    const int room = label->contentsRect().width();
+    if (advance > room && advance > 0) {
+        font.setStretch(std::max(50, room * 100 / advance));
+        label->setFont(font);
+    }
 }
 
 // Places a control by its layout position and size in twips.
@@ -129,6 +142,7 @@ void Form1::buildControls() {
     Label9 = makeLabel(client, QStringLiteral("ラベル名"), Qt::AlignLeft | Qt::AlignTop);
     Label9->setFont(gothicFont(true, 11.25));
     place(Label9, 240, 0, 855, 255);
+    fitCaption(Label9);
 
     Text1 = new QLineEdit(QStringLiteral("Name"), client);
     Text1->setFont(gothicFont(true, 9.75));
@@ -218,8 +232,7 @@ void Form1::buildControls() {
 }
 
 QString Form1::chooseImageFile(QWidget* parent) {
-    QFileDialog dialog(parent, QString(), QString(),
-                       QStringLiteral("ビットマップ (*.bmp);;すべて (*.*)"));
+    QFileDialog dialog(parent, QString(), QString(), QStringLiteral("ビットマップ (*.bmp);;すべて (*.*)"));
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     // Qt's own dialog matches the filter without regard to case, so FOO.BMP shows under *.bmp.
@@ -279,10 +292,10 @@ bool Form1::openImage(const QString& path) {
 
 void Form1::showLoadError(const QString& path, const QString& reason) {
     // Window-modal and not waited for: a drop or a menu command returns at once.
-    auto* box = new QMessageBox(QMessageBox::Warning, kCaption,
-                                QStringLiteral("The image could not be opened:\n%1\n\nReason: %2.")
-                                    .arg(QDir::toNativeSeparators(path), reason),
-                                QMessageBox::Ok, this);
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, kCaption,
+        QStringLiteral("The image could not be opened:\n%1\n\nReason: %2.").arg(QDir::toNativeSeparators(path), reason),
+        QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("loadError"));
     box->open();

@@ -43,9 +43,9 @@ struct Form1Variables {
 // The loaded image and the part of it the view shows.
 struct PictureClip {
     QImage image;
-    QPoint clipOrigin;  // image pixels
-    QSize clipSize;     // image pixels
-    QSize stretchSize;  // view pixels
+    QPoint clipOrigin; // image pixels
+    QSize clipSize;    // image pixels
+    QSize stretchSize; // view pixels
 };
 
 // "画像トリミング変換": the image view, the settings and the selection tool.

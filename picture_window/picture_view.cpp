@@ -41,38 +41,48 @@ void PictureView::clearPicture() {
 }
 
 void PictureView::setPicture(const QImage& image, const QRect& clip, const QSize& stretch) {
-    backing_.fill(kBackground);
     const QRect source = clip.intersected(image.rect());
     const int width = std::min(stretch.width(), backing_.width());
     const int height = std::min(stretch.height(), backing_.height());
     if (source.isEmpty() || width <= 0 || height <= 0 || image.format() != QImage::Format_RGB32) {
-        update(contentsRect());
+        clearPicture();
         return;
     }
-    // Columns of the clip each view column shows; a clip pixel beyond the image stays background.
-    std::vector<int> columns(static_cast<std::size_t>(width));
+    // Clip column each view column shows, or -1 where the view shows background.
+    std::vector<int> columns(static_cast<std::size_t>(backing_.width()), -1);
     for (int x = 0; x < width; ++x) {
-        columns[static_cast<std::size_t>(x)] = clip.x() + sourcePixel(x, clip.width(), stretch.width());
+        const int column = clip.x() + sourcePixel(x, clip.width(), stretch.width());
+        if (column >= source.left() && column <= source.right()) {
+            columns[static_cast<std::size_t>(x)] = column;
+        }
     }
+    const auto rowBytes = static_cast<std::size_t>(backing_.width()) * sizeof(QRgb);
     int previousRow = -1;
-    for (int y = 0; y < height; ++y) {
-        const int row = clip.y() + sourcePixel(y, clip.height(), stretch.height());
+    for (int y = 0; y < backing_.height(); ++y) {
         auto* out = reinterpret_cast<QRgb*>(backing_.scanLine(y));
-        if (y > 0 && row == previousRow) {
-            // Four view rows show one image row: copy the one just built.
-            std::memcpy(out, backing_.constScanLine(y - 1), static_cast<std::size_t>(width) * sizeof(QRgb));
+        const int row = y < height ? clip.y() + sourcePixel(y, clip.height(), stretch.height()) : -1;
+        if (row < source.top() || row > source.bottom()) {
+            std::fill(out, out + backing_.width(), kBackground);
+            previousRow = -1;
+            continue;
+        }
+        if (row == previousRow) {
+            // About four view rows show one image row: copy the one just built.
+            std::memcpy(out, backing_.constScanLine(y - 1), rowBytes);
             continue;
         }
         previousRow = row;
-        if (row < source.top() || row > source.bottom()) {
-            continue;
+        // Rows of a large image lie far apart; fetching the next one early hides most of the wait.
+        if (row + 1 <= source.bottom()) {
+            const auto* next = reinterpret_cast<const char*>(image.constScanLine(row + 1)) + source.left() * 4;
+            for (int offset = 0; offset < source.width() * 4; offset += 64) {
+                __builtin_prefetch(next + offset);
+            }
         }
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-        for (int x = 0; x < width; ++x) {
+        for (int x = 0; x < backing_.width(); ++x) {
             const int column = columns[static_cast<std::size_t>(x)];
-            if (column >= source.left() && column <= source.right()) {
-                out[x] = in[column];
-            }
+            out[x] = column >= 0 ? in[column] : kBackground;
         }
     }
     update(contentsRect());

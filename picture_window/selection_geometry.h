@@ -104,8 +104,7 @@ struct AxisSetup {
     }
 };
 
-[[nodiscard]] constexpr AxisSetup axisSetup(int imagePixels, std::int16_t cells, int clientPixels,
-                                            std::int16_t Zoom) {
+[[nodiscard]] constexpr AxisSetup axisSetup(int imagePixels, std::int16_t cells, int clientPixels, std::int16_t Zoom) {
     if (imagePixels > cells) {
         return {imagePixels - cells, true, cells, clientPixels};
     }

@@ -13,8 +13,8 @@ TEST(SelectionGeometry, RoundHalfEven) {
         double rounded;
     };
     const Case cases[] = {
-        {1.5, 2},   {2.5, 2},   {0.5, 0},   {-0.5, 0},  {-1.5, -2}, {-2.5, -2}, {3.5, 4},
-        {0.49, 0},  {0.51, 1},  {-0.51, -1}, {138.515625, 139}, {90.234375, 90}, {7.0, 7}, {-7.0, -7},
+        {1.5, 2},  {2.5, 2},  {0.5, 0},    {-0.5, 0},         {-1.5, -2},      {-2.5, -2}, {3.5, 4},
+        {0.49, 0}, {0.51, 1}, {-0.51, -1}, {138.515625, 139}, {90.234375, 90}, {7.0, 7},   {-7.0, -7},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(roundHalfEven(c.value), c.rounded) << "value " << c.value;
@@ -27,8 +27,8 @@ TEST(SelectionGeometry, CellOfPointIsFloorAndStays16Bit) {
         std::int16_t cell;
     };
     const Case cases[] = {
-        {0.0, 0},     {3.99, 0},   {4.0, 1},     {7.5, 1},       {-0.25, -1},     {-4.0, -1},
-        {-4.01, -2},  {588.0, 147}, {1e9, 32767}, {-1e9, -32768},
+        {0.0, 0},   {3.99, 0},   {4.0, 1},     {7.5, 1},     {-0.25, -1},
+        {-4.0, -1}, {-4.01, -2}, {588.0, 147}, {1e9, 32767}, {-1e9, -32768},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(cellOf(c.position, 4), c.cell) << "position " << c.position;
@@ -54,8 +54,8 @@ TEST(SelectionGeometry, GrabIncludesBothEdges) {
     };
     // Box from (10, 20) to (15, 25).
     const Case cases[] = {
-        {10, 20, true}, {15, 25, true}, {15, 20, true}, {12, 22, true}, {9, 22, false},
-        {16, 22, false}, {12, 19, false}, {12, 26, false},
+        {10, 20, true}, {15, 25, true},  {15, 20, true},  {12, 22, true},
+        {9, 22, false}, {16, 22, false}, {12, 19, false}, {12, 26, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(grabsBox(c.x, c.y, 10, 20, 15, 25), c.grabs) << c.x << "," << c.y;
@@ -68,16 +68,13 @@ TEST(SelectionGeometry, BoxOutlineCornersInAnyOrder) {
         OutlineCorners corners;
     };
     const Case cases[] = {
-        {10, 5, 20, 8, {40, 20, 81, 33}},
-        {20, 8, 10, 5, {40, 20, 81, 33}},
-        {20, 5, 10, 8, {40, 20, 81, 33}},
-        {3, 3, 3, 3, {12, 12, 13, 13}},
-        {-2, 100, 1, -1, {-8, -4, 5, 401}},
+        {10, 5, 20, 8, {40, 20, 81, 33}}, {20, 8, 10, 5, {40, 20, 81, 33}},   {20, 5, 10, 8, {40, 20, 81, 33}},
+        {3, 3, 3, 3, {12, 12, 13, 13}},   {-2, 100, 1, -1, {-8, -4, 5, 401}},
     };
     for (const Case& c : cases) {
         const OutlineCorners got = boxOutline(c.a, c.b, c.c, c.d, 4);
-        EXPECT_TRUE(got == c.corners) << c.a << "," << c.b << " " << c.c << "," << c.d << " gave " << got.left
-                                      << "," << got.top << " " << got.right << "," << got.bottom;
+        EXPECT_TRUE(got == c.corners) << c.a << "," << c.b << " " << c.c << "," << c.d << " gave " << got.left << ","
+                                      << got.top << " " << got.right << "," << got.bottom;
     }
 }
 
@@ -113,14 +110,10 @@ TEST(SelectionGeometry, AxisSetupOnLoad) {
         AxisSetup expected;
     };
     const Case cases[] = {
-        {100, 147, 589, {0, false, 100, 400}},
-        {147, 147, 589, {0, false, 147, 588}},
-        {148, 147, 589, {1, true, 147, 589}},
-        {300, 147, 589, {153, true, 147, 589}},
-        {16384, 147, 589, {16237, true, 147, 589}},
-        {50, 95, 381, {0, false, 50, 200}},
-        {16384, 95, 381, {16289, true, 95, 381}},
-        {1, 95, 381, {0, false, 1, 4}},
+        {100, 147, 589, {0, false, 100, 400}},      {147, 147, 589, {0, false, 147, 588}},
+        {148, 147, 589, {1, true, 147, 589}},       {300, 147, 589, {153, true, 147, 589}},
+        {16384, 147, 589, {16237, true, 147, 589}}, {50, 95, 381, {0, false, 50, 200}},
+        {16384, 95, 381, {16289, true, 95, 381}},   {1, 95, 381, {0, false, 1, 4}},
     };
     for (const Case& c : cases) {
         const AxisSetup got = axisSetup(c.image, c.cells, c.client, 4);

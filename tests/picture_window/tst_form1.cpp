@@ -153,11 +153,11 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QRect, geometry);
         auto form = makeForm();
-        const std::map<QString, QWidget*> controls = {
-            {"Picture1", form->Picture1}, {"Text1", form->Text1},       {"Label9", form->Label9},
-            {"Frame2", form->Frame2},     {"Option2", form->Option2},   {"Command3", form->Command3},
-            {"VScroll1", form->VScroll1}, {"HScroll1", form->HScroll1}, {"Label8", form->Label8},
-            {"StatusBar1", form->StatusBar1}};
+        const std::map<QString, QWidget*> controls = {{"Picture1", form->Picture1}, {"Text1", form->Text1},
+                                                      {"Label9", form->Label9},     {"Frame2", form->Frame2},
+                                                      {"Option2", form->Option2},   {"Command3", form->Command3},
+                                                      {"VScroll1", form->VScroll1}, {"HScroll1", form->HScroll1},
+                                                      {"Label8", form->Label8},     {"StatusBar1", form->StatusBar1}};
         QCOMPARE(controls.at(control)->geometry(), geometry);
     }
 
@@ -181,6 +181,9 @@ private slots:
         QCOMPARE(QSize(form->Picture1->clientWidth(), form->Picture1->clientHeight()), QSize(589, 381));
         QCOMPARE(form->ViewW(), 147);
         QCOMPARE(form->ViewH(), 95);
+        // The caption is not cut off, whatever face stands in for the layout's.
+        QVERIFY(QFontMetrics(form->Label9->font()).horizontalAdvance(form->Label9->text()) <=
+                form->Label9->contentsRect().width());
         // The Japanese captions have glyphs in the faces the fonts fall back to.
         for (QWidget* w : std::initializer_list<QWidget*>{form->Label9, form->Command3, form->Label3}) {
             QVERIFY2(QFontMetrics(w->font()).inFont(QChar(0x5909)), qPrintable(QFontInfo(w->font()).family()));
@@ -250,7 +253,8 @@ private slots:
         QFETCH(int, vMax);
         QFETCH(QSize, drawn);
         auto form = makeForm();
-        const QString path = fixtures::saveImage(dir_, "load.bmp", fixtures::namedPicture(image.width(), image.height()));
+        const QString path =
+            fixtures::saveImage(dir_, "load.bmp", fixtures::namedPicture(image.width(), image.height()));
         QVERIFY(form->openImage(path));
         QCOMPARE(form->HScroll1->maximum(), hMax);
         QCOMPARE(form->VScroll1->maximum(), vMax);

@@ -113,9 +113,8 @@ private slots:
         // Only outline pixels change, each one inverted.
         for (int y = 0; y < 381; ++y) {
             for (int x = 0; x < 589; ++x) {
-                const bool onEdge = outline.contains(x, y) &&
-                                    (x == outline.left() || x == outline.right() || y == outline.top() ||
-                                     y == outline.bottom());
+                const bool onEdge = outline.contains(x, y) && (x == outline.left() || x == outline.right() ||
+                                                               y == outline.top() || y == outline.bottom());
                 const QRgb was = before.pixel(x, y);
                 const QRgb now = view.backing().pixel(x, y);
                 if (!onEdge) {
@@ -182,8 +181,10 @@ private slots:
     void doubleClickComesInPlaceOfTheSecondPress() {
         PictureView view;
         QStringList order;
-        connect(&view, &PictureView::MouseDown, this, [&](int b, float, float) { order << QStringLiteral("down%1").arg(b); });
-        connect(&view, &PictureView::MouseUp, this, [&](int b, float, float) { order << QStringLiteral("up%1").arg(b); });
+        connect(&view, &PictureView::MouseDown, this,
+                [&](int b, float, float) { order << QStringLiteral("down%1").arg(b); });
+        connect(&view, &PictureView::MouseUp, this,
+                [&](int b, float, float) { order << QStringLiteral("up%1").arg(b); });
         connect(&view, &PictureView::DblClick, this, [&] { order << QStringLiteral("dbl"); });
         const QPoint p = view.clientOrigin() + QPoint(30, 30);
         QTest::mousePress(&view, Qt::LeftButton, {}, p);

@@ -103,65 +103,57 @@ private slots:
         QTest::addColumn<QString>("size"); // Label7 and Label8
 
         const QString box = "L+ 10 10; M 20 15; L- 20 15; ";
-        QTest::newRow("press: corner box, drawing") << "L+ 10 10" << QList<int>{10, 10, 0, 0} << -1 << 0
-                                                    << Boxes{{10, 10, 10, 10}} << " ";
-        QTest::newRow("drag down-right") << box << QList<int>{10, 10, 20, 15} << 1 << 0
-                                         << Boxes{{10, 10, 20, 15}} << "10 5";
-        QTest::newRow("band follows the pointer") << "L+ 10 10; M 30 30; M 12 40; M 20 15; L- 20 15"
-                                                  << QList<int>{10, 10, 20, 15} << 1 << 0
-                                                  << Boxes{{10, 10, 20, 15}} << "10 5";
-        QTest::newRow("reversed drag is ordered") << "L+ 20 15; M 10 10; L- 10 10" << QList<int>{10, 10, 20, 15}
-                                                  << 1 << 0 << Boxes{{10, 10, 20, 15}} << "10 5";
-        QTest::newRow("press and release on one cell") << "L+ 5.75 5.75; L- 5.25 5" << QList<int>{5, 5, 5, 5} << 1 << 0
-                                                       << Boxes{{5, 5, 5, 5}} << " ";
+        QTest::newRow("press: corner box, drawing")
+            << "L+ 10 10" << QList<int>{10, 10, 0, 0} << -1 << 0 << Boxes{{10, 10, 10, 10}} << " ";
+        QTest::newRow("drag down-right") << box << QList<int>{10, 10, 20, 15} << 1 << 0 << Boxes{{10, 10, 20, 15}}
+                                         << "10 5";
+        QTest::newRow("band follows the pointer")
+            << "L+ 10 10; M 30 30; M 12 40; M 20 15; L- 20 15" << QList<int>{10, 10, 20, 15} << 1 << 0
+            << Boxes{{10, 10, 20, 15}} << "10 5";
+        QTest::newRow("reversed drag is ordered") << "L+ 20 15; M 10 10; L- 10 10" << QList<int>{10, 10, 20, 15} << 1
+                                                  << 0 << Boxes{{10, 10, 20, 15}} << "10 5";
+        QTest::newRow("press and release on one cell")
+            << "L+ 5.75 5.75; L- 5.25 5" << QList<int>{5, 5, 5, 5} << 1 << 0 << Boxes{{5, 5, 5, 5}} << " ";
         QTest::newRow("grab inside") << box + "L+ 12 12" << QList<int>{10, 10, 20, 15} << 1 << 1
                                      << Boxes{{10, 10, 20, 15}} << "10 5";
-        QTest::newRow("grab on the right-bottom edge cell") << box + "L+ 20.75 15.75" << QList<int>{10, 10, 20, 15}
-                                                           << 1 << 1 << Boxes{{10, 10, 20, 15}} << "10 5";
-        QTest::newRow("grab on the left-top edge cell") << box + "L+ 10 10" << QList<int>{10, 10, 20, 15} << 1
-                                                       << 1 << Boxes{{10, 10, 20, 15}} << "10 5";
+        QTest::newRow("grab on the right-bottom edge cell")
+            << box + "L+ 20.75 15.75" << QList<int>{10, 10, 20, 15} << 1 << 1 << Boxes{{10, 10, 20, 15}} << "10 5";
+        QTest::newRow("grab on the left-top edge cell")
+            << box + "L+ 10 10" << QList<int>{10, 10, 20, 15} << 1 << 1 << Boxes{{10, 10, 20, 15}} << "10 5";
         // Grabbed in cell 12: a move to 12 + d cells shifts by d rounded half to even.
-        QTest::newRow("drag +1.5 moves 2") << box + "L+ 12 12; M 13.5 12; L- 13.5 12" << QList<int>{12, 10, 22, 15}
-                                           << 1 << 0 << Boxes{{12, 10, 22, 15}} << "10 5";
-        QTest::newRow("drag +2.5 moves 2") << box + "L+ 12 12; M 12 14.5; L- 12 14.5"
-                                           << QList<int>{10, 12, 20, 17} << 1 << 0 << Boxes{{10, 12, 20, 17}}
-                                           << "10 5";
-        QTest::newRow("drag +0.5 stays") << box + "L+ 12 12; M 12.5 12.5; L- 12.5 12.5"
-                                         << QList<int>{10, 10, 20, 15} << 1 << 0 << Boxes{{10, 10, 20, 15}}
-                                         << "10 5";
-        QTest::newRow("drag -0.5 stays") << box + "L+ 12 12; M 11.5 11.5; L- 11.5 11.5"
-                                         << QList<int>{10, 10, 20, 15} << 1 << 0 << Boxes{{10, 10, 20, 15}}
-                                         << "10 5";
-        QTest::newRow("drag -1.5 moves -2") << box + "L+ 12 12; M 10.5 10.5; L- 10.5 10.5"
-                                            << QList<int>{8, 8, 18, 13} << 1 << 0 << Boxes{{8, 8, 18, 13}}
-                                            << "10 5";
+        QTest::newRow("drag +1.5 moves 2") << box + "L+ 12 12; M 13.5 12; L- 13.5 12" << QList<int>{12, 10, 22, 15} << 1
+                                           << 0 << Boxes{{12, 10, 22, 15}} << "10 5";
+        QTest::newRow("drag +2.5 moves 2") << box + "L+ 12 12; M 12 14.5; L- 12 14.5" << QList<int>{10, 12, 20, 17} << 1
+                                           << 0 << Boxes{{10, 12, 20, 17}} << "10 5";
+        QTest::newRow("drag +0.5 stays") << box + "L+ 12 12; M 12.5 12.5; L- 12.5 12.5" << QList<int>{10, 10, 20, 15}
+                                         << 1 << 0 << Boxes{{10, 10, 20, 15}} << "10 5";
+        QTest::newRow("drag -0.5 stays") << box + "L+ 12 12; M 11.5 11.5; L- 11.5 11.5" << QList<int>{10, 10, 20, 15}
+                                         << 1 << 0 << Boxes{{10, 10, 20, 15}} << "10 5";
+        QTest::newRow("drag -1.5 moves -2") << box + "L+ 12 12; M 10.5 10.5; L- 10.5 10.5" << QList<int>{8, 8, 18, 13}
+                                            << 1 << 0 << Boxes{{8, 8, 18, 13}} << "10 5";
         QTest::newRow("drag in steps") << box + "L+ 12 12; M 13 12; M 14 13; M 16 13; L- 16 13"
-                                       << QList<int>{14, 11, 24, 16} << 1 << 0 << Boxes{{14, 11, 24, 16}}
-                                       << "10 5";
-        QTest::newRow("press outside starts anew") << box + "L+ 30 30" << QList<int>{30, 30, 20, 15} << -1 << 0
-                                                   << Boxes{{30, 30, 30, 30}} << "10 5";
-        QTest::newRow("second box replaces the first") << box + "L+ 30 30; M 25 40; L- 25 40"
-                                                       << QList<int>{25, 30, 30, 40} << 1 << 0
-                                                       << Boxes{{25, 30, 30, 40}} << "5 10";
-        QTest::newRow("right press clears a complete box") << box + "R+ 50 50; R- 50 50"
-                                                           << QList<int>{-1, -1, 20, 15} << 0 << 0 << Boxes{}
-                                                           << " ";
-        QTest::newRow("right press while drawing leaves the band") << "L+ 10 10; M 20 15; R+ 20 15"
-                                                                   << QList<int>{-1, -1, 0, 0} << 0 << 0
-                                                                   << Boxes{{10, 10, 20, 15}} << " ";
-        QTest::newRow("left release with no selection") << "L- 7 8" << QList<int>{-1, -1, 7, 8} << 1 << 0
-                                                        << Boxes{} << " ";
-        QTest::newRow("past the view edge") << "L+ 140 90; M -3 -2.5; L- -3 -2.5" << QList<int>{-3, -3, 140, 90}
-                                            << 1 << 0 << Boxes{{-3, -3, 140, 90}} << "143 93";
-        QTest::newRow("beyond the far edge") << "L+ 140 90; M 175 125; L- 175 125"
-                                             << QList<int>{140, 90, 175, 125} << 1 << 0
-                                             << Boxes{{140, 90, 175, 125}} << "35 35";
-        QTest::newRow("double-click inside keeps the box") << box + "L+ 12 12; L- 12 12; D 12 12; L- 12 12"
-                                                           << QList<int>{10, 10, 20, 15} << 1 << 0
-                                                           << Boxes{{10, 10, 20, 15}} << "10 5";
-        QTest::newRow("double-click outside leaves an empty box") << box + "L+ 30 30; L- 30 30; D 30 30; L- 30 30"
-                                                                  << QList<int>{30, 30, 30, 30} << 1 << 0
-                                                                  << Boxes{{30, 30, 30, 30}} << "10 5";
+                                       << QList<int>{14, 11, 24, 16} << 1 << 0 << Boxes{{14, 11, 24, 16}} << "10 5";
+        QTest::newRow("press outside starts anew")
+            << box + "L+ 30 30" << QList<int>{30, 30, 20, 15} << -1 << 0 << Boxes{{30, 30, 30, 30}} << "10 5";
+        QTest::newRow("second box replaces the first")
+            << box + "L+ 30 30; M 25 40; L- 25 40" << QList<int>{25, 30, 30, 40} << 1 << 0 << Boxes{{25, 30, 30, 40}}
+            << "5 10";
+        QTest::newRow("right press clears a complete box")
+            << box + "R+ 50 50; R- 50 50" << QList<int>{-1, -1, 20, 15} << 0 << 0 << Boxes{} << " ";
+        QTest::newRow("right press while drawing leaves the band")
+            << "L+ 10 10; M 20 15; R+ 20 15" << QList<int>{-1, -1, 0, 0} << 0 << 0 << Boxes{{10, 10, 20, 15}} << " ";
+        QTest::newRow("left release with no selection")
+            << "L- 7 8" << QList<int>{-1, -1, 7, 8} << 1 << 0 << Boxes{} << " ";
+        QTest::newRow("past the view edge") << "L+ 140 90; M -3 -2.5; L- -3 -2.5" << QList<int>{-3, -3, 140, 90} << 1
+                                            << 0 << Boxes{{-3, -3, 140, 90}} << "143 93";
+        QTest::newRow("beyond the far edge") << "L+ 140 90; M 175 125; L- 175 125" << QList<int>{140, 90, 175, 125} << 1
+                                             << 0 << Boxes{{140, 90, 175, 125}} << "35 35";
+        QTest::newRow("double-click inside keeps the box")
+            << box + "L+ 12 12; L- 12 12; D 12 12; L- 12 12" << QList<int>{10, 10, 20, 15} << 1 << 0
+            << Boxes{{10, 10, 20, 15}} << "10 5";
+        QTest::newRow("double-click outside leaves an empty box")
+            << box + "L+ 30 30; L- 30 30; D 30 30; L- 30 30" << QList<int>{30, 30, 30, 30} << 1 << 0
+            << Boxes{{30, 30, 30, 30}} << "10 5";
     }
     void stateTable() {
         QFETCH(QString, script);
@@ -184,7 +176,10 @@ private slots:
                 for (int x = 0; x < 589; ++x) {
                     QVERIFY2(got.pixel(x, y) == want.pixel(x, y),
                              qPrintable(QStringLiteral("view pixel %1,%2 is %3, should be %4")
-                                            .arg(x).arg(y).arg(got.pixel(x, y), 0, 16).arg(want.pixel(x, y), 0, 16)));
+                                            .arg(x)
+                                            .arg(y)
+                                            .arg(got.pixel(x, y), 0, 16)
+                                            .arg(want.pixel(x, y), 0, 16)));
                 }
             }
         }
@@ -218,8 +213,10 @@ private slots:
         // Two white cells by one on the empty view.
         QTest::newRow("inside the box") << box + "L+ 11 10; L- 11 10; D 11 10; L- 11 10"
                                         << "Name:\r\n\t.byte\t0x01,0x00\r\n\t.byte\t0x00,0x00\r\n\r\n";
-        QTest::newRow("outside the box") << box + "L+ 40 40; L- 40 40; D 40 40; L- 40 40" << "";
-        QTest::newRow("with nothing selected") << "D 40 40; L- 40 40" << "";
+        QTest::newRow("outside the box") << box + "L+ 40 40; L- 40 40; D 40 40; L- 40 40"
+                                         << "";
+        QTest::newRow("with nothing selected") << "D 40 40; L- 40 40"
+                                               << "";
     }
     void doubleClickConverts() {
         QFETCH(QString, script);
