@@ -3,9 +3,7 @@
 #include "form2_resize.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
-#include <QThread>
 #include <QWindow>
 
 namespace trimconv {
@@ -45,27 +43,34 @@ void Form3::setProgressValue(float value) {
     if (shown == ProgressBar1->value()) {
         return;
     }
+    // The bar would repaint itself on most changes; the window decides when instead.
+    ProgressBar1->setUpdatesEnabled(false);
     ProgressBar1->setValue(shown);
-    // The run holds the event loop, so the change is painted here or not at all.
-    if (ProgressBar1->isVisible() && ProgressBar1->paintedValue() != shown) {
+    ProgressBar1->setUpdatesEnabled(true);
+    if (!isVisible()) {
+        return;
+    }
+    const bool due = !sinceRepaint_.isValid() || shown == ProgressBar1->maximum() ||
+                     sinceRepaint_.elapsed() >= minRepaintIntervalMs_;
+    if (!due) {
+        return;
+    }
+    sinceRepaint_.start();
+    // The run holds the event loop, so the change is painted here or not at all. A window just
+    // shown paints nothing until the window system has exposed it: take that news in, and
+    // nothing the user did, so that no second run can start inside this one.
+    if (!isExposed()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    }
+    if (isExposed() && ProgressBar1->paintedValue() != shown) {
         ProgressBar1->repaint();
     }
 }
 
 void Form3::showProgress() {
+    sinceRepaint_.invalidate();
     show();
     raise();
-    // The run keeps the event loop until it ends, and a window that has not been exposed yet
-    // paints nothing. Let the window system expose it first; user input stays queued, so no
-    // second run can start inside this one.
-    QElapsedTimer waited;
-    waited.start();
-    while (!isExposed() && waited.elapsed() < kExposeWaitMs) {
-        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-        if (!isExposed()) {
-            QThread::msleep(1);
-        }
-    }
 }
 
 bool Form3::isExposed() const {

@@ -2,6 +2,7 @@
 
 #include "change.h"
 
+#include <QElapsedTimer>
 #include <QProgressBar>
 #include <QWidget>
 
@@ -32,13 +33,17 @@ public:
     void showProgress() override;
     void hideProgress() override;
 
-    ProgressBar* ProgressBar1 = nullptr;
+    // Shortest time between two repaints of the bar during a run (the last step is always painted),
+    // so that painting stays a small part of even a short run.
+    void setMinRepaintInterval(int milliseconds) { minRepaintIntervalMs_ = milliseconds; }
 
-    // How long showProgress waits at most for the window system to put the window on screen.
-    static constexpr int kExposeWaitMs = 500;
+    ProgressBar* ProgressBar1 = nullptr;
 
 private:
     [[nodiscard]] bool isExposed() const;
+
+    int minRepaintIntervalMs_ = 25;
+    QElapsedTimer sinceRepaint_; // invalid until the first repaint of a run
 };
 
 } // namespace trimconv

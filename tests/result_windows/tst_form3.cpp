@@ -98,19 +98,32 @@ private slots:
     }
 
     // A long run holds the event loop: the bar must be painted while it runs, but only when the
-    // value it shows has changed, never on every one of the many updates.
-    void barIsPaintedWhileTheRunHoldsTheLoopOnlyOnChange() {
+    // value it shows has changed (and not more often than the window allows), never on every one
+    // of the many updates.
+    void barIsPaintedDuringTheRunOnlyOnChange_data() {
+        QTest::addColumn<int>("interval");
+        QTest::addColumn<int>("fewest");
+        QTest::addColumn<int>("most");
+        QTest::addRow("every change") << 0 << 80 << 101 + 1;
+        // The expose, or the first change, and the last step.
+        QTest::addRow("one hour apart") << 3600 * 1000 << 2 << 3;
+    }
+    void barIsPaintedDuringTheRunOnlyOnChange() {
+        QFETCH(int, interval);
+        QFETCH(int, fewest);
+        QFETCH(int, most);
         Form2 form2;
         Form3 form3;
+        form3.setMinRepaintInterval(interval);
         PaintCounter counter(form3.ProgressBar1);
         Selection sel = box(300, 80); // 3000 bytes, over 3000 progress updates
         change(sel, settings("Name"), SolidView(0x000000), form3, form2);
 
         const std::vector<int>& painted = counter.painted;
-        QVERIFY2(painted.size() >= 80, "the bar did not move during the run");
-        QVERIFY2(painted.size() <= 101 + 2, "the bar was painted more often than its value changed");
+        QVERIFY2(painted.size() >= static_cast<std::size_t>(fewest), "the bar did not move during the run");
+        QVERIFY2(painted.size() <= static_cast<std::size_t>(most), "the bar was painted too often");
         for (std::size_t i = 1; i < painted.size(); ++i) {
-            QVERIFY(painted[i] >= painted[i - 1]);
+            QVERIFY(painted[i] > painted[i - 1]);
         }
         QCOMPARE(painted.back(), 100);
     }
