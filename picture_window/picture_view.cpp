@@ -48,27 +48,31 @@ void PictureView::setPicture(const QImage& image, const QRect& clip, const QSize
         clearPicture();
         return;
     }
+    const int clientWidth = backing_.width();
+    const int clientHeight = backing_.height();
     // Clip column each view column shows, or -1 where the view shows background.
-    std::vector<int> columns(static_cast<std::size_t>(backing_.width()), -1);
+    std::vector<int> columns(static_cast<std::size_t>(clientWidth), -1);
     for (int x = 0; x < width; ++x) {
         const int column = clip.x() + sourcePixel(x, clip.width(), stretch.width());
         if (column >= source.left() && column <= source.right()) {
             columns[static_cast<std::size_t>(x)] = column;
         }
     }
-    const auto rowBytes = static_cast<std::size_t>(backing_.width()) * sizeof(QRgb);
+    const auto rowBytes = static_cast<std::size_t>(clientWidth) * sizeof(QRgb);
+    uchar* const bits = backing_.bits();
+    const qsizetype stride = backing_.bytesPerLine();
     int previousRow = -1;
-    for (int y = 0; y < backing_.height(); ++y) {
-        auto* out = reinterpret_cast<QRgb*>(backing_.scanLine(y));
+    for (int y = 0; y < clientHeight; ++y) {
+        auto* out = reinterpret_cast<QRgb*>(bits + y * stride);
         const int row = y < height ? clip.y() + sourcePixel(y, clip.height(), stretch.height()) : -1;
         if (row < source.top() || row > source.bottom()) {
-            std::fill(out, out + backing_.width(), kBackground);
+            std::fill(out, out + clientWidth, kBackground);
             previousRow = -1;
             continue;
         }
         if (row == previousRow) {
             // About four view rows show one image row: copy the one just built.
-            std::memcpy(out, backing_.constScanLine(y - 1), rowBytes);
+            std::memcpy(out, bits + (y - 1) * stride, rowBytes);
             continue;
         }
         previousRow = row;
@@ -80,9 +84,9 @@ void PictureView::setPicture(const QImage& image, const QRect& clip, const QSize
             }
         }
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(row));
-        for (int x = 0; x < backing_.width(); ++x) {
-            const int column = columns[static_cast<std::size_t>(x)];
-            out[x] = column >= 0 ? in[column] : kBackground;
+        const int* column = columns.data();
+        for (int x = 0; x < clientWidth; ++x) {
+            out[x] = column[x] >= 0 ? in[column[x]] : kBackground;
         }
     }
     update(contentsRect());
