@@ -194,7 +194,8 @@ std::size_t checkPlane(const std::string& block, std::size_t pos, const std::vec
     const std::string lineStart = target == 0 ? "\r\n\t.byte\t" : "\r\n\tdb\t";
     std::size_t done = 0;
     while (done < expected.size()) {
-        check(block.compare(pos, lineStart.size(), lineStart) == 0, "data line does not start with CR LF and the directive");
+        check(block.compare(pos, lineStart.size(), lineStart) == 0,
+              "data line does not start with CR LF and the directive");
         pos += lineStart.size();
         std::size_t inLine = 0;
         for (;;) {

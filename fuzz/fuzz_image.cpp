@@ -62,8 +62,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto width = static_cast<std::int16_t>(1 + data[2] % 48);
     const auto height = static_cast<std::int16_t>(1 + data[3] % 48);
 
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data + 4),
-                                                     static_cast<qsizetype>(size - 4));
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data + 4), static_cast<qsizetype>(size - 4));
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);

@@ -46,12 +46,12 @@ QByteArray bmp(const BmpFields& f, const QByteArray& palette, const QByteArray& 
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
     s.setByteOrder(QDataStream::LittleEndian);
-    const quint32 offset = f.pixelOffset >= 0 ? static_cast<quint32>(f.pixelOffset)
-                                              : static_cast<quint32>(14 + 40 + palette.size());
+    const quint32 offset =
+        f.pixelOffset >= 0 ? static_cast<quint32>(f.pixelOffset) : static_cast<quint32>(14 + 40 + palette.size());
     s.writeRawData("BM", 2);
     s << quint32(14 + 40 + palette.size() + pixels.size()) << quint16(0) << quint16(0) << offset;
-    s << quint32(40) << f.width << f.height << quint16(1) << f.bits << f.compression
-      << quint32(pixels.size()) << qint32(2835) << qint32(2835) << f.colours << quint32(0);
+    s << quint32(40) << f.width << f.height << quint16(1) << f.bits << f.compression << quint32(pixels.size())
+      << qint32(2835) << qint32(2835) << f.colours << quint32(0);
     s.writeRawData(palette.constData(), static_cast<int>(palette.size()));
     s.writeRawData(pixels.constData(), static_cast<int>(pixels.size()));
     return out;
@@ -343,7 +343,7 @@ void PictureLoadingTest::decodedSizeIsCheckedWhenTheHeaderLies() {
     QByteArray icon;
     QDataStream s(&icon, QIODevice::WriteOnly);
     s.setByteOrder(QDataStream::LittleEndian);
-    s << quint16(0) << quint16(1) << quint16(1);                                      // icon, one entry
+    s << quint16(0) << quint16(1) << quint16(1);                                          // icon, one entry
     s << quint8(16) << quint8(16) << quint8(0) << quint8(0) << quint16(1) << quint16(32); // says 16 x 16
     s << quint32(png.size()) << quint32(6 + 16);
     s.writeRawData(png.constData(), static_cast<int>(png.size()));
@@ -409,8 +409,7 @@ void PictureLoadingTest::hostileFiles_data() {
         << "the image is 16385 x 1 pixels; the largest that opens is 16384 x 16384";
     QTest::newRow("negative width") << "width.bmp" << bmp({-4, 4, 24, 0, 0, -1}, {}, solid24(4, 4, 0))
                                     << QString(damaged);
-    QTest::newRow("zero height") << "height.bmp" << bmp({4, 0, 24, 0, 0, -1}, {}, solid24(4, 4, 0))
-                                 << QString(damaged);
+    QTest::newRow("zero height") << "height.bmp" << bmp({4, 0, 24, 0, 0, -1}, {}, solid24(4, 4, 0)) << QString(damaged);
     QTest::newRow("height -2^31") << "intmin.bmp" << bmp({4, INT32_MIN, 24, 0, 0, -1}, {}, solid24(4, 4, 0))
                                   << "the image is 4 x 2147483648 pixels; the largest that opens is 16384 x 16384";
     QTest::newRow("7 bits per pixel") << "bits.bmp" << bmp({4, 4, 7, 0, 0, -1}, {}, solid24(4, 4, 0))
@@ -424,8 +423,8 @@ void PictureLoadingTest::hostileFiles_data() {
         << "rle.bmp"
         << bmp({2, 2, 8, 1, 2, -1}, QByteArray(8, '\0'), QByteArray("\xff\x01\x00\x02\xc8\xc8\x00\x00\x00\x01", 10))
         << QString();
-    QTest::newRow("random bytes with a .bmp name") << "random.bmp" << randomBytes(4096)
-                                                   << "not an image in a format this program reads";
+    QTest::newRow("random bytes with a .bmp name")
+        << "random.bmp" << randomBytes(4096) << "not an image in a format this program reads";
     QTest::newRow("BM and random bytes") << "bm.bmp" << QByteArray("BM") + randomBytes(4096) << noPixels;
     QTest::newRow("PNG named .bmp") << "png.bmp" << encoded(QImage(3, 3, QImage::Format_Mono), "PNG") << QString();
     QTest::newRow("PNG declaring 100000 x 100000")
