@@ -149,7 +149,7 @@ void change(Selection& sel, const ConversionSettings& settings, const PixelSourc
     std::string Src = buildHeader(settings.name, XMax, YMax, Target);
     // Each value takes at most 5 characters and each line at most 9 more.
     const auto bytes = static_cast<std::size_t>(shape.bytes());
-    Src.reserve(Src.size() + (bytes * 5 + (bytes / 8 + 1) * 9) * (ColorMode + 1) + 2);
+    Src.reserve(Src.size() + (bytes * 5 + (bytes / 8 + 1) * 9) * (ColorMode + 1) + 6);
 
     writePlane(Src, planes.plane0, 8 * (Target + 1), Target, &progress, 20.0, 80.0 - ColorMode * 40.0);
     if (ColorMode == 1) {
@@ -158,11 +158,15 @@ void change(Selection& sel, const ConversionSettings& settings, const PixelSourc
     }
     planes = Planes{};
 
+    // The block usually starts an empty result window: take it over instead of copying it.
     std::string text = sink.resultText();
-    text.reserve(text.size() + Src.size() + 4);
-    text += Src;
+    if (text.empty()) {
+        text = std::move(Src);
+    } else {
+        text += Src;
+        Src = std::string{};
+    }
     text += "\r\n\r\n";
-    Src = std::string{};
     sink.setResultText(text);
     progress.hideProgress();
     sink.showResult();
