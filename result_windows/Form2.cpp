@@ -5,12 +5,18 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFont>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <QStringList>
+#include <QStyleOptionButton>
+#include <QStylePainter>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -31,6 +37,35 @@ QFont fontFromFamilies(const QStringList& families, qreal pointSize, QFont::Styl
     return font;
 }
 
+// A push button whose caption wraps onto more lines, and shrinks until it fits, as the long
+// "クリップボードに転送" must in its small button.
+class WrappingButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter painter(this);
+        QStyleOptionButton option;
+        initStyleOption(&option);
+        const QString caption = option.text;
+        option.text.clear();
+        painter.drawControl(QStyle::CE_PushButton, option);
+
+        const QRect area = rect().adjusted(2, 2, -2, -2);
+        constexpr int flags = Qt::AlignCenter | Qt::TextWordWrap;
+        QFont captionFont = font();
+        int pixels = QFontInfo(captionFont).pixelSize();
+        captionFont.setPixelSize(pixels);
+        while (pixels > 6 && !area.contains(QFontMetrics(captionFont).boundingRect(area, flags, caption))) {
+            captionFont.setPixelSize(--pixels);
+        }
+        painter.setFont(captionFont);
+        painter.setPen(option.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(area, flags, caption);
+    }
+};
+
 } // namespace
 
 std::string crlfFromEditorText(const QString& text) {
@@ -48,19 +83,18 @@ std::string crlfFromEditorText(const QString& text) {
 }
 
 Form2::Form2(QWidget* mainWindow)
-    : QWidget(nullptr,
-              Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                  Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("変換データ"));
 
-    const QFont buttonFont = fontFromFamilies(
-        {QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"), QStringLiteral("Noto Sans CJK JP"),
-         QStringLiteral("Noto Sans JP"), QStringLiteral("sans-serif")},
-        7.5, QFont::SansSerif);
+    const QFont buttonFont = fontFromFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
+                                               QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
+                                               QStringLiteral("sans-serif")},
+                                              7.5, QFont::SansSerif);
     const auto makeButton = [this, &buttonFont](const char* name, const QString& caption, int top) {
-        auto* button = new QPushButton(caption, this);
+        auto* button = new WrappingButton(caption, this);
         button->setObjectName(QString::fromLatin1(name));
         button->setFont(buttonFont);
         button->setGeometry(twipsRect(120, top, 852, 372));
@@ -80,6 +114,8 @@ Form2::Form2(QWidget* mainWindow)
                                      QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Mono"),
                                      QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")},
                                     9, QFont::TypeWriter));
+    // Tab stops every eight characters, as assembler listings expect.
+    Text1->setTabStopDistance(8 * QFontMetricsF(Text1->font()).horizontalAdvance(QLatin1Char(' ')));
 
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);

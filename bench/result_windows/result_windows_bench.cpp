@@ -3,8 +3,8 @@
 #include "Form3.h"
 
 #include <QApplication>
-#include <QCoreApplication>
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QString>
 #include <QtGlobal>
 

@@ -122,7 +122,8 @@ private slots:
         QFETCH(std::string, name);
         convert(settings(name));
         convert(settings("Name"));
-        const std::string expected = name + ":\r\n\t.byte\t0x01,0x00\r\n\t.byte\t0x01,0x01\r\n\r\n" + kNameBlock + "\r\n\r\n";
+        const std::string expected =
+            name + ":\r\n\t.byte\t0x01,0x00\r\n\t.byte\t0x01,0x01\r\n\r\n" + kNameBlock + "\r\n\r\n";
         QCOMPARE(form2_->resultText(), expected);
         QTest::mouseClick(form2_->Command1, Qt::LeftButton);
         QCOMPARE(clipboardBytes(), QByteArray::fromStdString(expected));
@@ -142,7 +143,8 @@ private slots:
         QTest::addColumn<bool>("converted");
         QTest::addColumn<QByteArray>("expected");
         QTest::addRow("empty box") << false << QByteArray();
-        QTest::addRow("two blocks") << true << QByteArray::fromStdString(kNameBlock + "\r\n\r\n" + kCBitBlock + "\r\n\r\n");
+        QTest::addRow("two blocks") << true
+                                    << QByteArray::fromStdString(kNameBlock + "\r\n\r\n" + kCBitBlock + "\r\n\r\n");
     }
     void clipboardGetsTheWholeText() {
         QFETCH(bool, converted);

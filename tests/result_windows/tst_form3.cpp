@@ -90,7 +90,7 @@ private slots:
         const std::vector<std::string> expected{"maximum 100", "show progress", "set text, progress shown",
                                                 "hide progress", "show result, progress hidden"};
         QCOMPARE(rec.log, expected);
-        QVERIFY(rec.values > 40); // one per output byte at least
+        QVERIFY(rec.values > 40);           // one per output byte at least
         QCOMPARE(rec.valuesWhileHidden, 1); // only the 0 before the window is shown
         QVERIFY(!form3.isVisible());
         QVERIFY(form2.isVisible());

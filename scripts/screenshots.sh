@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Takes the README's screenshots from the real program under Xvfb: the main window with a box
+# drawn (docs/screenshot-main.png) and the result window after converting it
+# (docs/screenshot-result.png).
+# Usage: scripts/screenshots.sh [BUILD-DIR]    (default: build/default; build it first)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+build=${1:-$root/build/default}
+program="$build/app/trimconv"
+source "$root/tests/e2e/drive_trimconv.sh"
+
+need_tools Xvfb xdotool convert import
+[[ -x "$program" ]] || fail "no program at $program; build it first (cmake --workflow --preset default)"
+
+start_xvfb
+
+# A small picture in black and three greys, about the size of the view at four times.
+image="$DRIVER_TMP/sample.bmp"
+cjk_font=/usr/share/fonts/opentype/noto/NotoSansCJK-Bold.ttc
+font_option=()
+[[ -f "$cjk_font" ]] && font_option=(-font "$cjk_font")
+convert -size 140x90 xc:white \
+    -fill '#c8c8c8' -draw 'rectangle 0,60 139,89' \
+    -fill '#646464' -draw 'circle 112,28 112,10' \
+    -fill black -draw 'rectangle 8,8 40,40' -fill white -draw 'rectangle 14,14 34,34' \
+    -fill black -draw 'circle 24,24 24,19' \
+    "${font_option[@]}" -pointsize 22 -fill black -draw "text 8,83 'ドット絵'" \
+    -fill '#646464' -draw 'line 48,8 92,48' \
+    -type truecolor "BMP3:$image"
+
+start_and_open "$program" "$image"
+set_label_name 'ドット'
+drag_cells 7 7 42 42 # the framed dot, 35 x 35 cells
+point_main "$(view_x 60)" "$(view_y 50)" # read-outs show the pointer, away from the box
+sleep 0.3
+import -window "$MAIN_WINDOW" "$root/docs/screenshot-main.png"
+
+click_convert
+wait_for 20 "the result window" has_visible_window "$RESULT_TITLE"
+result=$(visible_window "$RESULT_TITLE")
+xdotool windowsize "$result" 640 440 # room for the whole block
+xdotool mousemove --window "$result" 300 200 click 1 key ctrl+Home # its first line in sight
+sleep 0.3
+import -window "$result" "$root/docs/screenshot-result.png"
+
+close_window="$build/tests/e2e/e2e_close_window"
+if [[ -x "$close_window" ]]; then
+    "$close_window" "$MAIN_WINDOW"
+    exited() { ! kill -0 "$TRIMCONV_PID" 2>/dev/null; }
+    wait_for 15 "trimconv to exit" exited
+fi
+echo "wrote docs/screenshot-main.png and docs/screenshot-result.png"
