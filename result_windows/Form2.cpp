@@ -13,7 +13,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
-#include <QScrollBar>
 #include <QStringList>
 #include <QStyleOptionButton>
 #include <QStylePainter>
