@@ -10,12 +10,17 @@ packages=(
     fonts-noto-cjk
     xvfb xauth xdotool xclip x11-utils libx11-dev
 )
-if [[ "${1:-}" == "--fuzz" ]]; then
-    packages+=(clang libclang-rt-14-dev)
-fi
-if [[ "${1:-}" == "--bench" ]]; then
-    packages+=(imagemagick time)
-fi
+for extra in "$@"; do
+    case "$extra" in
+    --fuzz) packages+=(clang libclang-rt-14-dev python3) ;;
+    --bench) packages+=(imagemagick time) ;;
+    --lint) packages+=(clang-format) ;;
+    *)
+        echo "usage: $0 [--fuzz] [--bench] [--lint]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
