@@ -7,7 +7,11 @@
 #include <QCommandLineParser>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <string>
@@ -41,6 +45,40 @@ template <std::size_t N> bool pickChoice(const QString& given, const Choice (&ch
         }
     }
     return false;
+}
+
+// Some decoder libraries (libpng among them) print their complaints straight to the standard error
+// stream. While an image decodes they go nowhere; the command line reports one line of its own.
+class MutedStandardError {
+public:
+    MutedStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            ::close(null);
+        }
+    }
+    ~MutedStandardError() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    MutedStandardError(const MutedStandardError&) = delete;
+    MutedStandardError& operator=(const MutedStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+LoadedPicture loadQuietly(const QString& path) {
+    const MutedStandardError muted;
+    return loadPicture(path);
 }
 
 bool fits16(qint64 value) {
@@ -262,7 +300,7 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
         break;
     }
 
-    LoadedPicture picture = loadPicture(options.imagePath);
+    LoadedPicture picture = loadQuietly(options.imagePath);
     if (!picture.ok()) {
         reportError(err, QStringLiteral("%1: %2").arg(options.imagePath, picture.error));
         return kExitFailure;

@@ -226,6 +226,10 @@ TEST_F(CliProcess, BadInputGetsOneLineOnStderrNothingOnStdoutAndItsExitStatus) {
     const QString text = write(QStringLiteral("notes.png"), QByteArray("just some words\n"));
     const QString huge = write(QStringLiteral("huge.bmp"), bmpHeaderOnly(20000, 20000));
     const QString wide = write(QStringLiteral("wide.bmp"), bmpHeaderOnly(16385, 1));
+    // A PNG whose pixel data fails its checksum: libpng complains on its own unless kept quiet.
+    QByteArray png = encoded(testCard(false), "png");
+    png[png.indexOf("IDAT") + 6] = static_cast<char>(png[png.indexOf("IDAT") + 6] ^ 0x55);
+    const QString badCrc = write(QStringLiteral("crc.png"), png);
 
     const Failure failures[] = {
         {{QStringLiteral("--bogus"), image}, 2, QStringLiteral("bogus")},
@@ -245,6 +249,7 @@ TEST_F(CliProcess, BadInputGetsOneLineOnStderrNothingOnStdoutAndItsExitStatus) {
         {{text}, 1, text},
         {{huge}, 1, huge},
         {{wide}, 1, wide},
+        {{badCrc}, 1, badCrc},
     };
     for (const Failure& f : failures) {
         SCOPED_TRACE(f.args.join(QLatin1Char(' ')).toStdString());
