@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <map>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -131,6 +132,7 @@ struct BinHexCase {
     std::int32_t data;
     std::string plain;
     std::string withH;
+    friend void PrintTo(const BinHexCase& c, std::ostream* os) { *os << c.data; }
 };
 
 class BinHexTest : public testing::TestWithParam<BinHexCase> {};
@@ -155,6 +157,7 @@ struct HeaderCase {
     std::int16_t width;
     std::int16_t height;
     std::string header;
+    friend void PrintTo(const HeaderCase& c, std::ostream* os) { *os << c.what << ", target " << c.target; }
 };
 
 class HeaderTest : public testing::TestWithParam<HeaderCase> {};
@@ -180,6 +183,7 @@ struct BandCase {
     std::int16_t width;
     std::int16_t height;
     std::string data; // Ruputer, MMP, every cell black
+    friend void PrintTo(const BandCase& c, std::ostream* os) { *os << c.width << " x " << c.height; }
 };
 
 class BandShapeTest : public testing::TestWithParam<BandCase> {};
@@ -226,6 +230,7 @@ struct LevelCase {
     std::int32_t color;
     const char* plane0;
     const char* plane1;
+    friend void PrintTo(const LevelCase& c, std::ostream* os) { *os << "colour 0x" << std::hex << c.color; }
 };
 
 class LevelTest : public testing::TestWithParam<LevelCase> {};
@@ -279,6 +284,7 @@ TEST(Change, StoresReversedCornersBackInOrder) {
 struct GuardCase {
     const char* what;
     Selection sel;
+    friend void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.what; }
 };
 
 class GuardTest : public testing::TestWithParam<GuardCase> {};
