@@ -2,4 +2,5 @@
 # Fails when a C++ source differs from what the project's .clang-format makes of it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+find conversion cli picture_window result_windows app tests bench fuzz -name '*.cpp' -o -name '*.h' |
+    xargs clang-format --dry-run --Werror
