@@ -137,15 +137,6 @@ private:
     QString failure_;
 };
 
-// Nobody watches a batch run.
-class NoProgress final : public ProgressDisplay {
-public:
-    void setProgressMaximum(int) override {}
-    void setProgressValue(float) override {}
-    void showProgress() override {}
-    void hideProgress() override {}
-};
-
 void writeMessage(std::FILE* stream, const QString& message) {
     const QByteArray bytes = message.toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);

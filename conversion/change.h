@@ -24,6 +24,15 @@ public:
     virtual void hideProgress() = 0;
 };
 
+// For runs nobody watches: batch conversion, tests, benchmarks.
+class NoProgress final : public ProgressDisplay {
+public:
+    void setProgressMaximum(int) override {}
+    void setProgressValue(float) override {}
+    void showProgress() override {}
+    void hideProgress() override {}
+};
+
 // The result window as the run sees it. Text is UTF-8 with CR LF line ends, byte for byte.
 class ResultSink {
 public:

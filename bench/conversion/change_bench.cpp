@@ -38,14 +38,6 @@ private:
     std::vector<std::int32_t> cells_;
 };
 
-class NoProgress final : public trimconv::ProgressDisplay {
-public:
-    void setProgressMaximum(int) override {}
-    void setProgressValue(float value) override { benchmark::DoNotOptimize(value); }
-    void showProgress() override {}
-    void hideProgress() override {}
-};
-
 class KeptText final : public trimconv::ResultSink {
 public:
     [[nodiscard]] std::string resultText() const override { return {}; }
@@ -59,7 +51,7 @@ void BM_change(benchmark::State& state) {
     trimconv::ConversionSettings settings;
     settings.Target = static_cast<std::int16_t>(state.range(0));
     settings.ColorMode = static_cast<std::int16_t>(state.range(1));
-    NoProgress progress;
+    trimconv::NoProgress progress;
     KeptText sink;
     for (auto _ : state) {
         trimconv::Selection sel;

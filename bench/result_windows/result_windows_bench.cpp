@@ -26,14 +26,6 @@ public:
     }
 };
 
-class NoProgress : public ProgressDisplay {
-public:
-    void setProgressMaximum(int) override {}
-    void setProgressValue(float value) override { benchmark::DoNotOptimize(value); }
-    void showProgress() override {}
-    void hideProgress() override {}
-};
-
 // 1000 x 600 cells, far past any view: 75000 bytes a plane.
 Selection longBox() {
     Selection sel;

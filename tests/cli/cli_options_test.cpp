@@ -160,14 +160,6 @@ public:
     mutable std::vector<std::pair<std::int32_t, std::int32_t>> points;
 };
 
-class NoProgress final : public ProgressDisplay {
-public:
-    void setProgressMaximum(int) override {}
-    void setProgressValue(float) override {}
-    void showProgress() override {}
-    void hideProgress() override {}
-};
-
 class KeptText final : public ResultSink {
 public:
     [[nodiscard]] std::string resultText() const override { return text; }

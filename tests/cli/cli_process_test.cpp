@@ -123,6 +123,22 @@ struct Expected {
     const char* text;
 };
 
+// Each case's options then IMAGE: a clean run that prints exactly the expected text.
+template <std::size_t N> void expectOutputs(const Expected (&cases)[N], const QString& image) {
+    for (const Expected& c : cases) {
+        QStringList args;
+        for (const char* option : c.options) {
+            args << QString::fromUtf8(option);
+        }
+        args << image;
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const Outcome run = runCli(args);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.out.toStdString(), c.text);
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
+}
+
 TEST_F(CliProcess, WholeImageInBothTargetsAndModesFromBmpAndPng) {
     const Expected cases[] = {
         {{}, kRuputerMmp},
@@ -153,18 +169,7 @@ TEST_F(CliProcess, WholeImageInBothTargetsAndModesFromBmpAndPng) {
     // The PNG has an alpha channel: its transparent pixels must read as white, like the BMP's white ones.
     const QString images[] = {bmp(), write(QStringLiteral("card.png"), encoded(testCard(true), "png"))};
     for (const QString& image : images) {
-        for (const Expected& c : cases) {
-            QStringList args;
-            for (const char* option : c.options) {
-                args << QString::fromUtf8(option);
-            }
-            args << image;
-            SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
-            const Outcome run = runCli(args);
-            EXPECT_EQ(run.exitCode, 0);
-            EXPECT_EQ(run.out.toStdString(), c.text);
-            EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
-        }
+        expectOutputs(cases, image);
     }
 }
 
@@ -195,19 +200,7 @@ TEST_F(CliProcess, BoxReachingOutsideTheImageReadsWhiteThere) {
          "\t.byte\t0x00,0x00\r\n"
          "\r\n"},
     };
-    const QString image = bmp();
-    for (const Expected& c : cases) {
-        QStringList args;
-        for (const char* option : c.options) {
-            args << QString::fromUtf8(option);
-        }
-        args << image;
-        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
-        const Outcome run = runCli(args);
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.out.toStdString(), c.text);
-        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
-    }
+    expectOutputs(cases, bmp());
 }
 
 struct Failure {
