@@ -29,13 +29,9 @@ void check(bool holds, const char* what) {
     }
 }
 
-struct Sink final : ProgressDisplay, ResultSink {
+struct Sink final : ResultSink {
     std::string text;
     bool shown = false;
-    void setProgressMaximum(int) override {}
-    void setProgressValue(float) override {}
-    void showProgress() override {}
-    void hideProgress() override {}
     [[nodiscard]] std::string resultText() const override { return text; }
     void setResultText(const std::string& value) override { text = value; }
     void showResult() override { shown = true; }
@@ -90,7 +86,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             settings.Target = target;
             settings.ColorMode = mode;
             Sink sink;
-            change(sel, settings, pixels, sink, sink);
+            NoProgress progress;
+            change(sel, settings, pixels, progress, sink);
             // StartX = -1 is "no selection": nothing is converted then.
             if (left != -1) {
                 check(sink.shown && sink.text.size() > 4 && sink.text.compare(sink.text.size() - 4, 4, "\r\n\r\n") == 0,

@@ -131,12 +131,8 @@ private:
     QImage image_;
 };
 
-struct TextSink final : ProgressDisplay, ResultSink {
+struct TextSink final : ResultSink {
     std::string text;
-    void setProgressMaximum(int) override {}
-    void setProgressValue(float) override {}
-    void showProgress() override {}
-    void hideProgress() override {}
     [[nodiscard]] std::string resultText() const override { return text; }
     void setResultText(const std::string& value) override { text = value; }
     void showResult() override {}
@@ -240,7 +236,8 @@ void PictureLoadingTest::transparentPixelsConvertAsWhite() {
     settings.Target = 1;
     settings.ColorMode = 1;
     TextSink sink;
-    change(sel, settings, view, sink, sink);
+    NoProgress progress;
+    change(sel, settings, view, progress, sink);
     QCOMPARE(QByteArray::fromStdString(sink.text), block);
 }
 
