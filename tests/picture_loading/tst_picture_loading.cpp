@@ -2,6 +2,7 @@
 // the size bound, and hostile files that must give a clear reason and never a crash or a hang.
 // A core application, as in the command line: no window system.
 #include "change.h"
+#include "image_pixels.h"
 #include "picture_loading.h"
 
 #include <QBuffer>
@@ -116,21 +117,6 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-// The loaded image as the view: cell (x, y) is pixel (x, y), sampled at its centre.
-class ImageView final : public PixelSource {
-public:
-    explicit ImageView(QImage image) : image_(std::move(image)) {}
-    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
-        if (x < 0 || y < 0 || x / 4 >= image_.width() || y / 4 >= image_.height()) {
-            return -1;
-        }
-        return viewColor(image_.pixel(x / 4, y / 4));
-    }
-
-private:
-    QImage image_;
-};
-
 struct TextSink final : ResultSink {
     std::string text;
     [[nodiscard]] std::string resultText() const override { return text; }
@@ -225,7 +211,7 @@ void PictureLoadingTest::transparentPixelsConvertAsWhite() {
     QFETCH(QByteArray, block);
     const LoadedPicture picture = loadPicture(kSeedImages + "/png_rgba.png");
     QVERIFY2(picture.ok(), qPrintable(picture.error));
-    const ImageView view(picture.image);
+    const ImagePixels view(picture.image);
     Selection sel;
     sel.StartX = 0;
     sel.StartY = static_cast<std::int16_t>(row);
