@@ -167,7 +167,7 @@ void change(Selection& sel, const ConversionSettings& settings, const PixelSourc
         Src = std::string{};
     }
     text += "\r\n\r\n";
-    sink.setResultText(text);
+    sink.setResultText(std::move(text));
     progress.hideProgress();
     sink.showResult();
 }

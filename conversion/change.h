@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trimconv {
@@ -38,8 +39,19 @@ class ResultSink {
 public:
     virtual ~ResultSink() = default;
     [[nodiscard]] virtual std::string resultText() const = 0;
-    virtual void setResultText(const std::string& text) = 0;
+    virtual void setResultText(std::string text) = 0;
     virtual void showResult() = 0;
+};
+
+// Keeps the text, for runs with no result window: tests, fuzz targets, benchmarks.
+class KeptText final : public ResultSink {
+public:
+    [[nodiscard]] std::string resultText() const override { return text; }
+    void setResultText(std::string value) override { text = std::move(value); }
+    void showResult() override { shown = true; }
+
+    std::string text;
+    bool shown = false;
 };
 
 // The main window's selection variables, in cell units. StartX = -1 means no selection.

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,9 +112,9 @@ struct Recorder final : ProgressDisplay, ResultSink {
     void showProgress() override { events.push_back(Event::Show); }
     void hideProgress() override { events.push_back(Event::Hide); }
     [[nodiscard]] std::string resultText() const override { return text; }
-    void setResultText(const std::string& value) override {
+    void setResultText(std::string value) override {
         events.push_back(Event::SetText);
-        text = value;
+        text = std::move(value);
     }
     void showResult() override { events.push_back(Event::ResultShow); }
 };

@@ -19,6 +19,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace trimconv {
 
 namespace {
@@ -131,11 +133,11 @@ std::string Form2::resultText() const {
     return crlfFromEditorText(Text1->document()->toRawText());
 }
 
-void Form2::setResultText(const std::string& text) {
+void Form2::setResultText(std::string text) {
     // The text box splits lines at CR LF, lone CR and lone LF alike; it shows lines, the bytes
     // are kept aside.
-    exactText_ = text;
-    Text1->setPlainText(QString::fromStdString(text));
+    exactText_ = std::move(text);
+    Text1->setPlainText(QString::fromStdString(exactText_));
     Text1->document()->setModified(false);
     // Keep the newest block in sight.
     Text1->moveCursor(QTextCursor::End);

@@ -38,22 +38,15 @@ private:
     std::vector<std::int32_t> cells_;
 };
 
-class KeptText final : public trimconv::ResultSink {
-public:
-    [[nodiscard]] std::string resultText() const override { return {}; }
-    void setResultText(const std::string& text) override { size = text.size(); }
-    void showResult() override {}
-    std::size_t size = 0;
-};
-
 void BM_change(benchmark::State& state) {
     static const SyntheticView view;
     trimconv::ConversionSettings settings;
     settings.Target = static_cast<std::int16_t>(state.range(0));
     settings.ColorMode = static_cast<std::int16_t>(state.range(1));
     trimconv::NoProgress progress;
-    KeptText sink;
+    trimconv::KeptText sink;
     for (auto _ : state) {
+        sink.text = std::string(); // every run starts from an empty result window
         trimconv::Selection sel;
         sel.StartX = 0;
         sel.StartY = 0;
@@ -61,10 +54,10 @@ void BM_change(benchmark::State& state) {
         sel.EndY = static_cast<std::int16_t>(kSide);
         sel.SelState = 1;
         trimconv::change(sel, settings, view, progress, sink);
-        benchmark::DoNotOptimize(sink.size);
+        benchmark::DoNotOptimize(sink.text.data());
     }
-    state.SetItemsProcessed(state.iterations() * kSide * kSide);                        // cells
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sink.size)); // text
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);                               // cells
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sink.text.size())); // text
     state.SetLabel(std::string(settings.Target == 0 ? "ruputer" : "c-bit") + " " +
                    (settings.ColorMode == 0 ? "mmp" : "tcp"));
 }

@@ -53,9 +53,9 @@ struct Recorder : ProgressDisplay, ResultSink {
     void showProgress() override { log.emplace_back("show progress"); }
     void hideProgress() override { log.emplace_back("hide progress"); }
     std::string resultText() const override { return text; }
-    void setResultText(const std::string& newText) override {
+    void setResultText(std::string newText) override {
         log.emplace_back("set text");
-        text = newText;
+        text = std::move(newText);
     }
     void showResult() override { log.emplace_back("show result"); }
 };

@@ -117,13 +117,6 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
-struct TextSink final : ResultSink {
-    std::string text;
-    [[nodiscard]] std::string resultText() const override { return text; }
-    void setResultText(const std::string& value) override { text = value; }
-    void showResult() override {}
-};
-
 } // namespace
 
 class PictureLoadingTest : public QObject {
@@ -221,7 +214,7 @@ void PictureLoadingTest::transparentPixelsConvertAsWhite() {
     ConversionSettings settings;
     settings.Target = 1;
     settings.ColorMode = 1;
-    TextSink sink;
+    KeptText sink;
     NoProgress progress;
     change(sel, settings, view, progress, sink);
     QCOMPARE(QByteArray::fromStdString(sink.text), block);
