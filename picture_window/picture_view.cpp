@@ -1,7 +1,8 @@
 #include "picture_view.h"
 
 #include "picture_loading.h"
-#include "selection_geometry.h"
+#include "view_geometry.h"
+#include "window_layout.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -30,7 +31,7 @@ PictureView::PictureView(QWidget* parent) : QFrame(parent) {
     setCursor(Qt::CrossCursor);
     // The backing image is painted whole; nothing underneath needs clearing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(layoutPixels(8895), layoutPixels(5775));
+    setFixedSize(twipsToPixels(8895), twipsToPixels(5775));
     backing_ = QImage(contentsRect().size(), QImage::Format_RGB32);
     backing_.fill(kBackground);
 }

@@ -1,6 +1,7 @@
 #include "Form2.h"
 
 #include "form2_resize.h"
+#include "window_layout.h"
 
 #include <QClipboard>
 #include <QCloseEvent>
@@ -24,19 +25,6 @@
 namespace trimconv {
 
 namespace {
-
-QRect twipsRect(int left, int top, int width, int height) {
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
-
-QFont fontFromFamilies(const QStringList& families, qreal pointSize, QFont::StyleHint hint) {
-    QFont font;
-    font.setFamilies(families);
-    font.setStyleHint(hint);
-    font.setFixedPitch(hint == QFont::TypeWriter);
-    font.setPointSizeF(pointSize);
-    return font;
-}
 
 // A push button whose caption wraps onto more lines, and shrinks until it fits, as the long
 // "クリップボードに転送" must in its small button.
@@ -90,10 +78,7 @@ Form2::Form2(QWidget* mainWindow)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("変換データ"));
 
-    const QFont buttonFont = fontFromFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                                               QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
-                                               QStringLiteral("sans-serif")},
-                                              7.5, QFont::SansSerif);
+    const QFont buttonFont = gothicFont(GothicFace::Proportional, 7.5);
     const auto makeButton = [this, &buttonFont](const char* name, const QString& caption, int top) {
         auto* button = new WrappingButton(caption, this);
         button->setObjectName(QString::fromLatin1(name));
@@ -111,10 +96,7 @@ Form2::Form2(QWidget* mainWindow)
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setFont(fontFromFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                                     QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Mono"),
-                                     QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")},
-                                    9, QFont::TypeWriter));
+    Text1->setFont(gothicFont(GothicFace::Fixed, 9));
     // Tab stops every eight characters, as assembler listings expect.
     Text1->setTabStopDistance(8 * QFontMetricsF(Text1->font()).horizontalAdvance(QLatin1Char(' ')));
 

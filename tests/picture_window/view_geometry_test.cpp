@@ -1,4 +1,4 @@
-#include "selection_geometry.h"
+#include "view_geometry.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 namespace trimconv {
 namespace {
 
-TEST(SelectionGeometry, RoundHalfEven) {
+TEST(ViewGeometry, RoundHalfEven) {
     struct Case {
         double value;
         double rounded;
@@ -21,7 +21,7 @@ TEST(SelectionGeometry, RoundHalfEven) {
     }
 }
 
-TEST(SelectionGeometry, CellOfPointIsFloorAndStays16Bit) {
+TEST(ViewGeometry, CellOfPointIsFloorAndStays16Bit) {
     struct Case {
         double position;
         std::int16_t cell;
@@ -35,7 +35,7 @@ TEST(SelectionGeometry, CellOfPointIsFloorAndStays16Bit) {
     }
 }
 
-TEST(SelectionGeometry, DragStepRoundsHalfToEven) {
+TEST(ViewGeometry, DragStepRoundsHalfToEven) {
     // Grabbed in cell 12; the pointer at 4 * (12 + delta) gives X / Zoom - GrabX = delta.
     struct Case {
         double delta;
@@ -47,7 +47,7 @@ TEST(SelectionGeometry, DragStepRoundsHalfToEven) {
     }
 }
 
-TEST(SelectionGeometry, GrabIncludesBothEdges) {
+TEST(ViewGeometry, GrabIncludesBothEdges) {
     struct Case {
         std::int16_t x, y;
         bool grabs;
@@ -62,7 +62,7 @@ TEST(SelectionGeometry, GrabIncludesBothEdges) {
     }
 }
 
-TEST(SelectionGeometry, BoxOutlineCornersInAnyOrder) {
+TEST(ViewGeometry, BoxOutlineCornersInAnyOrder) {
     struct Case {
         std::int16_t a, b, c, d;
         OutlineCorners corners;
@@ -78,7 +78,7 @@ TEST(SelectionGeometry, BoxOutlineCornersInAnyOrder) {
     }
 }
 
-TEST(SelectionGeometry, OutlineNeverCoversTheSamplePoint) {
+TEST(ViewGeometry, OutlineNeverCoversTheSamplePoint) {
     // The conversion reads offset 2 of each cell; edges lie on offsets 0 and 1 only.
     for (std::int16_t a = -3; a <= 3; ++a) {
         for (std::int16_t c = -3; c <= 3; ++c) {
@@ -91,7 +91,7 @@ TEST(SelectionGeometry, OutlineNeverCoversTheSamplePoint) {
     }
 }
 
-TEST(SelectionGeometry, ViewCellsAndLargeSteps) {
+TEST(ViewGeometry, ViewCellsAndLargeSteps) {
     EXPECT_EQ(viewCells(589, 4), 147);
     EXPECT_EQ(viewCells(381, 4), 95);
     EXPECT_EQ(viewCells(3, 4), 0);
@@ -102,7 +102,7 @@ TEST(SelectionGeometry, ViewCellsAndLargeSteps) {
     EXPECT_EQ(largeStep(96, 4), 2);
 }
 
-TEST(SelectionGeometry, AxisSetupOnLoad) {
+TEST(ViewGeometry, AxisSetupOnLoad) {
     struct Case {
         int image;
         std::int16_t cells;
@@ -122,7 +122,7 @@ TEST(SelectionGeometry, AxisSetupOnLoad) {
     }
 }
 
-TEST(SelectionGeometry, StretchedViewShowsEachCellsOwnPixelAtTheSamplePoint) {
+TEST(ViewGeometry, StretchedViewShowsEachCellsOwnPixelAtTheSamplePoint) {
     // 147 pixels over 589 and 95 over 381: offset 2 of every cell shows exactly that cell's pixel.
     for (int cell = 0; cell < 147; ++cell) {
         EXPECT_EQ(sourcePixel(cell * 4 + 2, 147, 589), cell) << "column " << cell;
@@ -133,17 +133,6 @@ TEST(SelectionGeometry, StretchedViewShowsEachCellsOwnPixelAtTheSamplePoint) {
     // At exactly four times every view pixel of a cell shows the same image pixel.
     for (int x = 0; x < 400; ++x) {
         EXPECT_EQ(sourcePixel(x, 100, 400), x / 4) << "view pixel " << x;
-    }
-}
-
-TEST(SelectionGeometry, LayoutPixelsFromTwips) {
-    struct Case {
-        int twips;
-        int pixels;
-    };
-    const Case cases[] = {{8895, 593}, {5775, 385}, {10365, 691}, {6420, 428}, {350, 23}, {252, 17}, {0, 0}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(layoutPixels(c.twips), c.pixels) << c.twips << " twips";
     }
 }
 
