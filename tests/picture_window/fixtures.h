@@ -5,6 +5,7 @@
 #include "Form1.h"
 #include "Form2.h"
 #include "picture_view.h"
+#include "qtest_printing.h"
 
 #include <QAction>
 #include <QGroupBox>

@@ -1,6 +1,7 @@
 // The main window: layout, start-up, loading, scrolling, settings, bad files, drops and the
 // conversion started from the window.
 #include "fixtures.h"
+#include "test_files.h"
 
 #include "Form3.h"
 #include "picture_loading.h"
@@ -94,31 +95,6 @@ void dragBox(Form1& form, int x1, int y1, int x2, int y2) {
     QTest::mousePress(fixtures::Picture1(form), Qt::LeftButton, {}, viewPoint(form, x1 * 4 + 1, y1 * 4 + 1));
     QTest::mouseMove(fixtures::Picture1(form), viewPoint(form, x2 * 4 + 1, y2 * 4 + 1));
     QTest::mouseRelease(fixtures::Picture1(form), Qt::LeftButton, {}, viewPoint(form, x2 * 4 + 1, y2 * 4 + 1));
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// A BMP header that declares a 24-bit image of the given size, with no pixels after it.
-QByteArray bmpHeader(qint32 width, qint32 height) {
-    QByteArray h(54, '\0');
-    auto put32 = [&h](int at, qint32 v) {
-        for (int i = 0; i < 4; ++i) {
-            h[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-        }
-    };
-    h[0] = 'B';
-    h[1] = 'M';
-    put32(2, 54 + 3 * width * height);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, width);
-    put32(22, height);
-    h[26] = 1;
-    h[28] = 24;
-    return h;
 }
 
 QMessageBox* loadError(const Form1& form) {
@@ -369,22 +345,22 @@ private slots:
             fixtures::namedPicture(40, 40).save(&buffer, "BMP");
         }
         if (kind == "text") {
-            QVERIFY(writeFile(path, "just some words\n"));
+            QVERIFY(testsupport::writeFile(path, "just some words\n"));
         } else if (kind == "truncated") {
-            QVERIFY(writeFile(path, good.left(40)));
+            QVERIFY(testsupport::writeFile(path, good.left(40)));
         } else if (kind == "empty") {
-            QVERIFY(writeFile(path, {}));
+            QVERIFY(testsupport::writeFile(path, {}));
         } else if (kind == "folder") {
             QVERIFY(QDir(bad.path()).mkdir("folder.bmp"));
             path = bad.filePath("folder.bmp");
         } else if (kind == "unreadable") {
-            QVERIFY(writeFile(path, good));
+            QVERIFY(testsupport::writeFile(path, good));
             QFile::setPermissions(path, QFileDevice::WriteOwner);
             if (QFileInfo(path).isReadable()) {
                 QSKIP("this user reads every file");
             }
         } else if (kind == "huge") {
-            QVERIFY(writeFile(path, bmpHeader(20000, 10)));
+            QVERIFY(testsupport::writeFile(path, testsupport::bmpFile({20000, 10})));
         }
         const QString reason = trimconv::loadPicture(path).error;
         QVERIFY(!reason.isEmpty());
@@ -490,7 +466,7 @@ private slots:
             dropped = QUrl::fromLocalFile(fixtures::saveImage(dir_, "dropped.bmp", fixtures::namedPicture(200, 100)));
         } else if (url == "bad") {
             const QString path = dir_.filePath("dropped.txt");
-            QVERIFY(writeFile(path, "not a picture"));
+            QVERIFY(testsupport::writeFile(path, "not a picture"));
             dropped = QUrl::fromLocalFile(path);
         }
         auto form = makeForm();
