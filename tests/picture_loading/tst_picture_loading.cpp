@@ -383,12 +383,14 @@ void PictureLoadingTest::hostileFiles() {
     if (picture.ok()) {
         QCOMPARE(picture.image.format(), QImage::Format_RGB32);
     }
-    // The same bytes from memory, as the fuzz target feeds them: a reason or a picture, never a crash.
+    // The same bytes from memory, as the fuzz target feeds them, end the same way: the same
+    // picture, or a reason.
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     const LoadedPicture fromMemory = loadPicture(buffer);
-    QCOMPARE(fromMemory.ok(), !fromMemory.image.isNull());
-    QCOMPARE(fromMemory.error.isEmpty(), fromMemory.ok());
+    QCOMPARE(fromMemory.ok(), picture.ok());
+    QCOMPARE(fromMemory.error.isEmpty(), picture.ok());
+    QCOMPARE(fromMemory.image, picture.image);
 }
 
 void PictureLoadingTest::unreadableFile() {
