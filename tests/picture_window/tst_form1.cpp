@@ -64,6 +64,7 @@ struct Snapshot {
         s.vars = form.variables();
         return s;
     }
+    // Compares with QCOMPARE: callers check QTest::currentTestFailed() afterwards.
     void compare(const Snapshot& o) const {
         QCOMPARE(view, o.view);
         QCOMPARE(image, o.image);
@@ -373,6 +374,9 @@ private slots:
 
         QVERIFY(!form->openImage(path));
         Snapshot::of(*form).compare(before);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QMessageBox* box = loadError(*form);
         QVERIFY(box != nullptr);
         QVERIFY2(box->text().contains(QFileInfo(path).fileName()), qPrintable(box->text()));
@@ -492,6 +496,9 @@ private slots:
             QVERIFY(loadError(*form) == nullptr);
         } else {
             Snapshot::of(*form).compare(before);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
             QCOMPARE(loadError(*form) != nullptr, accepted);
         }
     }

@@ -50,6 +50,7 @@ void hover(Form1& form, QPoint at) {
     QApplication::sendEvent(fixtures::Picture1(form), &move);
 }
 
+// Fails through QVERIFY/QFAIL: callers check QTest::currentTestFailed() afterwards.
 void play(Form1& form, const QString& script) {
     Qt::MouseButtons held;
     for (const QString& step : script.split(';')) {
@@ -164,6 +165,9 @@ private slots:
         QFETCH(QString, size);
         auto form = makeForm();
         play(*form, script);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         const auto& v = form->variables();
         QCOMPARE(QList<int>({v.sel.StartX, v.sel.StartY, v.sel.EndX, v.sel.EndY}), corners);
         QCOMPARE(int{v.sel.SelState}, SelState);
@@ -223,6 +227,9 @@ private slots:
         QFETCH(QString, result);
         auto form = makeForm();
         play(*form, script);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QCOMPARE(QString::fromStdString(form->form2()->resultText()), result);
         QCOMPARE(form->form2()->isVisible(), !result.isEmpty());
     }
@@ -231,8 +238,13 @@ private slots:
         // Whatever boxes are drawn, the colour at offset 2 of every cell stays the picture's.
         auto form = makeForm();
         const QImage before = fixtures::Picture1(*form)->backing().copy();
-        play(*form, "L+ 3 4; M 50 60; M 146 94; M -2 -2; M 70 20");
-        play(*form, "R+ 0 0; R- 0 0; L+ 100 80; M 20 10");
+        for (const char* script :
+             {"L+ 3 4; M 50 60; M 146 94; M -2 -2; M 70 20", "R+ 0 0; R- 0 0; L+ 100 80; M 20 10"}) {
+            play(*form, QString::fromLatin1(script));
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
         const QImage& now = fixtures::Picture1(*form)->backing();
         QVERIFY(now != before);
         for (int y = 2; y < 381; y += 4) {
