@@ -4,6 +4,7 @@
 
 #include "Form1.h"
 #include "Form2.h"
+#include "picture_loading.h"
 #include "picture_view.h"
 #include "qtest_printing.h"
 
@@ -43,11 +44,6 @@ inline QImage namedPicture(int width, int height) {
         }
     }
     return image;
-}
-
-// 0x00BBGGRR, the way the view reads colours.
-inline int viewColorOf(QRgb rgb) {
-    return (qBlue(rgb) << 16) | (qGreen(rgb) << 8) | qRed(rgb);
 }
 
 inline QString saveImage(const QTemporaryDir& dir, const QString& name, const QImage& image) {

@@ -208,7 +208,7 @@ private slots:
         } else {
             QCOMPARE(form.pictureClip().image.size(), QSize(20, 10));
             QCOMPARE(fixtures::Picture1(form)->colorAt(4 * 7 + 2, 4 * 3 + 2),
-                     fixtures::viewColorOf(fixtures::namedPixel(7, 3)));
+                     trimconv::viewColor(fixtures::namedPixel(7, 3)));
         }
         // The file command asks again.
         fixtures::mnuFile(form)->trigger();
@@ -252,7 +252,7 @@ private slots:
         const int cols = std::min(image.width(), 147);
         const int rows = std::min(image.height(), 95);
         QCOMPARE(view->colorAt(4 * cols - 2, 4 * rows - 2),
-                 fixtures::viewColorOf(fixtures::namedPixel(cols - 1, rows - 1)));
+                 trimconv::viewColor(fixtures::namedPixel(cols - 1, rows - 1)));
         if (drawn.width() < 589) {
             QCOMPARE(view->colorAt(drawn.width(), 0), 0xFFFFFF);
         }
@@ -265,7 +265,7 @@ private slots:
         for (int c = 0; c < cols; ++c) {
             for (const int r : {0, rows - 1}) {
                 QCOMPARE(view->colorAt(4 * c + 2, 4 * r + 2),
-                         fixtures::viewColorOf(fixtures::namedPixel(hMax + c, vMax + r)));
+                         trimconv::viewColor(fixtures::namedPixel(hMax + c, vMax + r)));
             }
         }
     }
@@ -281,7 +281,7 @@ private slots:
         for (int c = 0; c < 147; ++c) {
             for (int r = 0; r < 4; ++r) {
                 QCOMPARE(fixtures::Picture1(*form)->colorAt(4 * c + 2, 4 * r + 2),
-                         fixtures::viewColorOf(fixtures::namedPixel(153 + c, r)));
+                         trimconv::viewColor(fixtures::namedPixel(153 + c, r)));
             }
         }
         const QImage shown = fixtures::Picture1(*form)->backing().copy();
@@ -322,7 +322,7 @@ private slots:
         QCOMPARE(fixtures::HScroll1(*form)->maximum(), 253);
         QCOMPARE(form->variables().sel.SelState, 0);
         // The box went with the old picture.
-        QCOMPARE(fixtures::Picture1(*form)->colorAt(10, 10), fixtures::viewColorOf(fixtures::namedPixel(2, 2)));
+        QCOMPARE(fixtures::Picture1(*form)->colorAt(10, 10), trimconv::viewColor(fixtures::namedPixel(2, 2)));
     }
 
     void badFileChangesNothing_data() {
