@@ -159,13 +159,37 @@ std::uint8_t parseValue(std::string_view token, std::int16_t target, std::int64_
     return static_cast<std::uint8_t>(value);
 }
 
+// The value "0xHH" or "0HHh" exactly as the run writes it, at `p` with four characters readable;
+// -1 when it is written any other way.
+int writtenValue(const char* p, std::int16_t target) {
+    const bool form = target == 0 ? (p[0] == '0' && p[1] == 'x') : (p[0] == '0' && p[3] == 'h');
+    if (!form) {
+        return -1;
+    }
+    const int high = hexValue(target == 0 ? p[2] : p[1]);
+    const int low = hexValue(target == 0 ? p[3] : p[2]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
 // Appends the comma-separated values of one data line; returns how many it held.
 std::size_t readValues(std::string_view list, std::int16_t target, std::int64_t line, std::vector<std::uint8_t>& out) {
     std::size_t count = 0;
     std::size_t pos = 0;
     for (;;) {
-        const std::size_t comma = list.find(',', pos);
-        out.push_back(parseValue(trimmed(list.substr(pos, comma - pos)), target, line));
+        // Text as the run writes it takes the first path; anything else is read with more care.
+        const std::size_t end = pos + 4;
+        int value = -1;
+        std::size_t comma = std::string_view::npos;
+        if (end <= list.size() && (end == list.size() || list[end] == ',')) {
+            value = writtenValue(list.data() + pos, target);
+            comma = end == list.size() ? std::string_view::npos : end;
+        }
+        if (value >= 0) {
+            out.push_back(static_cast<std::uint8_t>(value));
+        } else {
+            comma = list.find(',', pos);
+            out.push_back(parseValue(trimmed(list.substr(pos, comma - pos)), target, line));
+        }
         ++count;
         if (comma == std::string_view::npos) {
             return count;
