@@ -237,14 +237,15 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
     block.firstLine = lines.number();
     std::string_view list;
     std::int16_t lineTarget = 0;
-    if (dataLine(first, list, lineTarget)) {
+    const bool labelLine = !first.empty() && first.back() == ':'; // no value ends with a colon
+    if (!labelLine && dataLine(first, list, lineTarget)) {
         fail(lines.number(), "data line before any label");
     }
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::int64_t sizeLine = 0;
     std::string_view line;
-    if (!first.empty() && first.back() == ':') {
+    if (labelLine) {
         block.Target = 0;
         block.label = std::string(first.substr(0, first.size() - 1));
         if (!lines.next(line)) {
@@ -297,7 +298,7 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
         if (isBlankLine(line)) {
             continue;
         }
-        if (!dataLine(line, list, lineTarget)) {
+        if (line.back() == ':' || !dataLine(line, list, lineTarget)) {
             lines.unget(); // the next block's header
             break;
         }

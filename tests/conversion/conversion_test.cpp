@@ -519,7 +519,7 @@ TEST(RoundTrip, PicksABlockByLabelFromAResultWindowOfSeveral) {
     rec.recordValues = false;
     const CellSource grey = surface(8, 8, [](std::int32_t x, std::int32_t) { return x * 40; });
     for (const auto& [name, target, mode] :
-         {std::make_tuple("First", 0, 1), std::make_tuple("", 1, 0), std::make_tuple("Third", 1, 1)}) {
+         {std::make_tuple("db 1", 0, 1), std::make_tuple("", 1, 0), std::make_tuple("Third", 1, 1)}) {
         Selection sel = complete(0, 0, 7, static_cast<std::int16_t>(3 + target + mode));
         change(sel, settings(static_cast<std::int16_t>(target), static_cast<std::int16_t>(mode), name), grey, rec, rec);
     }
@@ -532,12 +532,12 @@ TEST(RoundTrip, PicksABlockByLabelFromAResultWindowOfSeveral) {
     EXPECT_EQ(std::vector<std::int64_t>({all.blocks[0].firstLine, all.blocks[1].firstLine, all.blocks[2].firstLine}),
               std::vector<std::int64_t>({1, 7, 13}));
 
-    EXPECT_EQ(decodeBlock(rec.text, std::nullopt).block->label, "First");
+    EXPECT_EQ(decodeBlock(rec.text, std::nullopt).block->label, "db 1") << "a label may look like data";
     EXPECT_EQ(decodeBlock(rec.text, std::string("")).block->image.height, 4);
     EXPECT_EQ(decodeBlock(rec.text, std::string("Third")).block->image.height, 5);
     const DecodedBlock missing = decodeBlock(rec.text, std::string("Fourth"));
     EXPECT_FALSE(missing.block);
-    EXPECT_EQ(missing.error, "no block labelled \"Fourth\" (the text holds \"First\", \"\", \"Third\")");
+    EXPECT_EQ(missing.error, "no block labelled \"Fourth\" (the text holds \"db 1\", \"\", \"Third\")");
 }
 
 } // namespace
