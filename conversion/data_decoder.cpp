@@ -379,9 +379,14 @@ DecodedBlock decodeBlock(std::string_view text, const std::optional<std::string>
             return result;
         }
     }
+    // Name a few labels: enough to spot a typing slip, short enough for one line.
+    constexpr std::size_t kNamed = 8;
     std::string known;
-    for (const DataBlock& block : all.blocks) {
-        known += (known.empty() ? "" : ", ") + quoted(block.label);
+    for (std::size_t i = 0; i < std::min(all.blocks.size(), kNamed); ++i) {
+        known += (i == 0 ? "" : ", ") + quoted(all.blocks[i].label);
+    }
+    if (all.blocks.size() > kNamed) {
+        known += " and " + std::to_string(all.blocks.size() - kNamed) + " more";
     }
     result.error = "no block labelled " + quoted(*label) + " (the text holds " + known + ")";
     return result;

@@ -63,6 +63,18 @@ TEST(DataDecoder, ReadsBothDialectsAndTheModeFromTheValueCount) {
     EXPECT_EQ(decoded.blocks[1].firstLine, 9);
 }
 
+TEST(DataDecoder, AMissingLabelNamesAFewOfThoseThere) {
+    std::string text;
+    for (int n = 0; n < 10; ++n) {
+        text += "L" + std::to_string(n) + ":\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01\r\n\r\n";
+    }
+    const DecodedBlock decoded = decodeBlock(text, std::string("L"));
+    EXPECT_FALSE(decoded.block);
+    EXPECT_EQ(decoded.error, "no block labelled \"L\" (the text holds \"L0\", \"L1\", \"L2\", \"L3\", \"L4\", "
+                             "\"L5\", \"L6\", \"L7\" and 2 more)");
+    EXPECT_EQ(decodeBlock(text, std::string("L9")).block->firstLine, 37);
+}
+
 struct MalformedCase {
     const char* what;
     std::string text;
