@@ -1,9 +1,12 @@
-// The conversion run on a 4096 x 4096 selection, both targets and both modes.
+// The conversion run on a 4096 x 4096 selection, both targets and both modes, and reading such a
+// text back.
 #include "change.h"
+#include "data_decoder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -62,6 +65,47 @@ void BM_change(benchmark::State& state) {
                    (settings.ColorMode == 0 ? "mmp" : "tcp"));
 }
 
+// The whole text of one run, to be read back.
+class RunText final : public trimconv::ResultSink {
+public:
+    [[nodiscard]] std::string resultText() const override { return {}; }
+    void setResultText(const std::string& value) override { text = value; }
+    void showResult() override {}
+    std::string text;
+};
+
+// Reading back the C-Bit TCP text of the whole 4096 x 4096 view (about 22 MB), as the command line's
+// decoder does before it writes the picture.
+void BM_decode(benchmark::State& state) {
+    static const std::string text = [] {
+        static const SyntheticView view;
+        trimconv::ConversionSettings settings;
+        settings.Target = 1;
+        settings.ColorMode = 1;
+        trimconv::Selection sel;
+        sel.StartX = 0;
+        sel.StartY = 0;
+        sel.EndX = static_cast<std::int16_t>(kSide);
+        sel.EndY = static_cast<std::int16_t>(kSide);
+        sel.SelState = 1;
+        trimconv::NoProgress progress;
+        RunText sink;
+        trimconv::change(sel, settings, view, progress, sink);
+        return sink.text;
+    }();
+    for (auto _ : state) {
+        const trimconv::DecodedBlock decoded = trimconv::decodeBlock(text, std::nullopt);
+        if (!decoded.block || decoded.block->image.levels.size() != std::size_t{kSide} * kSide) {
+            state.SkipWithError(decoded.error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(decoded.block->image.levels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);                          // cells
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size())); // text
+    state.SetLabel("c-bit tcp");
+}
+
 } // namespace
 
 BENCHMARK(BM_change)
@@ -71,3 +115,5 @@ BENCHMARK(BM_change)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_decode)->Unit(benchmark::kMillisecond);
