@@ -65,15 +65,6 @@ void BM_change(benchmark::State& state) {
                    (settings.ColorMode == 0 ? "mmp" : "tcp"));
 }
 
-// The whole text of one run, to be read back.
-class RunText final : public trimconv::ResultSink {
-public:
-    [[nodiscard]] std::string resultText() const override { return {}; }
-    void setResultText(const std::string& value) override { text = value; }
-    void showResult() override {}
-    std::string text;
-};
-
 // Reading back the C-Bit TCP text of the whole 4096 x 4096 view (about 22 MB), as the command line's
 // decoder does before it writes the picture.
 void BM_decode(benchmark::State& state) {
@@ -89,7 +80,7 @@ void BM_decode(benchmark::State& state) {
         sel.EndY = static_cast<std::int16_t>(kSide);
         sel.SelState = 1;
         trimconv::NoProgress progress;
-        RunText sink;
+        trimconv::KeptText sink;
         trimconv::change(sel, settings, view, progress, sink);
         return sink.text;
     }();
