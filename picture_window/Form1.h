@@ -90,6 +90,26 @@ public:
     void RefreshView();
     void DrawSelectionBox(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d);
 
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    void buildControls();
+    void showLoadError(const QString& path, const QString& reason);
+
+    ImageChooser chooser_;
+    Form1Variables v_;
+    PictureClip PictureClip1;
+    std::int16_t ViewW_ = 0;
+    std::int16_t ViewH_ = 0;
+    std::unique_ptr<Form2> form2_;
+    Form3* form3_ = nullptr; // a child window of this one
+    QButtonGroup* colorGroup_ = nullptr;
+    QButtonGroup* targetGroup_ = nullptr;
+
+    // The controls, each named after itself (objectName) for tests and tools.
     QAction* mnuFile = nullptr;
     QLabel* Label9 = nullptr;
     QLineEdit* Text1 = nullptr;
@@ -112,25 +132,6 @@ public:
     QLabel* Label7 = nullptr;
     QLabel* Label8 = nullptr;
     QStatusBar* StatusBar1 = nullptr;
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void dragEnterEvent(QDragEnterEvent* event) override;
-    void dropEvent(QDropEvent* event) override;
-
-private:
-    void buildControls();
-    void showLoadError(const QString& path, const QString& reason);
-
-    ImageChooser chooser_;
-    Form1Variables v_;
-    PictureClip PictureClip1;
-    std::int16_t ViewW_ = 0;
-    std::int16_t ViewH_ = 0;
-    std::unique_ptr<Form2> form2_;
-    Form3* form3_ = nullptr; // a child window of this one
-    QButtonGroup* colorGroup_ = nullptr;
-    QButtonGroup* targetGroup_ = nullptr;
 };
 
 } // namespace trimconv
