@@ -1,6 +1,6 @@
 #include "preview_window.h"
 
-#include "grey_png.h"
+#include "device_picture.h"
 
 #include <QCloseEvent>
 #include <QDir>
@@ -52,8 +52,10 @@ PreviewPicture::PreviewPicture(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void PreviewPicture::setPicture(const QImage& picture) {
+void PreviewPicture::setPicture(const QImage& picture, const QString& placeholder) {
     picture_ = picture;
+    placeholder_ = placeholder;
+    painted_ = picture_.convertToFormat(QImage::Format_RGB32);
     // At one pixel per cell the picture must still show whole; the scroll area takes over then.
     setMinimumSize(picture_.isNull() ? QSize(0, 0) : picture_.size());
     update();
@@ -77,12 +79,12 @@ void PreviewPicture::paintEvent(QPaintEvent* event) {
     painter.fillRect(event->rect(), palette().color(QPalette::Mid));
     if (picture_.isNull()) {
         painter.setPen(palette().color(QPalette::WindowText));
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("範囲が選択されていません"));
+        painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, placeholder_);
         return;
     }
-    // Whole factors and no smoothing: every cell becomes a crisp square.
+    // A whole factor and no smoothing: every cell becomes a crisp square.
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(pictureRect(), picture_);
+    painter.drawImage(pictureRect(), painted_);
 }
 
 PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -113,13 +115,13 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     warnings->addWidget(emptyNameWarning_);
     warnings->addStretch();
 
-    auto* beside = new QWidget(this);
-    beside->setLayout(warnings);
-    beside->setFixedWidth(180);
+    warnings_ = new QWidget(this);
+    warnings_->setLayout(warnings);
+    warnings_->setFixedWidth(180);
 
     auto* top = new QHBoxLayout;
     top->addWidget(scroll_, 1);
-    top->addWidget(beside);
+    top->addWidget(warnings_);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
@@ -130,13 +132,17 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 }
 
 void PreviewWindow::showPicture(const QImage& greys, const PreviewFacts& facts) {
-    picture_->setPicture(greys);
-    const bool shown = !greys.isNull();
-    size_->setText(shown ? previewSizeText(facts) : QString());
-    headerWrapWarning_->setVisible(shown && facts.headerWraps);
-    outsideWarning_->setVisible(shown && facts.reachesOutside);
+    const bool selected = facts.width > 0 && facts.height > 0;
+    picture_->setPicture(greys, selected ? QStringLiteral("大きすぎるため表示できません")
+                                         : QStringLiteral("範囲が選択されていません"));
+    size_->setText(selected ? previewSizeText(facts) : QString());
+    headerWrapWarning_->setVisible(selected && facts.headerWraps);
+    outsideWarning_->setVisible(selected && facts.reachesOutside);
     // The label name matters whatever is selected.
     emptyNameWarning_->setVisible(facts.emptyName);
+    // With nothing to warn of, the picture takes the room.
+    warnings_->setVisible(!headerWrapWarning_->isHidden() || !outsideWarning_->isHidden() ||
+                          !emptyNameWarning_->isHidden());
 }
 
 const QImage& PreviewWindow::picture() const {

@@ -12,7 +12,7 @@ class QScrollArea;
 
 namespace trimconv {
 
-// What the preview states beside the picture. Sizes are in cells and bytes.
+// What the preview states beside the picture. Sizes are in cells; zero means no selection.
 struct PreviewFacts {
     std::int64_t width = 0;
     std::int64_t height = 0;
@@ -21,6 +21,12 @@ struct PreviewFacts {
     bool headerWraps = false;    // a Ruputer header cannot hold this size
     bool reachesOutside = false; // part of the box lies outside the image
     bool emptyName = false;
+};
+
+// A picture with what the preview says about it.
+struct PreviewContent {
+    QImage picture; // one grey pixel per cell; null when there is nothing to show
+    PreviewFacts facts;
 };
 
 // The largest whole factor at which `picture` fits inside `area`; at least 1.
@@ -35,7 +41,8 @@ class PreviewPicture : public QWidget {
 public:
     explicit PreviewPicture(QWidget* parent = nullptr);
 
-    void setPicture(const QImage& picture);
+    // `placeholder` is said in place of a null picture.
+    void setPicture(const QImage& picture, const QString& placeholder);
     [[nodiscard]] const QImage& picture() const { return picture_; }
     [[nodiscard]] int magnification() const;
     // Where the magnified picture lies in this widget.
@@ -46,6 +53,8 @@ protected:
 
 private:
     QImage picture_;
+    QString placeholder_;
+    QImage painted_; // the picture in the screen's format, converted once rather than on every paint
 };
 
 // "プレビュー": a modeless window that shows the selection the way the device will, its size in
@@ -55,7 +64,8 @@ class PreviewWindow : public QWidget {
 public:
     explicit PreviewWindow(QWidget* parent = nullptr);
 
-    // `greys` holds one pixel per cell; a null image means there is no selection to show.
+    // `greys` holds one pixel per cell. Facts of zero width mean there is no selection; a null
+    // picture for a box that exists means it is too large to show.
     void showPicture(const QImage& greys, const PreviewFacts& facts);
 
     [[nodiscard]] const QImage& picture() const;
@@ -76,6 +86,7 @@ private:
     PreviewPicture* picture_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* size_ = nullptr;
+    QWidget* warnings_ = nullptr; // the column beside the picture
     QLabel* headerWrapWarning_ = nullptr;
     QLabel* outsideWarning_ = nullptr;
     QLabel* emptyNameWarning_ = nullptr;

@@ -103,10 +103,18 @@ void TestPreviewWindow::magnifiedPictureShowsEveryCellAsACrispSquare() {
             }
         }
     }
-    // Just outside the picture the background shows, not a smeared edge.
+    // Just outside the picture, wherever the widget reaches past it, the background shows, not a
+    // smeared edge. The picture fills the widget along one side at most.
     const QRgb background = picture->palette().color(QPalette::Mid).rgb();
-    QCOMPARE(screen.pixel(shown.right() + 1, shown.top()), background);
-    QCOMPARE(screen.pixel(shown.left(), shown.bottom() + 1), background);
+    int outside = 0;
+    for (const QPoint beside : {QPoint(shown.left() - 1, shown.top()), QPoint(shown.right() + 1, shown.top()),
+                                QPoint(shown.left(), shown.top() - 1), QPoint(shown.left(), shown.bottom() + 1)}) {
+        if (screen.rect().contains(beside)) {
+            QCOMPARE(screen.pixel(beside), background);
+            ++outside;
+        }
+    }
+    QVERIFY(outside >= 2);
 }
 
 void TestPreviewWindow::largerWindowGivesALargerFactor() {
@@ -134,7 +142,13 @@ void TestPreviewWindow::sizeTextCountsPixelsAndBytes() {
     picture.fill(255);
     window.showPicture(picture, facts);
     QCOMPARE(window.findChild<QLabel*>(QStringLiteral("previewSize"))->text(), trimconv::previewSizeText(facts));
+    // A box too large to draw still has its sizes stated, but nothing to save.
     window.showPicture(QImage(), facts);
+    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("previewSize"))->text(), trimconv::previewSizeText(facts));
+    QTemporaryDir dir;
+    QVERIFY(!window.savePicture(dir.filePath(QStringLiteral("none.png"))).isEmpty());
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none.png"))));
+    window.showPicture(QImage(), PreviewFacts{});
     QVERIFY(window.findChild<QLabel*>(QStringLiteral("previewSize"))->text().isEmpty());
 }
 
@@ -163,7 +177,7 @@ void TestPreviewWindow::warningsFollowTheFacts() {
     all.headerWraps = all.reachesOutside = all.emptyName = true;
     window.showPicture(fourGreys(), all);
 
-    PreviewFacts facts = factsFor(fourGreys());
+    PreviewFacts facts = selected ? factsFor(fourGreys()) : PreviewFacts{};
     facts.headerWraps = headerWraps;
     facts.reachesOutside = reachesOutside;
     facts.emptyName = emptyName;

@@ -1,9 +1,19 @@
 #pragma once
 
+#include "change.h"
+
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 
 namespace trimconv {
+
+// One pixel per cell in the greys the device shows: black, 85, 170, white. A null image when the
+// levels are empty or too large for an image.
+[[nodiscard]] QImage levelsPicture(const LevelImage& levels);
+
+// `picture` as an 8-bit greyscale PNG file's bytes; empty when it cannot be encoded.
+[[nodiscard]] QByteArray greyPng(const QImage& picture);
 
 // Writes `picture` as an 8-bit greyscale PNG, all or nothing: the file appears only once it is
 // complete, and a failure leaves whatever was at `path` untouched. Returns an empty string on
