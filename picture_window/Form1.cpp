@@ -2,6 +2,8 @@
 
 #include "Form2.h"
 #include "Form3.h"
+#include "data_decoder.h"
+#include "device_picture.h"
 #include "picture_loading.h"
 #include "picture_view.h"
 #include "view_geometry.h"
@@ -12,11 +14,15 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
+#include <QInputDialog>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -24,9 +30,12 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStringList>
+#include <QTimer>
 #include <QUrl>
 
 #include <algorithm>
@@ -38,6 +47,27 @@ namespace trimconv {
 namespace {
 
 const QString kCaption = QStringLiteral("画像トリミング変換");
+
+// Boxes of more cells than this are described but not drawn, so the preview keeps up with the mouse.
+constexpr std::int64_t kPreviewCellLimit = std::int64_t{2048} * 2048;
+// The preview redraws at most once in this many milliseconds, about a screen refresh.
+constexpr qint64 kPreviewFrameMs = 16;
+
+QSettings trimconvSettings() {
+    return QSettings(QStringLiteral("trimconv"), QStringLiteral("trimconv"));
+}
+const QString kPreviewOpenKey = QStringLiteral("previewOpen");
+
+// The decoder says "line N: what went wrong"; the window says which line in Japanese.
+QString dataErrorText(const std::string& error) {
+    QString text = QString::fromStdString(error);
+    static const QRegularExpression linePrefix(QStringLiteral("^line (\\d+): "));
+    const QRegularExpressionMatch match = linePrefix.match(text);
+    if (match.hasMatch()) {
+        text = QStringLiteral("%1 行目：%2").arg(match.captured(1), text.mid(match.capturedLength()));
+    }
+    return text;
+}
 
 // Lengths of the scroll bars in twips; their large steps follow from them.
 constexpr int kHScrollTwips = 8865;
@@ -88,6 +118,21 @@ QPushButton* makeOption(QGroupBox* frame, const QString& caption, QButtonGroup* 
     return button;
 }
 
+// A file dialog that returns the chosen path, or an empty one when the user cancels.
+QString chooseFile(QWidget* parent, const QString& title, const QString& filter, QFileDialog::AcceptMode mode,
+                   const QString& suffix = QString()) {
+    QFileDialog dialog(parent, title, QString(), filter);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setAcceptMode(mode);
+    dialog.setDefaultSuffix(suffix);
+    // Qt's own dialog matches the filter without regard to case, so FOO.BMP shows under *.bmp.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
 // The first dropped URL, when it names a local file.
 QString droppedLocalFile(const QMimeData* mime) {
     if (mime == nullptr || !mime->hasUrls() || mime->urls().isEmpty()) {
@@ -112,6 +157,9 @@ Form1::Form1(ImageChooser chooser) : chooser_(std::move(chooser)) {
     form2_ = std::make_unique<Form2>(this);
     form3_ = new Form3(this);
     mnuFile_Click();
+    if (trimconvSettings().value(kPreviewOpenKey, false).toBool()) {
+        mnuPreview->setChecked(true);
+    }
 }
 
 Form1::~Form1() = default;
@@ -122,6 +170,7 @@ void Form1::buildControls() {
     mnuFile = menuBar()->addAction(QStringLiteral("ファイル"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
     connect(mnuFile, &QAction::triggered, this, &Form1::mnuFile_Click);
+    buildMenus();
 
     auto* client = new QWidget(this);
     client->setFixedSize(twipsToPixels(10365), twipsToPixels(6420));
@@ -134,6 +183,7 @@ void Form1::buildControls() {
     Text1->setFont(gothicFont(GothicFace::Proportional, 9.75));
     // A file dropped anywhere on the window opens it, the text box included.
     Text1->setAcceptDrops(false);
+    connect(Text1, &QLineEdit::textChanged, this, &Form1::previewChanged);
 
     colorGroup_ = new QButtonGroup(this);
     Frame1 = new QGroupBox(QStringLiteral("Color"), client);
@@ -227,16 +277,65 @@ void Form1::buildControls() {
     move(twipsToPixels(540), std::max(0, twipsToPixels(2370) - menuHeight));
 }
 
+void Form1::buildMenus() {
+    // "ファイル" stays a command of its own on the menu bar; the newer commands get menus beside it.
+    mnuData = menuBar()->addMenu(QStringLiteral("データ"));
+    mnuData->setObjectName(QStringLiteral("mnuData"));
+    mnuOpenData = mnuData->addAction(QStringLiteral("データを開く…"));
+    mnuOpenData->setObjectName(QStringLiteral("mnuOpenData"));
+    mnuOpenData->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    connect(mnuOpenData, &QAction::triggered, this, &Form1::mnuOpenData_Click);
+
+    mnuView = menuBar()->addMenu(QStringLiteral("表示"));
+    mnuView->setObjectName(QStringLiteral("mnuView"));
+    mnuPreview = mnuView->addAction(QStringLiteral("プレビュー"));
+    mnuPreview->setObjectName(QStringLiteral("mnuPreview"));
+    mnuPreview->setCheckable(true);
+    mnuPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
+    connect(mnuPreview, &QAction::toggled, this, &Form1::mnuPreview_Toggled);
+    mnuSavePreview = mnuView->addAction(QStringLiteral("プレビューを保存…"));
+    mnuSavePreview->setObjectName(QStringLiteral("mnuSavePreview"));
+    connect(mnuSavePreview, &QAction::triggered, this, &Form1::mnuSavePreview_Click);
+
+    preview_ = new PreviewWindow(this);
+    // Ctrl+P closes the preview from the preview too.
+    preview_->addAction(mnuPreview);
+    connect(preview_, &PreviewWindow::closed, this, [this] { mnuPreview->setChecked(false); });
+    previewTimer_ = new QTimer(this);
+    previewTimer_->setObjectName(QStringLiteral("previewTimer"));
+    previewTimer_->setSingleShot(true);
+    connect(previewTimer_, &QTimer::timeout, this, &Form1::refreshPreview);
+}
+
 QString Form1::chooseImageFile(QWidget* parent) {
-    QFileDialog dialog(parent, QString(), QString(), QStringLiteral("ビットマップ (*.bmp);;すべて (*.*)"));
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    // Qt's own dialog matches the filter without regard to case, so FOO.BMP shows under *.bmp.
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
-        return {};
-    }
-    return dialog.selectedFiles().constFirst();
+    return chooseFile(parent, QString(), QStringLiteral("ビットマップ (*.bmp);;すべて (*.*)"), QFileDialog::AcceptOpen);
+}
+
+QString Form1::chooseDataFile(QWidget* parent) {
+    return chooseFile(parent, QStringLiteral("データを開く"),
+                      QStringLiteral("アセンブラデータ (*.s *.asm *.inc *.txt);;すべて (*.*)"),
+                      QFileDialog::AcceptOpen);
+}
+
+QString Form1::choosePreviewFile(QWidget* parent) {
+    return chooseFile(parent, QStringLiteral("プレビューを保存"), QStringLiteral("PNG 画像 (*.png)"),
+                      QFileDialog::AcceptSave, QStringLiteral("png"));
+}
+
+int Form1::chooseLabel(QWidget* parent, const QStringList& labels) {
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, QStringLiteral("データを開く"),
+                                                 QStringLiteral("開くデータを選んでください："), labels, 0, false, &ok);
+    return ok ? static_cast<int>(labels.indexOf(chosen)) : -1;
+}
+
+void Form1::setDataChoosers(ImageChooser file, LabelChooser label) {
+    dataChooser_ = std::move(file);
+    labelChooser_ = std::move(label);
+}
+
+void Form1::setPreviewFileChooser(ImageChooser chooser) {
+    previewFileChooser_ = std::move(chooser);
 }
 
 void Form1::mnuFile_Click() {
@@ -257,10 +356,19 @@ bool Form1::openImage(const QString& path) {
         showLoadError(path, loaded.error);
         return false;
     }
+    installImage(std::move(loaded.image));
+    return true;
+}
+
+void Form1::installImage(QImage image) {
+    // The view copies from 32-bit pixels, the form every loaded image comes in.
+    if (image.format() != QImage::Format_RGB32) {
+        image = image.convertToFormat(QImage::Format_RGB32);
+    }
     v_.sel.SelState = 0;
     HScroll1->setValue(0);
     VScroll1->setValue(0);
-    PictureClip1.image = std::move(loaded.image);
+    PictureClip1.image = std::move(image);
 
     const std::int16_t Zoom = v_.Zoom;
     ViewW_ = viewCells(Picture1->clientWidth(), Zoom);
@@ -283,7 +391,152 @@ bool Form1::openImage(const QString& path) {
     PictureClip1.clipSize = QSize(across.clip, down.clip);
     PictureClip1.stretchSize = QSize(across.stretch, down.stretch);
     RefreshView();
+}
+
+void Form1::mnuOpenData_Click() {
+    const QString path = dataChooser_ ? dataChooser_(this) : QString();
+    if (!path.isEmpty()) {
+        openData(path);
+    }
+}
+
+bool Form1::openData(const QString& path) {
+    const QString shownPath = QDir::toNativeSeparators(path);
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        showMessage(QStringLiteral("dataError"),
+                    QStringLiteral("データを開けませんでした：\n%1\n\n理由：%2").arg(shownPath, file.errorString()));
+        return false;
+    }
+    const QByteArray text = file.readAll();
+    DecodedData data = decodeData(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
+    if (!data.error.empty() || data.blocks.empty()) {
+        const QString reason =
+            data.error.empty() ? QStringLiteral("データのブロックがありません。") : dataErrorText(data.error);
+        showMessage(QStringLiteral("dataError"),
+                    QStringLiteral("データを読めませんでした：\n%1\n\n%2").arg(shownPath, reason));
+        return false;
+    }
+    int chosen = 0;
+    if (data.blocks.size() > 1) {
+        QStringList labels;
+        for (const DataBlock& block : data.blocks) {
+            labels << QStringLiteral("%1（%2 行目）").arg(QString::fromStdString(block.label)).arg(block.firstLine);
+        }
+        chosen = labelChooser_ ? labelChooser_(this, labels) : -1;
+        if (chosen < 0 || chosen >= labels.size()) {
+            return false;
+        }
+    }
+    const DataBlock& block = data.blocks[static_cast<std::size_t>(chosen)];
+    QImage picture = levelsPicture(block.image);
+    if (picture.isNull()) {
+        showMessage(QStringLiteral("dataError"),
+                    QStringLiteral("データの絵が大きすぎて開けませんでした：\n%1").arg(shownPath));
+        return false;
+    }
+    installImage(std::move(picture));
+    // Converting the block again should give the same label and the same number of levels.
+    Text1->setText(QString::fromStdString(block.label));
+    (block.ColorMode == 0 ? Option1 : Option2)->click();
     return true;
+}
+
+void Form1::showMessage(const QString& name, const QString& text) {
+    // Window-modal and not waited for, like the load error.
+    auto* box = new QMessageBox(QMessageBox::Warning, kCaption, text, QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(name);
+    box->open();
+}
+
+void Form1::mnuPreview_Toggled(bool open) {
+    trimconvSettings().setValue(kPreviewOpenKey, open);
+    if (!open) {
+        preview_->hide();
+        return;
+    }
+    refreshPreview();
+    preview_->show();
+    preview_->raise();
+}
+
+void Form1::mnuSavePreview_Click() {
+    // Saved from the current box whether the preview window is open or not.
+    const PreviewContent content = currentPreview();
+    preview_->showPicture(content.picture, content.facts);
+    if (content.picture.isNull()) {
+        showMessage(QStringLiteral("previewError"), content.facts.width > 0
+                                                        ? QStringLiteral("範囲が大きすぎるため、保存できません。")
+                                                        : QStringLiteral("範囲が選択されていません。"));
+        return;
+    }
+    const QString path = previewFileChooser_ ? previewFileChooser_(this) : QString();
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString error = preview_->savePicture(path);
+    if (!error.isEmpty()) {
+        showMessage(QStringLiteral("previewError"), error);
+    }
+}
+
+void Form1::previewChanged() {
+    if (preview_ == nullptr || !preview_->isVisible() || previewTimer_->isActive()) {
+        return;
+    }
+    // The first change after a pause shows on the next pass of the event loop; a stream of mouse
+    // moves redraws the preview once a frame, so the box itself never waits for it.
+    const qint64 since = previewClock_.isValid() ? previewClock_.elapsed() : kPreviewFrameMs;
+    previewTimer_->start(static_cast<int>(std::clamp<qint64>(kPreviewFrameMs - since, 0, kPreviewFrameMs)));
+}
+
+void Form1::refreshPreview() {
+    previewTimer_->stop();
+    previewClock_.start();
+    const PreviewContent content = currentPreview();
+    preview_->showPicture(content.picture, content.facts);
+}
+
+PreviewContent Form1::currentPreview() const {
+    PreviewContent content;
+    content.facts.emptyName = Text1->text().isEmpty();
+    const Selection& s = v_.sel;
+    if (s.StartX == -1 || s.SelState == 0) {
+        return content;
+    }
+    // While it is drawn the box runs to the pointer's cell.
+    Selection box = s;
+    if (s.SelState == -1) {
+        box.EndX = v_.CurX;
+        box.EndY = v_.CurY;
+    }
+    const std::int64_t left = std::min(box.StartX, box.EndX);
+    const std::int64_t right = std::max(box.StartX, box.EndX);
+    const std::int64_t top = std::min(box.StartY, box.EndY);
+    const std::int64_t bottom = std::max(box.StartY, box.EndY);
+    if (right == left || bottom == top) {
+        return content;
+    }
+    const BlockSize size = blockSize(right - left, bottom - top, v_.ColorMode);
+    PreviewFacts& facts = content.facts;
+    facts.width = size.width;
+    facts.height = size.height;
+    facts.bands = size.bands;
+    facts.planes = size.planes;
+    facts.headerWraps = v_.Target == 0 && ruputerHeaderWraps(size.width, size.height);
+    // The image shows from cell 0, 0 for as many cells as the clip holds; anything else converts
+    // from the view's background or as white.
+    facts.reachesOutside = left < 0 || top < 0 || right > PictureClip1.clipSize.width() ||
+                           bottom > PictureClip1.clipSize.height() || PictureClip1.image.isNull();
+    if (size.width * size.height <= kPreviewCellLimit) {
+        ConversionSettings settings;
+        settings.Zoom = v_.Zoom;
+        settings.Target = v_.Target;
+        settings.ColorMode = v_.ColorMode;
+        content.picture = levelsPicture(deviceLevels(box, settings, *Picture1));
+    }
+    return content;
 }
 
 void Form1::showLoadError(const QString& path, const QString& reason) {
@@ -306,6 +559,7 @@ void Form1::RefreshView() {
                              PictureClip1.stretchSize);
     }
     v_.sel.SelState = 0;
+    previewChanged();
 }
 
 void Form1::HScroll1_Change() {
@@ -318,18 +572,22 @@ void Form1::VScroll1_Change() {
 
 void Form1::Option1_Click() {
     v_.ColorMode = 0;
+    previewChanged();
 }
 
 void Form1::Option2_Click() {
     v_.ColorMode = 1;
+    previewChanged();
 }
 
 void Form1::Option3_Click() {
     v_.Target = 0;
+    previewChanged();
 }
 
 void Form1::Option4_Click() {
     v_.Target = 1;
+    previewChanged();
 }
 
 void Form1::Command3_Click() {
@@ -372,6 +630,7 @@ void Form1::Picture1_MouseDown(int Button, float X, float Y) {
         Label7->clear();
         Label8->clear();
     }
+    previewChanged();
 }
 
 void Form1::Picture1_MouseMove(int /*Button*/, float X, float Y) {
@@ -400,6 +659,9 @@ void Form1::Picture1_MouseMove(int /*Button*/, float X, float Y) {
         Label8->setText(QString::number(std::abs(s.StartY - v_.CurY)));
         DrawSelectionBox(s.StartX, s.StartY, v_.CurX, v_.CurY);
     }
+    if (s.SelState == -1 || v_.Moving == 1) {
+        previewChanged();
+    }
 }
 
 void Form1::Picture1_MouseUp(int Button, float X, float Y) {
@@ -420,6 +682,7 @@ void Form1::Picture1_MouseUp(int Button, float X, float Y) {
     } else {
         v_.Moving = 0;
     }
+    previewChanged();
 }
 
 void Form1::Picture1_DblClick() {
@@ -430,6 +693,8 @@ void Form1::closeEvent(QCloseEvent* event) {
     // Unload: the result and progress windows go with the main window.
     form2_->close();
     form3_->close();
+    // Hidden, not closed: whether the preview was open is remembered for the next start.
+    preview_->hide();
     QMainWindow::closeEvent(event);
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
 #include "change.h"
+#include "preview_window.h"
 
+#include <QElapsedTimer>
 #include <QImage>
 #include <QMainWindow>
 #include <QPoint>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <functional>
@@ -17,9 +20,11 @@ class QButtonGroup;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPushButton;
 class QScrollBar;
 class QStatusBar;
+class QTimer;
 
 namespace trimconv {
 
@@ -54,6 +59,8 @@ class Form1 : public QMainWindow {
 public:
     // Asks for the image to open; an empty name means the user cancelled.
     using ImageChooser = std::function<QString(QWidget* parent)>;
+    // Asks which of several labels to take; -1 means the user cancelled.
+    using LabelChooser = std::function<int(QWidget* parent, const QStringList& labels)>;
 
     // Runs the open-image command at once, so the file dialog comes before the window shows.
     explicit Form1(ImageChooser chooser = chooseImageFile);
@@ -61,6 +68,20 @@ public:
 
     // The file-open dialog: bitmaps first, then every file.
     static QString chooseImageFile(QWidget* parent);
+    static QString chooseDataFile(QWidget* parent);
+    static QString choosePreviewFile(QWidget* parent);
+    static int chooseLabel(QWidget* parent, const QStringList& labels);
+
+    // The dialogs behind "データを開く…" and "プレビューを保存…", replaceable for tests.
+    void setDataChoosers(ImageChooser file, LabelChooser label);
+    void setPreviewFileChooser(ImageChooser chooser);
+
+    // Shows `image` in the view as an opened image: resets scrolling and selection.
+    void installImage(QImage image);
+
+    // Reads assembler data the conversion writes and shows the chosen block's picture as the
+    // image. A file that does not read gets a message and changes nothing. Returns whether it loaded.
+    bool openData(const QString& path);
 
     // The open-image command after the dialog: loads `path` and resets scrolling and selection.
     // A file that does not decode gets a message and changes nothing. Returns whether it loaded.
@@ -72,9 +93,13 @@ public:
     [[nodiscard]] const PictureClip& pictureClip() const { return PictureClip1; }
     [[nodiscard]] std::int16_t ViewW() const { return ViewW_; }
     [[nodiscard]] std::int16_t ViewH() const { return ViewH_; }
+    [[nodiscard]] PreviewWindow* previewWindow() const { return preview_; }
 
     // Handlers, named by control and event.
     void mnuFile_Click();
+    void mnuOpenData_Click();
+    void mnuPreview_Toggled(bool open);
+    void mnuSavePreview_Click();
     void Command3_Click();
     void Option1_Click();
     void Option2_Click();
@@ -97,7 +122,13 @@ protected:
 
 private:
     void buildControls();
+    void buildMenus();
     void showLoadError(const QString& path, const QString& reason);
+    void showMessage(const QString& name, const QString& text);
+    // The preview follows the box: changes are gathered and shown at most once a frame.
+    void previewChanged();
+    void refreshPreview();
+    [[nodiscard]] PreviewContent currentPreview() const;
 
     ImageChooser chooser_;
     Form1Variables v_;
@@ -108,9 +139,20 @@ private:
     Form3* form3_ = nullptr; // a child window of this one
     QButtonGroup* colorGroup_ = nullptr;
     QButtonGroup* targetGroup_ = nullptr;
+    ImageChooser dataChooser_ = chooseDataFile;
+    LabelChooser labelChooser_ = chooseLabel;
+    ImageChooser previewFileChooser_ = choosePreviewFile;
+    PreviewWindow* preview_ = nullptr; // a child window of this one
+    QTimer* previewTimer_ = nullptr;
+    QElapsedTimer previewClock_; // since the preview was last redrawn
 
     // The controls, each named after itself (objectName) for tests and tools.
     QAction* mnuFile = nullptr;
+    QMenu* mnuData = nullptr;
+    QAction* mnuOpenData = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* mnuPreview = nullptr;
+    QAction* mnuSavePreview = nullptr;
     QLabel* Label9 = nullptr;
     QLineEdit* Text1 = nullptr;
     QGroupBox* Frame1 = nullptr;

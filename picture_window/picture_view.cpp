@@ -152,7 +152,8 @@ std::int32_t PictureView::colorAt(std::int32_t x, std::int32_t y) const {
     if (x < 0 || y < 0 || x >= backing_.width() || y >= backing_.height()) {
         return -1;
     }
-    return viewColor(backing_.pixel(x, y));
+    // The backing is always 32-bit; reading the row directly keeps a preview of every move cheap.
+    return viewColor(reinterpret_cast<const QRgb*>(backing_.constScanLine(y))[x]);
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {

@@ -66,6 +66,15 @@ template <typename Control> Control* control(const trimconv::Form1& form, const 
 inline QAction* mnuFile(const trimconv::Form1& form) {
     return control<QAction>(form, "mnuFile");
 }
+inline QAction* mnuOpenData(const trimconv::Form1& form) {
+    return control<QAction>(form, "mnuOpenData");
+}
+inline QAction* mnuPreview(const trimconv::Form1& form) {
+    return control<QAction>(form, "mnuPreview");
+}
+inline QAction* mnuSavePreview(const trimconv::Form1& form) {
+    return control<QAction>(form, "mnuSavePreview");
+}
 inline QLabel* Label9(const trimconv::Form1& form) {
     return control<QLabel>(form, "Label9");
 }

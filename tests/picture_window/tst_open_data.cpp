@@ -1,0 +1,186 @@
+// "データを開く…": assembler data read back into the view as an image, so a block made for one
+// target converts for the other; several blocks offer a choice; bad text changes nothing.
+#include "fixtures.h"
+
+#include <QAction>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+
+using fixtures::makeForm;
+using trimconv::Form1;
+
+namespace {
+
+// 3 x 2, Ruputer, MMP: columns 0x01, 0x02, 0x03.
+const QByteArray kSpr = "Spr:\r\n\t.byte\t0x02,0x01\r\n\t.byte\t0x01,0x02,0x03";
+// 2 x 1, C-Bit, TCP: levels 3 and 2.
+const QByteArray kDuo = "external\tDuo\t; Xsize = 2  Ysize = 1\r\nDuo_w\tequ\t 2\r\nDuo_h\tequ\t 1\r\nDuo:\r\n"
+                        "\tdb\t001h,000h\r\n\r\n\tdb\t001h,001h";
+
+QImage greys(int width, int height, std::initializer_list<int> values) {
+    QImage image(width, height, QImage::Format_Grayscale8);
+    auto value = values.begin();
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x, ++value) {
+            image.setPixel(x, y, qRgb(*value, *value, *value));
+        }
+    }
+    return image;
+}
+
+QString writeText(const QTemporaryDir& dir, const QString& name, const QByteArray& text) {
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+        return {};
+    }
+    return file.fileName();
+}
+
+void clickCell(Form1& form, int x, int y, bool press) {
+    const QPoint at = fixtures::viewPoint(form, x * 4 + 2, y * 4 + 2);
+    QTest::mouseMove(fixtures::Picture1(form), at);
+    if (press) {
+        QTest::mousePress(fixtures::Picture1(form), Qt::LeftButton, {}, at);
+    } else {
+        QTest::mouseRelease(fixtures::Picture1(form), Qt::LeftButton, {}, at);
+    }
+}
+
+} // namespace
+
+class OpenDataTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+
+    // "ファイル" stays a command of its own that opens the image dialog; the new commands sit in
+    // menus beside it.
+    void menuBarKeepsFileAsACommand() {
+        int asked = 0;
+        Form1 form([&asked](QWidget*) {
+            ++asked;
+            return QString();
+        });
+        const QList<QAction*> bar = form.menuBar()->actions();
+        QCOMPARE(bar.size(), 3);
+        QCOMPARE(bar[0], fixtures::mnuFile(form));
+        QVERIFY(bar[0]->menu() == nullptr);
+        QCOMPARE(bar[1]->text(), QStringLiteral("データ"));
+        QCOMPARE(bar[1]->menu()->actions(), QList<QAction*>{fixtures::mnuOpenData(form)});
+        QCOMPARE(fixtures::mnuOpenData(form)->text(), QStringLiteral("データを開く…"));
+        QCOMPARE(fixtures::mnuOpenData(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
+        QCOMPARE(bar[2]->text(), QStringLiteral("表示"));
+        QCOMPARE(bar[2]->menu()->actions(),
+                 (QList<QAction*>{fixtures::mnuPreview(form), fixtures::mnuSavePreview(form)}));
+        QCOMPARE(fixtures::mnuPreview(form)->text(), QStringLiteral("プレビュー"));
+        QVERIFY(fixtures::mnuPreview(form)->isCheckable());
+        QCOMPARE(fixtures::mnuPreview(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(fixtures::mnuSavePreview(form)->text(), QStringLiteral("プレビューを保存…"));
+
+        QCOMPARE(asked, 1); // at start
+        fixtures::mnuFile(form)->trigger();
+        QCOMPARE(asked, 2);
+    }
+
+    void showsTheBlockAsTheImage_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<bool>("tcp");
+        QTest::newRow("Ruputer MMP: set bits black, the rest white")
+            << kSpr << greys(3, 2, {0, 255, 0, 255, 0, 0}) << "Spr" << false;
+        QTest::newRow("C-Bit TCP: two planes make four greys") << kDuo << greys(2, 1, {0, 85}) << "Duo" << true;
+    }
+
+    void showsTheBlockAsTheImage() {
+        QFETCH(QByteArray, text);
+        QFETCH(QImage, picture);
+        QFETCH(QString, label);
+        QFETCH(bool, tcp);
+        auto form = makeForm();
+        const QString path = writeText(dir_, QStringLiteral("block.s"), text);
+        form->setDataChoosers([path](QWidget*) { return path; }, nullptr);
+        fixtures::mnuOpenData(*form)->trigger();
+        QCOMPARE(form->pictureClip().image.convertToFormat(QImage::Format_Grayscale8), picture);
+        QCOMPARE(fixtures::Text1(*form)->text(), label);
+        QCOMPARE(fixtures::Option2(*form)->isChecked(), tcp);
+        QCOMPARE(form->variables().ColorMode, tcp ? 1 : 0);
+        QCOMPARE(form->variables().sel.SelState, 0);
+    }
+
+    void convertsForTheOtherTarget() {
+        auto form = makeForm();
+        QVERIFY(form->openData(writeText(dir_, QStringLiteral("spr.s"), kSpr)));
+        fixtures::Option4(*form)->click(); // C-Bit
+        clickCell(*form, 0, 0, true);
+        clickCell(*form, 3, 2, false);
+        fixtures::Command3(*form)->click();
+        QCOMPARE(QString::fromStdString(form->form2()->resultText()),
+                 QStringLiteral("external\tSpr\t; Xsize = 3  Ysize = 2\r\nSpr_w\tequ\t 3\r\nSpr_h\tequ\t 2\r\n"
+                                "Spr:\r\n\tdb\t001h,002h,003h\r\n\r\n"));
+    }
+
+    void severalBlocksOfferAChoice() {
+        auto form = makeForm();
+        const QString path = writeText(dir_, QStringLiteral("two.asm"), kSpr + "\r\n\r\n" + kDuo + "\r\n\r\n");
+        QStringList offered;
+        int answer = 1;
+        form->setDataChoosers([path](QWidget*) { return path; },
+                              [&](QWidget*, const QStringList& labels) {
+                                  offered = labels;
+                                  return answer;
+                              });
+        fixtures::mnuOpenData(*form)->trigger();
+        QCOMPARE(offered, QStringList({QStringLiteral("Spr（1 行目）"), QStringLiteral("Duo（5 行目）")}));
+        QCOMPARE(form->pictureClip().image.convertToFormat(QImage::Format_Grayscale8), greys(2, 1, {0, 85}));
+        QCOMPARE(fixtures::Text1(*form)->text(), QStringLiteral("Duo"));
+
+        // Cancelling the choice leaves everything as it was.
+        answer = -1;
+        const qint64 before = form->pictureClip().image.cacheKey();
+        fixtures::mnuOpenData(*form)->trigger();
+        QCOMPARE(form->pictureClip().image.cacheKey(), before);
+        QCOMPARE(fixtures::Text1(*form)->text(), QStringLiteral("Duo"));
+    }
+
+    void badDataIsReportedAndChangesNothing_data() {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QString>("where");
+        QTest::newRow("a value that is not hexadecimal names its line")
+            << QByteArray("Spr:\r\n\t.byte\t0x02,0x01\r\n\t.byte\t0x01,0xG2,0x03") << "3 行目";
+        QTest::newRow("too few values for the size names the label's line")
+            << QByteArray("Spr:\r\n\t.byte\t0x02,0x01\r\n\t.byte\t0x01,0x02") << "行目";
+        QTest::newRow("text that is not data at all") << QByteArray("hello\r\n") << "1 行目";
+    }
+
+    void badDataIsReportedAndChangesNothing() {
+        QFETCH(QByteArray, text);
+        QFETCH(QString, where);
+        auto form = makeForm();
+        QVERIFY(form->openData(writeText(dir_, QStringLiteral("good.s"), kSpr)));
+        const qint64 before = form->pictureClip().image.cacheKey();
+        QVERIFY(!form->openData(writeText(dir_, QStringLiteral("bad.s"), text)));
+        auto* box = form->findChild<QMessageBox*>(QStringLiteral("dataError"));
+        QVERIFY(box != nullptr);
+        QVERIFY2(box->text().contains(where), qPrintable(box->text()));
+        QCOMPARE(form->pictureClip().image.cacheKey(), before);
+        QCOMPARE(fixtures::Text1(*form)->text(), QStringLiteral("Spr"));
+    }
+
+    void missingFileIsReported() {
+        auto form = makeForm();
+        QVERIFY(!form->openData(dir_.filePath(QStringLiteral("absent.s"))));
+        QVERIFY(form->findChild<QMessageBox*>(QStringLiteral("dataError")) != nullptr);
+        QVERIFY(form->pictureClip().image.isNull());
+    }
+};
+
+QTEST_MAIN(OpenDataTest)
+#include "tst_open_data.moc"

@@ -1,0 +1,296 @@
+// The preview as the main window drives it: it follows the box while it is drawn, moved and
+// cleared and when the settings change, shows exactly what the conversion writes, and is
+// remembered open or closed.
+#include "fixtures.h"
+
+#include "data_decoder.h"
+#include "device_picture.h"
+#include "preview_window.h"
+
+#include <QAction>
+#include <QImageReader>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+
+using fixtures::makeForm;
+using trimconv::Form1;
+using trimconv::PreviewWindow;
+
+namespace {
+
+// Red values of the four levels the conversion tells apart, and a picture that mixes them so
+// that no two neighbouring cells agree: cell (x, y) has red kReds[(x + 2y) % 4].
+constexpr int kReds[4] = {0, 100, 200, 255};
+
+QImage levelsFixture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int red = kReds[(x + 2 * y) % 4];
+            // Green and blue opposite to red: only red may count.
+            image.setPixel(x, y, qRgb(red, 255 - red, 255 - red));
+        }
+    }
+    return image;
+}
+
+// The grey the preview must show for a red value: TCP keeps four levels, MMP shows plane 0 only,
+// so red 200 (level 1, low bit set) is black there like red 0.
+int expectedGrey(int red, int ColorMode) {
+    const int level = 3 - red / 80;
+    if (ColorMode == 0) {
+        return (level & 1) != 0 ? 0 : 255;
+    }
+    return 255 - 85 * level;
+}
+
+// What the preview must show for the cells from (left, top), w x h, of the fixture scrolled to 0, 0.
+QImage expectedPicture(const QImage& image, int left, int top, int w, int h, int ColorMode) {
+    QImage expected(w, h, QImage::Format_Grayscale8);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const bool inside = image.rect().contains(left + x, top + y);
+            const int red = inside ? qRed(image.pixel(left + x, top + y)) : 255;
+            const int grey = expectedGrey(red, ColorMode);
+            expected.setPixel(x, y, qRgb(grey, grey, grey));
+        }
+    }
+    return expected;
+}
+
+QPoint cellPoint(const Form1& form, int x, int y) {
+    return fixtures::viewPoint(form, x * 4 + 2, y * 4 + 2);
+}
+
+void press(Form1& form, int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseMove(fixtures::Picture1(form), cellPoint(form, x, y));
+    QTest::mousePress(fixtures::Picture1(form), button, {}, cellPoint(form, x, y));
+}
+
+void moveTo(Form1& form, int x, int y) {
+    QTest::mouseMove(fixtures::Picture1(form), cellPoint(form, x, y));
+}
+
+// A grabbed box moves by the rounded pointer step, so a move to a cell's corner moves it whole cells.
+void dragTo(Form1& form, int x, int y) {
+    QTest::mouseMove(fixtures::Picture1(form), fixtures::viewPoint(form, x * 4, y * 4));
+}
+
+void release(Form1& form, int x, int y) {
+    QTest::mouseRelease(fixtures::Picture1(form), Qt::LeftButton, {}, cellPoint(form, x, y));
+}
+
+void drawBox(Form1& form, int x0, int y0, int x1, int y1) {
+    press(form, x0, y0);
+    moveTo(form, x1, y1);
+    release(form, x1, y1);
+}
+
+// Lets a pending preview redraw happen: it comes within a frame of the last change.
+void settle(const Form1& form) {
+    const auto* timer = form.findChild<QTimer*>(QStringLiteral("previewTimer"));
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 200 && timer != nullptr && timer->isActive(); ++i) {
+        QTest::qWait(5);
+    }
+}
+
+const QImage& shownPicture(const Form1& form) {
+    settle(form);
+    return form.previewWindow()->picture();
+}
+
+bool warningShown(const Form1& form, const char* name) {
+    settle(form);
+    const auto* label = form.previewWindow()->findChild<QLabel*>(QString::fromLatin1(name));
+    return label != nullptr && label->isVisibleTo(form.previewWindow());
+}
+
+QString sizeText(const Form1& form) {
+    settle(form);
+    return form.previewWindow()->findChild<QLabel*>(QStringLiteral("previewSize"))->text();
+}
+
+} // namespace
+
+class PreviewTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString imagePath_;
+    QImage image_ = levelsFixture(40, 30);
+
+    // A main window with the fixture open and the preview shown.
+    std::unique_ptr<Form1> openForm() {
+        auto form = makeForm(imagePath_);
+        fixtures::mnuPreview(*form)->setChecked(true);
+        return form;
+    }
+
+private slots:
+    void initTestCase() {
+        // Settings go to a scratch place, never to the user's own.
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(dir_.isValid());
+        imagePath_ = fixtures::saveImage(dir_, QStringLiteral("levels.bmp"), image_);
+        QVERIFY(!imagePath_.isEmpty());
+    }
+
+    void init() { QSettings(QStringLiteral("trimconv"), QStringLiteral("trimconv")).clear(); }
+
+    void followsTheBoxWhileItIsDrawn() {
+        auto form = openForm();
+        QVERIFY(shownPicture(*form).isNull());
+        press(*form, 2, 3);
+        moveTo(*form, 12, 9);
+        // Not released yet: the band from the first corner to the pointer is what shows.
+        QCOMPARE(shownPicture(*form), expectedPicture(image_, 2, 3, 10, 6, 0));
+        QCOMPARE(sizeText(*form), QStringLiteral("10 × 6 ピクセル　10 × 1 バイト × 1 面"));
+        moveTo(*form, 0, 1); // back past the first corner: the band flips
+        QCOMPARE(shownPicture(*form), expectedPicture(image_, 0, 1, 2, 2, 0));
+        moveTo(*form, 7, 20);
+        release(*form, 7, 20);
+        QCOMPARE(shownPicture(*form), expectedPicture(image_, 2, 3, 5, 17, 0));
+        QCOMPARE(sizeText(*form), QStringLiteral("5 × 17 ピクセル　5 × 3 バイト × 1 面"));
+    }
+
+    void followsTheBoxWhenItIsMovedAndCleared() {
+        auto form = openForm();
+        drawBox(*form, 2, 3, 8, 7);
+        press(*form, 4, 4); // inside: grabs the box
+        dragTo(*form, 9, 6);
+        QCOMPARE(shownPicture(*form), expectedPicture(image_, 7, 5, 6, 4, 0));
+        QTest::mouseRelease(fixtures::Picture1(*form), Qt::LeftButton, {}, fixtures::viewPoint(*form, 36, 24));
+        QCOMPARE(shownPicture(*form), expectedPicture(image_, 7, 5, 6, 4, 0));
+        press(*form, 20, 20, Qt::RightButton);
+        QVERIFY(shownPicture(*form).isNull());
+        QVERIFY(sizeText(*form).isEmpty());
+    }
+
+    void followsTheSettings() {
+        auto form = openForm();
+        drawBox(*form, 1, 1, 9, 12);
+        QCOMPARE(shownPicture(*form), expectedPicture(image_, 1, 1, 8, 11, 0));
+        fixtures::Option2(*form)->click(); // TCP
+        QCOMPARE(shownPicture(*form), expectedPicture(image_, 1, 1, 8, 11, 1));
+        QCOMPARE(sizeText(*form), QStringLiteral("8 × 11 ピクセル　8 × 2 バイト × 2 面"));
+        fixtures::Option1(*form)->click(); // MMP again
+        QCOMPARE(shownPicture(*form), expectedPicture(image_, 1, 1, 8, 11, 0));
+        // Scrolling or loading wipes the box, and the preview with it.
+        form->openImage(imagePath_);
+        QVERIFY(shownPicture(*form).isNull());
+    }
+
+    void warnsOfWhatWouldGoWrong() {
+        auto form = openForm();
+        drawBox(*form, 1, 1, 9, 12);
+        QVERIFY(!warningShown(*form, "headerWrapWarning"));
+        QVERIFY(!warningShown(*form, "outsideWarning"));
+        QVERIFY(!warningShown(*form, "emptyNameWarning"));
+
+        fixtures::Text1(*form)->clear();
+        QVERIFY(warningShown(*form, "emptyNameWarning"));
+        fixtures::Text1(*form)->setText(QStringLiteral("Sprite"));
+        QVERIFY(!warningShown(*form, "emptyNameWarning"));
+
+        // The fixture is 40 x 30 cells: one more column reaches past it.
+        press(*form, 30, 29, Qt::RightButton);
+        drawBox(*form, 1, 1, 41, 12);
+        QVERIFY(warningShown(*form, "outsideWarning"));
+        QCOMPARE(shownPicture(*form), expectedPicture(image_, 1, 1, 40, 11, 0));
+        press(*form, 30, 29, Qt::RightButton);
+        drawBox(*form, 0, 0, 40, 30);
+        QVERIFY(!warningShown(*form, "outsideWarning"));
+    }
+
+    void warnsOfAWrappingRuputerHeader_data() {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("Target");
+        QTest::addColumn<bool>("warned");
+        QTest::newRow("256 wide still fits a Ruputer header") << 256 << 0 << false;
+        QTest::newRow("257 wide wraps a Ruputer header") << 257 << 0 << true;
+        QTest::newRow("C-Bit writes any width") << 257 << 1 << false;
+    }
+
+    void warnsOfAWrappingRuputerHeader() {
+        QFETCH(int, width);
+        QFETCH(int, Target);
+        QFETCH(bool, warned);
+        auto form = openForm();
+        (Target == 0 ? fixtures::Option3(*form) : fixtures::Option4(*form))->click();
+        // Dragged past the view's right edge, as a wide box has to be.
+        drawBox(*form, 0, 0, width, 5);
+        QCOMPARE(shownPicture(*form).width(), width);
+        QCOMPARE(warningShown(*form, "headerWrapWarning"), warned);
+    }
+
+    // The preview and the converted text must never disagree: decode what Convert wrote.
+    void showsWhatTheConversionWrites_data() {
+        QTest::addColumn<int>("Target");
+        QTest::addColumn<int>("ColorMode");
+        QTest::newRow("Ruputer MMP") << 0 << 0;
+        QTest::newRow("Ruputer TCP") << 0 << 1;
+        QTest::newRow("C-Bit MMP") << 1 << 0;
+        QTest::newRow("C-Bit TCP") << 1 << 1;
+    }
+
+    void showsWhatTheConversionWrites() {
+        QFETCH(int, Target);
+        QFETCH(int, ColorMode);
+        auto form = openForm();
+        (Target == 0 ? fixtures::Option3(*form) : fixtures::Option4(*form))->click();
+        (ColorMode == 0 ? fixtures::Option1(*form) : fixtures::Option2(*form))->click();
+        drawBox(*form, 3, 2, 45, 13); // past the image's right edge, 11 rows: a partial band
+        const QImage preview = shownPicture(*form);
+        fixtures::Command3(*form)->click();
+        const std::string text = form->form2()->resultText();
+        const trimconv::DecodedData decoded = trimconv::decodeData(text);
+        QVERIFY2(decoded.error.empty(), decoded.error.c_str());
+        QCOMPARE(decoded.blocks.size(), std::size_t{1});
+        QCOMPARE(trimconv::levelsPicture(decoded.blocks[0].image), preview);
+    }
+
+    void menuOpensAndClosesAndIsRemembered() {
+        {
+            auto form = makeForm(imagePath_);
+            QVERIFY(!fixtures::mnuPreview(*form)->isChecked());
+            QVERIFY(!form->previewWindow()->isVisible());
+            fixtures::mnuPreview(*form)->trigger();
+            QVERIFY(form->previewWindow()->isVisible());
+            QCOMPARE(form->previewWindow()->windowTitle(), QStringLiteral("プレビュー"));
+            QVERIFY(!form->previewWindow()->isModal());
+            form->close(); // closing the main window does not count as closing the preview
+        }
+        {
+            auto form = makeForm(imagePath_);
+            QVERIFY(fixtures::mnuPreview(*form)->isChecked());
+            QVERIFY(form->previewWindow()->isVisible());
+            // Closed by its own frame: the menu follows, and so does the next start.
+            form->previewWindow()->close();
+            QVERIFY(!fixtures::mnuPreview(*form)->isChecked());
+        }
+        auto form = makeForm(imagePath_);
+        QVERIFY(!form->previewWindow()->isVisible());
+    }
+
+    void savesThePreviewAtOnePixelPerCell() {
+        auto form = makeForm(imagePath_); // preview closed: saving still takes the current box
+        const QString path = dir_.filePath(QStringLiteral("saved.png"));
+        form->setPreviewFileChooser([path](QWidget*) { return path; });
+        drawBox(*form, 4, 5, 14, 25);
+        fixtures::Option2(*form)->click();
+        fixtures::mnuSavePreview(*form)->trigger();
+        QImageReader reader(path);
+        const QImage saved = reader.read();
+        QCOMPARE(saved.format(), QImage::Format_Grayscale8);
+        QCOMPARE(saved, expectedPicture(image_, 4, 5, 10, 20, 1));
+    }
+};
+
+QTEST_MAIN(PreviewTest)
+#include "tst_preview.moc"
