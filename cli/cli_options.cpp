@@ -198,7 +198,18 @@ CliOptions parseCliOptions(const QStringList& args) {
         QStringLiteral("Write the text to FILE instead of standard output. FILE is replaced as a whole and only "
                        "when the conversion succeeds."),
         QStringLiteral("FILE"));
-    parser.addOptions({rectOption, targetOption, modeOption, nameOption, outputOption});
+    const QCommandLineOption previewOption(
+        QStringLiteral("preview"),
+        QStringLiteral("Also write the box as the device shows it to FILE.png: 8-bit grey, one pixel per cell, "
+                       "black, 85, 170 or white."),
+        QStringLiteral("FILE.png"));
+    const QCommandLineOption decodeOption(
+        QStringLiteral("decode"),
+        QStringLiteral("Read text this program wrote (IMAGE is then that text file, - for standard input) and "
+                       "write the picture of one block as an 8-bit grey PNG, one pixel per cell. --name picks the "
+                       "block by its label (default: the first); --output names the PNG file (default: standard "
+                       "output)."));
+    parser.addOptions({rectOption, targetOption, modeOption, nameOption, outputOption, previewOption, decodeOption});
     parser.addPositionalArgument(QStringLiteral("IMAGE"),
                                  QStringLiteral("The image file: BMP, PNG or any other format Qt reads."));
 
@@ -223,6 +234,30 @@ CliOptions parseCliOptions(const QStringList& args) {
         return options;
     }
 
+    if (parser.isSet(outputOption) && parser.value(outputOption).isEmpty()) {
+        return usageError(QStringLiteral("--output: the file name is empty"));
+    }
+    if (parser.isSet(decodeOption)) {
+        for (const QCommandLineOption* conversionOnly : {&rectOption, &targetOption, &modeOption, &previewOption}) {
+            if (parser.isSet(*conversionOnly)) {
+                return usageError(
+                    QStringLiteral("--%1 does not go with --decode").arg(conversionOnly->names().first()));
+            }
+        }
+        const QStringList positional = parser.positionalArguments();
+        if (positional.size() != 1 || positional.first().isEmpty()) {
+            return usageError(QStringLiteral("--decode takes one TEXTFILE (- for standard input) (see --help)"));
+        }
+        CliOptions options;
+        options.action = CliOptions::Action::Decode;
+        options.decode.textPath = positional.first();
+        if (parser.isSet(nameOption)) {
+            options.decode.label = parser.value(nameOption).toStdString();
+        }
+        options.decode.outputPath = parser.value(outputOption);
+        return options;
+    }
+
     CliOptions options;
     options.action = CliOptions::Action::Convert;
     options.settings.Zoom = kCliZoom;
@@ -240,10 +275,11 @@ CliOptions parseCliOptions(const QStringList& args) {
             return usageError(problem);
         }
     }
-    if (parser.isSet(outputOption)) {
-        options.outputPath = parser.value(outputOption);
-        if (options.outputPath.isEmpty()) {
-            return usageError(QStringLiteral("--output: the file name is empty"));
+    options.outputPath = parser.value(outputOption);
+    if (parser.isSet(previewOption)) {
+        options.previewPath = parser.value(previewOption);
+        if (options.previewPath.isEmpty()) {
+            return usageError(QStringLiteral("--preview: the file name is empty"));
         }
     }
     const QStringList positional = parser.positionalArguments();
@@ -287,6 +323,14 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
     case CliOptions::Action::UsageError:
         reportError(err, options.message);
         return kExitUsage;
+    case CliOptions::Action::Decode: {
+        const QString failure = runDecode(options.decode, out);
+        if (!failure.isEmpty()) {
+            reportError(err, failure);
+            return kExitFailure;
+        }
+        return kExitOk;
+    }
     case CliOptions::Action::Convert:
         break;
     }
@@ -302,6 +346,14 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
     Selection sel = options.wholeImage
                         ? selectionFor(0, 0, width, height)
                         : selectionFor(options.rectX, options.rectY, options.rectWidth, options.rectHeight);
+    if (!options.previewPath.isEmpty()) {
+        // Written before the text: a preview that cannot be written stops the run with no text out.
+        const QString failure = writePreview(sel, options.settings, pixels, options.previewPath);
+        if (!failure.isEmpty()) {
+            reportError(err, failure);
+            return kExitFailure;
+        }
+    }
     NoProgress progress;
     DeliveringSink sink([&](const std::string& text) {
         return options.outputPath.isEmpty() ? writeToStream(out, text) : writeToFile(options.outputPath, text);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "change.h"
+#include "decode_command.h"
 
 #include <QString>
 #include <QStringList>
@@ -16,7 +17,7 @@ inline constexpr int kExitUsage = 2;   // the command line itself
 
 // What one command line asks for.
 struct CliOptions {
-    enum class Action { Convert, Help, Version, UsageError };
+    enum class Action { Convert, Decode, Help, Version, UsageError };
     Action action = Action::UsageError;
     QString message; // help or version text, or the usage error as one line
     QString imagePath;
@@ -27,6 +28,8 @@ struct CliOptions {
     int rectWidth = 0;
     int rectHeight = 0;
     ConversionSettings settings; // Zoom, Target, ColorMode and the label name
+    QString previewPath;         // --preview: also write the box as the device shows it
+    DecodeOptions decode;        // for Action::Decode
 };
 
 // Parses a whole command line, program name first (as QCoreApplication::arguments() gives it).

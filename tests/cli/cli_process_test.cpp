@@ -1,7 +1,6 @@
 // Runs the built trimconv-cli as a separate process, with no display, on images written here.
+#include "cli_process.h"
 #include "test_files.h"
-
-#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -15,37 +14,6 @@
 #include <string>
 
 namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Outcome runCli(const QStringList& args, const QString& stdoutFile = QString()) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Decoding must not need a display server.
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(env);
-    if (!stdoutFile.isEmpty()) {
-        process.setStandardOutputFile(stdoutFile);
-    }
-    process.start(QStringLiteral(TRIMCONV_CLI_PATH), args);
-    Outcome run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "trimconv-cli crashed or did not finish: " << args.join(QLatin1Char(' ')).toStdString();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 // A 3 x 10 test card. Column 0 black; column 1 the red thresholds from top to bottom, with pure blue
 // and pure green; column 2 white but for red 200 on top and black at the bottom.
@@ -66,21 +34,9 @@ QImage testCard(bool transparentWhite) {
     return image;
 }
 
-class CliProcess : public testing::Test {
+class CliProcess : public CliFiles {
 protected:
-    void SetUp() override { ASSERT_TRUE(dir.isValid()); }
-
-    QString write(const QString& name, const QByteArray& bytes) {
-        const QString path = dir.filePath(name);
-        EXPECT_TRUE(testsupport::writeFile(path, bytes)) << path.toStdString();
-        return path;
-    }
-    QStringList entries() const {
-        return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    }
     QString bmp() { return write(QStringLiteral("card.bmp"), testsupport::encodedImage(testCard(false), "bmp")); }
-
-    QTemporaryDir dir;
 };
 
 const char* const kRuputerMmp = "Name:\r\n"
