@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program under Xvfb: the main window with a box
-# drawn (docs/screenshot-main.png) and the result window after converting it
-# (docs/screenshot-result.png).
+# drawn (docs/screenshot-main.png), the result window after converting it
+# (docs/screenshot-result.png) and the preview of the whole picture in TCP (docs/screenshot-preview.png).
 # Usage: scripts/screenshots.sh [BUILD-DIR]    (default: build/default; build it first)
 set -euo pipefail
 
@@ -44,10 +44,22 @@ xdotool mousemove --window "$result" 300 200 click 1 key ctrl+Home # its first l
 sleep 0.3
 import -window "$result" "$root/docs/screenshot-result.png"
 
+# Back to the main window: the whole picture in four levels, as the device will show it.
+click_result_button 2
+click_tcp
+drag_cells 0 0 140 90
+xdotool windowfocus "$MAIN_WINDOW"
+xdotool key ctrl+p
+wait_for 20 "the preview window" has_visible_window 'プレビュー'
+preview=$(visible_window 'プレビュー')
+xdotool windowsize "$preview" 460 330
+sleep 0.5
+import -window "$preview" "$root/docs/screenshot-preview.png"
+
 close_window="$build/tests/e2e/e2e_close_window"
 if [[ -x "$close_window" ]]; then
     "$close_window" "$MAIN_WINDOW"
     exited() { ! kill -0 "$TRIMCONV_PID" 2>/dev/null; }
     wait_for 15 "trimconv to exit" exited
 fi
-echo "wrote docs/screenshot-main.png and docs/screenshot-result.png"
+echo "wrote docs/screenshot-main.png, docs/screenshot-result.png and docs/screenshot-preview.png"

@@ -9,6 +9,7 @@
 
 readonly MAIN_TITLE='画像トリミング変換'
 readonly RESULT_TITLE='変換データ'
+readonly DATA_DIALOG_TITLE='データを開く'
 readonly MAIN_CLIENT_HEIGHT=428 # 6420 twips
 readonly ZOOM=4
 
@@ -66,6 +67,8 @@ start_xvfb() {
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR="$DRIVER_TMP/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # Settings the program remembers start empty and stay out of the user's own.
+    export XDG_CONFIG_HOME="$DRIVER_TMP/config"
 }
 
 # A 12 x 10 24-bit BMP whose pixels are the grey levels of LEVELS (one string of digits 0-3 per
@@ -103,35 +106,68 @@ has_visible_window() {
     [[ -n "$(visible_window "$1")" ]]
 }
 
-# Starts trimconv, waits for its file dialog, types PATH into it and waits for the main window.
-start_and_open() {
-    local program=$1 image=$2
+# Starts trimconv and waits for the file dialog it opens before its main window.
+start_program() {
+    local program=$1
     "$program" >"$DRIVER_TMP/trimconv.log" 2>&1 &
     TRIMCONV_PID=$!
     # shellcheck disable=SC2317 # called through wait_for
     dialog_shown() { xdotool search --onlyvisible --pid "$TRIMCONV_PID" >/dev/null 2>&1; }
     wait_for 30 "the file dialog" dialog_shown
-    local dialog
-    dialog=$(xdotool search --onlyvisible --pid "$TRIMCONV_PID" | head -n1)
-    xdotool windowfocus "$dialog"
-    # The file name field has the focus when the dialog opens.
-    xdotool type --delay 15 "$image"
+    xdotool windowfocus "$(xdotool search --onlyvisible --pid "$TRIMCONV_PID" | head -n1)"
+}
+
+# Types PATH into the focused file dialog's name field and accepts it; waits until a window
+# titled TITLE is visible.
+answer_dialog() {
+    local path=$1 title=$2
+    xdotool type --delay 15 "$path"
     xdotool key Return
     # A completion list may have taken that Return; a second one then accepts the dialog.
     local deadline=$((SECONDS + 3))
-    until has_visible_window "$MAIN_TITLE"; do
+    until has_visible_window "$title"; do
         if ((SECONDS >= deadline)); then
             xdotool key Return
             break
         fi
         sleep 0.1
     done
+    wait_for 30 "the window $title" has_visible_window "$title"
+}
+
+# Finds the main window and the height of its menu bar.
+find_main_window() {
     wait_for 30 "the main window" has_visible_window "$MAIN_TITLE"
     MAIN_WINDOW=$(visible_window "$MAIN_TITLE")
     local HEIGHT
     eval "$(xdotool getwindowgeometry --shell "$MAIN_WINDOW" | grep '^HEIGHT=')"
     MENU_HEIGHT=$((HEIGHT - MAIN_CLIENT_HEIGHT))
     ((MENU_HEIGHT >= 0 && MENU_HEIGHT < 80)) || fail "main window is $HEIGHT pixels high, not a menu bar over $MAIN_CLIENT_HEIGHT"
+}
+
+# Starts trimconv, answers its file dialog with PATH and waits for the main window.
+start_and_open() {
+    start_program "$1"
+    answer_dialog "$2" "$MAIN_TITLE"
+    find_main_window
+}
+
+# Starts trimconv and cancels its file dialog: the main window shows with an empty view.
+start_without_image() {
+    start_program "$1"
+    xdotool key Escape
+    find_main_window
+}
+
+# "データ" -> "データを開く…" by its shortcut, answered with PATH.
+open_data() {
+    xdotool windowfocus "$MAIN_WINDOW"
+    xdotool key ctrl+shift+o
+    wait_for 30 "the data dialog" has_visible_window "$DATA_DIALOG_TITLE"
+    xdotool windowfocus "$(visible_window "$DATA_DIALOG_TITLE")"
+    answer_dialog "$1" "$MAIN_TITLE"
+    dialog_closed() { ! has_visible_window "$DATA_DIALOG_TITLE"; }
+    wait_for 30 "the data dialog to close" dialog_closed
 }
 
 # Moves the pointer to client point X, Y of the main window (below the menu bar).
@@ -165,6 +201,7 @@ drag_cells() {
 click_convert() { click_main 40 224; }          # "変換"
 click_tcp() { click_main 40 76; }               # "TCP"
 click_cbit() { click_main 40 156; }             # "C-Bit"
+click_ruputer() { click_main 40 132; }          # "Ruputer"
 
 set_label_name() {
     click_main 300 9
@@ -181,4 +218,40 @@ click_result_button() {
     sleep 0.05
     xdotool click 1
     sleep 0.1
+}
+
+# Presses "クリップボードに転送" until the clipboard holds exactly the file EXPECTED (a run that is
+# still finishing may add its block late); fails with both shown otherwise.
+expect_clipboard() {
+    local expected=$1 actual="$DRIVER_TMP/clipboard"
+    copied() {
+        click_result_button 1
+        xclip -o -selection clipboard >"$actual" 2>/dev/null || return 1
+        cmp -s "$expected" "$actual"
+    }
+    local deadline=$((SECONDS + 20))
+    until copied; do
+        ((SECONDS < deadline)) || break
+        sleep 0.2
+    done
+    if ! cmp -s "$expected" "$actual"; then
+        echo "clipboard differs from the expected text (od -c, expected then actual):" >&2
+        od -c "$expected" >&2
+        od -c "$actual" >&2
+        fail "clipboard text"
+    fi
+}
+
+# Closes the main window with CLOSE-WINDOW-PROGRAM and checks that the program ends, cleanly.
+close_and_expect_exit() {
+    "$1" "$MAIN_WINDOW"
+    exited() { ! kill -0 "$TRIMCONV_PID" 2>/dev/null; }
+    wait_for 15 "trimconv to exit after its main window closed" exited
+    local status=0
+    wait "$TRIMCONV_PID" || status=$?
+    TRIMCONV_PID=""
+    if ((status != 0)); then
+        cat "$DRIVER_TMP/trimconv.log" >&2
+        fail "trimconv exited with status $status"
+    fi
 }
