@@ -1,27 +1,17 @@
 #include "cli_options.h"
 
 #include "image_pixels.h"
-#include "picture_loading.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QSaveFile>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <cstdint>
-#include <cstdio>
-#include <functional>
 #include <limits>
-#include <string>
 #include <utility>
 
 namespace trimconv {
 
 namespace {
-
-constexpr const char* kProgram = "trimconv-cli";
 
 struct Choice {
     const char* word;
@@ -45,40 +35,6 @@ template <std::size_t N> bool pickChoice(const QString& given, const Choice (&ch
         }
     }
     return false;
-}
-
-// Some decoder libraries (libpng among them) print their complaints straight to the standard error
-// stream. While an image decodes they go nowhere; the command line reports one line of its own.
-class MutedStandardError {
-public:
-    MutedStandardError() {
-        std::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) {
-            ::dup2(null, STDERR_FILENO);
-        }
-        if (null >= 0) {
-            ::close(null);
-        }
-    }
-    ~MutedStandardError() {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-        }
-    }
-    MutedStandardError(const MutedStandardError&) = delete;
-    MutedStandardError& operator=(const MutedStandardError&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
-LoadedPicture loadQuietly(const QString& path) {
-    const MutedStandardError muted;
-    return loadPicture(path);
 }
 
 bool fits16(qint64 value) {
@@ -112,59 +68,6 @@ QString parseRect(const QString& text, CliOptions& options) {
     options.rectY = static_cast<int>(y);
     options.rectWidth = static_cast<int>(width);
     options.rectHeight = static_cast<int>(height);
-    return QString();
-}
-
-// Hands the text the result window would gain straight to its destination, so the run's block
-// is not copied once more. `deliver` returns the reason it failed, or an empty string.
-class DeliveringSink final : public ResultSink {
-public:
-    explicit DeliveringSink(std::function<QString(const std::string&)> deliver) : deliver_(std::move(deliver)) {}
-
-    [[nodiscard]] std::string resultText() const override { return {}; }
-    void setResultText(const std::string& text) override {
-        delivered_ = true;
-        failure_ = deliver_(text);
-    }
-    void showResult() override {}
-
-    [[nodiscard]] bool delivered() const { return delivered_; }
-    [[nodiscard]] const QString& failure() const { return failure_; }
-
-private:
-    std::function<QString(const std::string&)> deliver_;
-    bool delivered_ = false;
-    QString failure_;
-};
-
-void writeMessage(std::FILE* stream, const QString& message) {
-    const QByteArray bytes = message.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-void reportError(std::FILE* err, const QString& message) {
-    writeMessage(err, QStringLiteral("%1: %2\n").arg(QLatin1String(kProgram), message));
-}
-
-// The whole text in one write; a stream that refuses it (a full disk, a closed pipe) is an error.
-QString writeToStream(std::FILE* out, const std::string& text) {
-    const std::size_t written = std::fwrite(text.data(), 1, text.size(), out);
-    if (std::fflush(out) != 0 || written != text.size() || std::ferror(out) != 0) {
-        return QStringLiteral("standard output: the text could not be written");
-    }
-    return QString();
-}
-
-// A temporary file beside the target, renamed into place on commit: a failed run leaves neither
-// a half-written file nor a changed old one.
-QString writeToFile(const QString& path, const std::string& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        return QStringLiteral("%1: cannot write: %2").arg(path, file.errorString());
-    }
     return QString();
 }
 
@@ -219,7 +122,7 @@ CliOptions parseCliOptions(const QStringList& args) {
     if (parser.isSet(versionOption)) {
         CliOptions options;
         options.action = CliOptions::Action::Version;
-        options.message = QStringLiteral("%1 %2\n").arg(QLatin1String(kProgram), QLatin1String(TRIMCONV_VERSION));
+        options.message = QStringLiteral("%1 %2\n").arg(QLatin1String(kProgramName), QLatin1String(TRIMCONV_VERSION));
         return options;
     }
 
@@ -275,48 +178,6 @@ Selection selectionFor(int x, int y, int width, int height) {
         std::swap(sel.StartX, sel.EndX);
     }
     return sel;
-}
-
-int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
-    const CliOptions options = parseCliOptions(args);
-    switch (options.action) {
-    case CliOptions::Action::Help:
-    case CliOptions::Action::Version:
-        writeMessage(out, options.message);
-        return kExitOk;
-    case CliOptions::Action::UsageError:
-        reportError(err, options.message);
-        return kExitUsage;
-    case CliOptions::Action::Convert:
-        break;
-    }
-
-    LoadedPicture picture = loadQuietly(options.imagePath);
-    if (!picture.ok()) {
-        reportError(err, QStringLiteral("%1: %2").arg(options.imagePath, picture.error));
-        return kExitFailure;
-    }
-    const int width = picture.image.width();
-    const int height = picture.image.height();
-    const ImagePixels pixels(std::move(picture.image));
-    Selection sel = options.wholeImage
-                        ? selectionFor(0, 0, width, height)
-                        : selectionFor(options.rectX, options.rectY, options.rectWidth, options.rectHeight);
-    NoProgress progress;
-    DeliveringSink sink([&](const std::string& text) {
-        return options.outputPath.isEmpty() ? writeToStream(out, text) : writeToFile(options.outputPath, text);
-    });
-    change(sel, options.settings, pixels, progress, sink);
-    if (!sink.delivered()) {
-        // Only a selection without cells converts nothing, and the options rule that out.
-        reportError(err, QStringLiteral("%1: nothing was converted").arg(options.imagePath));
-        return kExitFailure;
-    }
-    if (!sink.failure().isEmpty()) {
-        reportError(err, sink.failure());
-        return kExitFailure;
-    }
-    return kExitOk;
 }
 
 } // namespace trimconv

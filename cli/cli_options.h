@@ -5,9 +5,9 @@
 #include <QString>
 #include <QStringList>
 
-#include <cstdio>
-
 namespace trimconv {
+
+inline constexpr const char* kProgramName = "trimconv-cli";
 
 // Exit statuses of trimconv-cli.
 inline constexpr int kExitOk = 0;
@@ -35,9 +35,5 @@ struct CliOptions {
 
 // The complete selection for a box in image pixels, whose corners all fit 16 bits.
 [[nodiscard]] Selection selectionFor(int x, int y, int width, int height);
-
-// Runs trimconv-cli: the text goes to `out` (or the --output file), messages to `err`.
-// Returns the exit status.
-[[nodiscard]] int runCli(const QStringList& args, std::FILE* out, std::FILE* err);
 
 } // namespace trimconv
