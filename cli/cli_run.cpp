@@ -5,13 +5,20 @@
 #include "image_pixels.h"
 #include "picture_loading.h"
 
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QProcess>
+
 #include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 namespace trimconv {
 
@@ -51,26 +58,23 @@ LoadedPicture loadQuietly(const QString& path) {
     return loadPicture(path);
 }
 
-// Hands the text the result window would gain straight to its destination, so the run's block
-// is not copied once more. `deliver` returns the reason it failed, or an empty string.
-class DeliveringSink final : public ResultSink {
+// Takes the block the result window would gain; `take` hands it on or keeps it.
+class BlockSink final : public ResultSink {
 public:
-    explicit DeliveringSink(std::function<QString(const std::string&)> deliver) : deliver_(std::move(deliver)) {}
+    explicit BlockSink(std::function<void(const std::string&)> take) : take_(std::move(take)) {}
 
     [[nodiscard]] std::string resultText() const override { return {}; }
     void setResultText(const std::string& text) override {
         delivered_ = true;
-        failure_ = deliver_(text);
+        take_(text);
     }
     void showResult() override {}
 
     [[nodiscard]] bool delivered() const { return delivered_; }
-    [[nodiscard]] const QString& failure() const { return failure_; }
 
 private:
-    std::function<QString(const std::string&)> deliver_;
+    std::function<void(const std::string&)> take_;
     bool delivered_ = false;
-    QString failure_;
 };
 
 void writeMessage(std::FILE* stream, const QString& message) {
@@ -81,6 +85,73 @@ void writeMessage(std::FILE* stream, const QString& message) {
 
 void reportError(std::FILE* err, const QString& message) {
     writeMessage(err, QStringLiteral("%1: %2\n").arg(QLatin1String(kProgramName), message));
+}
+
+struct Failure {
+    int status = kExitOk;
+    QString message;
+};
+
+// The job file's lines as jobs, each resolved against the file's folder and its defaults.
+Failure readJobs(const CliOptions& options, std::vector<Job>& jobs) {
+    const bool fromStdin = options.jobsPath == QLatin1String("-");
+    QFile file(fromStdin ? QString() : options.jobsPath);
+    const bool opened = fromStdin ? file.open(stdin, QIODevice::ReadOnly) : file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = opened ? file.readAll() : QByteArray();
+    const QString name = fromStdin ? QStringLiteral("<stdin>") : options.jobsPath;
+    if (!opened || file.error() != QFileDevice::NoError) {
+        return {kExitFailure, QStringLiteral("%1: cannot read: %2").arg(name, file.errorString())};
+    }
+    QString folder = fromStdin ? QString() : QFileInfo(options.jobsPath).path();
+    if (folder == QLatin1String(".")) {
+        folder.clear();
+    } else if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) {
+        folder += QLatin1Char('/');
+    }
+    const QStringList lines = QString::fromUtf8(bytes).split(QLatin1Char('\n'));
+    for (int i = 0; i < lines.size(); ++i) {
+        const QString line = lines[i].trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#'))) {
+            continue;
+        }
+        const QString origin = QStringLiteral("%1:%2").arg(name).arg(i + 1);
+        CliOptions parsed = parseJobLine(QProcess::splitCommand(line), options);
+        if (parsed.action != CliOptions::Action::Convert) {
+            return {kExitUsage, QStringLiteral("%1: %2").arg(origin, parsed.message)};
+        }
+        Job& job = parsed.jobs.front();
+        job.origin = origin;
+        if (QFileInfo(job.imagePath).isRelative()) {
+            job.imagePath.prepend(folder);
+        }
+        jobs.push_back(std::move(job));
+    }
+    if (jobs.empty()) {
+        return {kExitUsage, QStringLiteral("%1: no conversion in the job file").arg(name)};
+    }
+    return {};
+}
+
+QString describe(const Job& job, bool several) {
+    QString text = job.origin.isEmpty() ? job.imagePath : QStringLiteral("%1: %2").arg(job.origin, job.imagePath);
+    if (several) {
+        text += QStringLiteral(" (label '%1')").arg(QString::fromStdString(job.request.settings.name));
+    }
+    return text;
+}
+
+// Ruputer's header holds width - 1 and height - 1 in two hexadecimal digits each; the text stays as
+// the window program writes it, but a wrapped size is worth a word.
+QString ruputerWrapWarning(const Job& job, int width, int height, bool several) {
+    if (job.request.settings.Target != 0 || (width <= 256 && height <= 256)) {
+        return QString();
+    }
+    return QStringLiteral("warning: %1: the box is %2 x %3 pixels, but the Ruputer header holds width - 1 and "
+                          "height - 1 in two hexadecimal digits: it says %4,%5")
+        .arg(describe(job, several))
+        .arg(width)
+        .arg(height)
+        .arg(QString::fromStdString(BinHex(width - 1, 0)), QString::fromStdString(BinHex(height - 1, 0)));
 }
 
 } // namespace
@@ -99,30 +170,108 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
         break;
     }
 
-    LoadedPicture picture = loadQuietly(options.imagePath);
-    if (!picture.ok()) {
-        reportError(err, QStringLiteral("%1: %2").arg(options.imagePath, picture.error));
-        return kExitFailure;
+    std::vector<Job> jobs = options.jobs;
+    if (!options.jobsPath.isEmpty()) {
+        Failure failure = readJobs(options, jobs);
+        if (failure.status == kExitOk && !(failure.message = duplicateLabelError(jobs)).isEmpty()) {
+            failure.status = kExitUsage;
+        }
+        if (failure.status != kExitOk) {
+            reportError(err, failure.message);
+            return failure.status;
+        }
     }
-    const int width = picture.image.width();
-    const int height = picture.image.height();
-    const ImagePixels pixels(std::move(picture.image));
-    Selection sel = options.wholeImage
-                        ? selectionFor(0, 0, width, height)
-                        : selectionFor(options.rectX, options.rectY, options.rectWidth, options.rectHeight);
+    const bool several = jobs.size() > 1;
+
+    // Jobs grouped by image, so each image is decoded once and only one is held at a time.
+    std::vector<std::vector<std::size_t>> groups;
+    QStringList imagesRead;
+    QHash<QString, std::size_t> groupOfImage;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const QString key = QFileInfo(jobs[i].imagePath).absoluteFilePath();
+        const auto found = groupOfImage.constFind(key);
+        if (found == groupOfImage.constEnd()) {
+            groupOfImage.insert(key, groups.size());
+            groups.push_back({i});
+            imagesRead << jobs[i].imagePath;
+        } else {
+            groups[*found].push_back(i);
+        }
+    }
+
+    // Every block is kept until the last one is made; that one goes out with them straight from the
+    // run, so the largest single block is never copied.
+    const std::size_t lastJob = groups.back().back();
+    std::vector<std::string> blocks(jobs.size());
+    QString deliveryFailure;
+    const auto deliver = [&](const std::string& lastBlock) {
+        if (!options.depfilePath.isEmpty()) {
+            QStringList prerequisites = imagesRead;
+            if (options.jobsPath != QLatin1String("-") && !options.jobsPath.isEmpty()) {
+                prerequisites.prepend(options.jobsPath);
+            }
+            const QString target = options.outputPath.isEmpty() ? options.depfilePath : options.outputPath;
+            const std::string rule = makeDependencyRule(target, prerequisites, deliveryFailure);
+            if (!deliveryFailure.isEmpty()) {
+                deliveryFailure = QStringLiteral("%1: %2").arg(options.depfilePath, deliveryFailure);
+                return;
+            }
+            deliveryFailure = writeToFile(options.depfilePath, {rule});
+            if (!deliveryFailure.isEmpty()) {
+                return;
+            }
+        }
+        std::vector<std::string_view> pieces(blocks.begin(), blocks.end());
+        pieces[lastJob] = lastBlock;
+        deliveryFailure =
+            options.outputPath.isEmpty() ? writeToStream(out, pieces) : writeToFile(options.outputPath, pieces);
+    };
+
+    QStringList warnings;
     NoProgress progress;
-    DeliveringSink sink([&](const std::string& text) {
-        return options.outputPath.isEmpty() ? writeToStream(out, text) : writeToFile(options.outputPath, text);
-    });
-    change(sel, options.settings, pixels, progress, sink);
-    if (!sink.delivered()) {
-        // Only a selection without cells converts nothing, and the options rule that out.
-        reportError(err, QStringLiteral("%1: nothing was converted").arg(options.imagePath));
+    for (const std::vector<std::size_t>& group : groups) {
+        const Job& first = jobs[group.front()];
+        LoadedPicture picture = loadQuietly(first.imagePath);
+        if (!picture.ok()) {
+            reportError(err, QStringLiteral("%1: %2").arg(describe(first, false), picture.error));
+            return kExitFailure;
+        }
+        const int imageWidth = picture.image.width();
+        const int imageHeight = picture.image.height();
+        const ImagePixels pixels(std::move(picture.image));
+        for (const std::size_t index : group) {
+            const Job& job = jobs[index];
+            const ConversionRequest& request = job.request;
+            const int width = request.wholeImage ? imageWidth : request.rectWidth;
+            const int height = request.wholeImage ? imageHeight : request.rectHeight;
+            Selection sel = request.wholeImage
+                                ? selectionFor(0, 0, width, height)
+                                : selectionFor(request.rectX, request.rectY, request.rectWidth, request.rectHeight);
+            BlockSink sink([&](const std::string& text) {
+                if (index == lastJob) {
+                    deliver(text);
+                } else {
+                    blocks[index] = text;
+                }
+            });
+            change(sel, request.settings, pixels, progress, sink);
+            if (!sink.delivered()) {
+                // Only a selection without cells converts nothing, and the options rule that out.
+                reportError(err, QStringLiteral("%1: nothing was converted").arg(describe(job, several)));
+                return kExitFailure;
+            }
+            const QString warning = ruputerWrapWarning(job, width, height, several);
+            if (!warning.isEmpty()) {
+                warnings << warning;
+            }
+        }
+    }
+    if (!deliveryFailure.isEmpty()) {
+        reportError(err, deliveryFailure);
         return kExitFailure;
     }
-    if (!sink.failure().isEmpty()) {
-        reportError(err, sink.failure());
-        return kExitFailure;
+    for (const QString& warning : warnings) {
+        reportError(err, warning);
     }
     return kExitOk;
 }
