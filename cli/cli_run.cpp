@@ -227,7 +227,7 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
             options.outputPath.isEmpty() ? writeToStream(out, pieces) : writeToFile(options.outputPath, pieces);
     };
 
-    QStringList warnings;
+    std::vector<QString> warnings(jobs.size()); // in job order, whatever the order of decoding
     NoProgress progress;
     for (const std::vector<std::size_t>& group : groups) {
         const Job& first = jobs[group.front()];
@@ -260,10 +260,7 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
                 reportError(err, QStringLiteral("%1: nothing was converted").arg(describe(job, several)));
                 return kExitFailure;
             }
-            const QString warning = ruputerWrapWarning(job, width, height, several);
-            if (!warning.isEmpty()) {
-                warnings << warning;
-            }
+            warnings[index] = ruputerWrapWarning(job, width, height, several);
         }
     }
     if (!deliveryFailure.isEmpty()) {
@@ -271,7 +268,9 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
         return kExitFailure;
     }
     for (const QString& warning : warnings) {
-        reportError(err, warning);
+        if (!warning.isEmpty()) {
+            reportError(err, warning);
+        }
     }
     return kExitOk;
 }
