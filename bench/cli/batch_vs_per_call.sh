@@ -47,19 +47,21 @@ batch() { "$cli" "${options[@]}" --name-from-file --jobs sprites.jobs; }
 per_call() { for n in "${names[@]}"; do "$cli" "${options[@]}" --name "$n" "$n.bmp"; done; }
 minimal_calls() { for n in "${names[@]}"; do "$minimal" "$n.bmp" "$n" c-bit tcp; done; }
 
-now() { date +%s%N; }
-# Best wall time of $runs runs of a shell function, in microseconds; its output is discarded.
-best_us() {
-    local best=
+# Best wall time and best CPU time (user + system, children included) of $runs runs of a shell
+# function, in milliseconds, as "WALL CPU"; its output is discarded. CPU time is the steadier
+# figure on a busy machine.
+best_ms() {
+    local best_wall='' best_cpu='' TIMEFORMAT='%3R %3U %3S'
     for ((i = 0; i < runs; i++)); do
-        local start end
-        start=$(now)
-        "$@" >/dev/null
-        end=$(now)
-        local us=$(((end - start) / 1000))
-        if [[ -z $best || $us -lt $best ]]; then best=$us; fi
+        local wall user sys
+        read -r wall user sys < <({ time "$@" >/dev/null; } 2>&1)
+        wall=$(awk -v w="$wall" 'BEGIN { printf "%d", w * 1000 }')
+        local cpu
+        cpu=$(awk -v u="$user" -v s="$sys" 'BEGIN { printf "%d", (u + s) * 1000 }')
+        if [[ -z $best_wall || $wall -lt $best_wall ]]; then best_wall=$wall; fi
+        if [[ -z $best_cpu || $cpu -lt $best_cpu ]]; then best_cpu=$cpu; fi
     done
-    echo "$best"
+    echo "$best_wall $best_cpu"
 }
 
 # Timings of different outputs would mean nothing.
@@ -71,9 +73,9 @@ if ! cmp -s batch.s per_call.s || ! cmp -s batch.s minimal.s; then
     exit 1
 fi
 
-batch_us=$(best_us batch)
-per_call_us=$(best_us per_call)
-minimal_us=$(best_us minimal_calls)
+read -r batch_ms batch_cpu < <(best_ms batch)
+read -r per_call_ms per_call_cpu < <(best_ms per_call)
+read -r minimal_ms minimal_cpu < <(best_ms minimal_calls)
 
 side=4096
 "$convert" -size ${side}x${side} gradient:black-white -rotate 45 -gravity center -extent ${side}x${side} \
@@ -86,21 +88,22 @@ if ! cmp -s large_cli.s large_minimal.s; then
     echo "trimconv-cli and the minimal converter wrote different text for the large image" >&2
     exit 1
 fi
-large_cli_us=$(best_us large_cli)
-large_minimal_us=$(best_us large_minimal)
+read -r large_cli_ms large_cli_cpu < <(best_ms large_cli)
+read -r large_minimal_ms large_minimal_cpu < <(best_ms large_minimal)
 
-echo "load average:        $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; best of $runs runs, wall time"
+echo "load average:        $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; best of $runs runs; wall / CPU time"
 echo "sprites:             $sprites different 102 x 64 24-bit BMPs, ${options[*]}, $(wc -c <batch.s) bytes of text"
-awk -v b="$batch_us" -v p="$per_call_us" -v m="$minimal_us" -v n="$sprites" 'BEGIN {
-    printf "one --jobs call:     %8.1f ms (%.2f ms a sprite)\n", b / 1000, b / 1000 / n
-    printf "%d trimconv-cli:     %8.1f ms (%.2f ms a sprite)\n", n, p / 1000, p / 1000 / n
-    printf "%d minimal calls:    %8.1f ms (%.2f ms a sprite)\n", n, m / 1000, m / 1000 / n
-    printf "batch speed-up:      %8.1f x against separate calls (target at least 10)\n", p / b
-    printf "batch / minimal:     %8.2f of the minimal converter'\''s time (target at most 0.5)\n", b / m
+awk -v bw="$batch_ms" -v bc="$batch_cpu" -v pw="$per_call_ms" -v pc="$per_call_cpu" \
+    -v mw="$minimal_ms" -v mc="$minimal_cpu" -v n="$sprites" 'BEGIN {
+    printf "one --jobs call:     %8d ms / %8d ms\n", bw, bc
+    printf "%d trimconv-cli:     %8d ms / %8d ms (%.1f / %.1f ms a call)\n", n, pw, pc, pw / n, pc / n
+    printf "%d minimal calls:    %8d ms / %8d ms (%.1f / %.1f ms a call)\n", n, mw, mc, mw / n, mc / n
+    printf "batch speed-up:      %8.1f x / %6.1f x against separate calls (target at least 10)\n", pw / bw, pc / bc
+    printf "batch / minimal:     %8.2f   / %6.2f   of the minimal calls'\'' time (target at most 0.5)\n", bw / mw, bc / mc
 }'
 echo "large:               ${side} x ${side} 24-bit BMP, ${options[*]}, $(wc -c <large_cli.s) bytes of text"
-awk -v c="$large_cli_us" -v m="$large_minimal_us" 'BEGIN {
-    printf "trimconv-cli:        %8.1f ms\n", c / 1000
-    printf "minimal converter:   %8.1f ms\n", m / 1000
-    printf "ratio:               %8.2f x the minimal converter'\''s time\n", c / m
+awk -v cw="$large_cli_ms" -v cc="$large_cli_cpu" -v mw="$large_minimal_ms" -v mc="$large_minimal_cpu" 'BEGIN {
+    printf "trimconv-cli:        %8d ms / %8d ms\n", cw, cc
+    printf "minimal converter:   %8d ms / %8d ms\n", mw, mc
+    printf "ratio:               %8.2f x / %6.2f x the minimal converter'\''s time\n", cw / mw, cc / mc
 }'

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,10 +37,14 @@ int main(int argc, char* argv[]) {
     if (file == nullptr) {
         return fail("cannot open the image");
     }
-    std::vector<unsigned char> bmp;
-    unsigned char chunk[1 << 16];
-    for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-        bmp.insert(bmp.end(), chunk, chunk + got);
+    // The whole file in one read, into a buffer of its size.
+    std::fseek(file, 0, SEEK_END);
+    const long fileSize = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    std::vector<unsigned char> bmp(fileSize > 0 ? static_cast<std::size_t>(fileSize) : 0);
+    if (std::fread(bmp.data(), 1, bmp.size(), file) != bmp.size()) {
+        std::fclose(file);
+        return fail("cannot read the image");
     }
     std::fclose(file);
     if (bmp.size() < 54 || bmp[0] != 'B' || bmp[1] != 'M' || bmp[28] != 24 || little32(&bmp[30]) != 0) {
@@ -105,22 +110,26 @@ int main(int argc, char* argv[]) {
 
     const std::size_t perLine0 = cBit ? 16 : 8;
     const std::size_t lines = (planeBytes + 7) / 8 * 2;
-    std::vector<char> text(header.size() + 2 * planeBytes * 5 + lines * (2 + directiveLength) + 16);
-    char* out = text.data();
+    const std::size_t capacity = header.size() + 2 * planeBytes * 5 + lines * (2 + directiveLength) + 16;
+    const std::unique_ptr<char[]> text(new char[capacity]); // no need to clear what is overwritten
+    char* out = text.get();
     std::memcpy(out, header.data(), header.size());
     out += header.size();
+    // Line by line: a line start, its first value, then comma and value for the rest.
     const auto writePlane = [&](const std::vector<unsigned char>& plane, std::size_t perLine) {
-        for (std::size_t j = 0; j < planeBytes; ++j) {
-            if (j % perLine == 0) {
-                *out++ = '\r';
-                *out++ = '\n';
-                std::memcpy(out, directive, directiveLength);
-                out += directiveLength;
-            } else {
-                *out++ = ',';
-            }
-            std::memcpy(out, valueText[plane[j]], 4);
+        for (std::size_t start = 0; start < planeBytes; start += perLine) {
+            *out++ = '\r';
+            *out++ = '\n';
+            std::memcpy(out, directive, directiveLength);
+            out += directiveLength;
+            std::memcpy(out, valueText[plane[start]], 4);
             out += 4;
+            const std::size_t end = start + perLine < planeBytes ? start + perLine : planeBytes;
+            for (std::size_t j = start + 1; j < end; ++j) {
+                *out++ = ',';
+                std::memcpy(out, valueText[plane[j]], 4);
+                out += 4;
+            }
         }
     };
     writePlane(plane0, perLine0);
@@ -131,6 +140,6 @@ int main(int argc, char* argv[]) {
     }
     std::memcpy(out, "\r\n\r\n", 4);
     out += 4;
-    const std::size_t size = static_cast<std::size_t>(out - text.data());
-    return std::fwrite(text.data(), 1, size, stdout) == size && std::fflush(stdout) == 0 ? 0 : fail("cannot write");
+    const std::size_t size = static_cast<std::size_t>(out - text.get());
+    return std::fwrite(text.get(), 1, size, stdout) == size && std::fflush(stdout) == 0 ? 0 : fail("cannot write");
 }
