@@ -59,17 +59,20 @@ QString writeToFile(const QString& path, const std::vector<std::string_view>& pi
 }
 
 std::string makeDependencyRule(const QString& target, const QStringList& prerequisites, QString& problem) {
+    const auto unwritable = [&problem](const QString& name) {
+        problem = QStringLiteral("the file name '%1' holds a line break, which a dependency file cannot hold")
+                      .arg(QString(name).replace(QLatin1Char('\n'), QLatin1String("\\n")));
+        return std::string();
+    };
     std::string rule;
     if (!appendMakeWord(rule, target)) {
-        problem = QStringLiteral("the name of the output holds a line break, which a dependency file cannot hold");
-        return {};
+        return unwritable(target);
     }
     rule += ':';
     for (const QString& prerequisite : prerequisites) {
         rule += " \\\n ";
         if (!appendMakeWord(rule, prerequisite)) {
-            problem = QStringLiteral("an image name holds a line break, which a dependency file cannot hold");
-            return {};
+            return unwritable(prerequisite);
         }
     }
     rule += '\n';

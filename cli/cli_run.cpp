@@ -154,6 +154,54 @@ QString ruputerWrapWarning(const Job& job, int width, int height, bool several) 
         .arg(QString::fromStdString(BinHex(width - 1, 0)), QString::fromStdString(BinHex(height - 1, 0)));
 }
 
+// Jobs grouped by image in order of first use, so each image is decoded once and only one is held
+// at a time.
+struct ImageGroups {
+    std::vector<std::vector<std::size_t>> jobsOfImage;
+    QStringList paths; // as the jobs name them
+};
+
+ImageGroups groupByImage(const std::vector<Job>& jobs) {
+    ImageGroups groups;
+    QHash<QString, std::size_t> groupOfImage;
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const QString key = QFileInfo(jobs[i].imagePath).absoluteFilePath();
+        const auto found = groupOfImage.constFind(key);
+        if (found != groupOfImage.constEnd()) {
+            groups.jobsOfImage[*found].push_back(i);
+            continue;
+        }
+        groupOfImage.insert(key, groups.jobsOfImage.size());
+        groups.jobsOfImage.push_back({i});
+        groups.paths << jobs[i].imagePath;
+    }
+    return groups;
+}
+
+// The dependency file first, then the text: a failed run leaves --output as it was. Returns the
+// reason it failed, or an empty string.
+QString deliver(const CliOptions& options, const QStringList& imagesRead, const std::vector<std::string_view>& text,
+                std::FILE* out) {
+    if (!options.depfilePath.isEmpty()) {
+        QStringList prerequisites = imagesRead;
+        if (!options.jobsPath.isEmpty() && options.jobsPath != QLatin1String("-")) {
+            prerequisites.prepend(options.jobsPath);
+        }
+        // With standard output the dependency file is the one file of the run that has a name.
+        const QString target = options.outputPath.isEmpty() ? options.depfilePath : options.outputPath;
+        QString problem;
+        const std::string rule = makeDependencyRule(target, prerequisites, problem);
+        if (!problem.isEmpty()) {
+            return QStringLiteral("--depfile: ") + problem;
+        }
+        problem = writeToFile(options.depfilePath, {rule});
+        if (!problem.isEmpty()) {
+            return problem;
+        }
+    }
+    return options.outputPath.isEmpty() ? writeToStream(out, text) : writeToFile(options.outputPath, text);
+}
+
 } // namespace
 
 int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
@@ -173,8 +221,9 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
     std::vector<Job> jobs = options.jobs;
     if (!options.jobsPath.isEmpty()) {
         Failure failure = readJobs(options, jobs);
-        if (failure.status == kExitOk && !(failure.message = duplicateLabelError(jobs)).isEmpty()) {
-            failure.status = kExitUsage;
+        if (failure.status == kExitOk) {
+            failure.message = duplicateLabelError(jobs);
+            failure.status = failure.message.isEmpty() ? kExitOk : kExitUsage;
         }
         if (failure.status != kExitOk) {
             reportError(err, failure.message);
@@ -182,54 +231,16 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
         }
     }
     const bool several = jobs.size() > 1;
-
-    // Jobs grouped by image, so each image is decoded once and only one is held at a time.
-    std::vector<std::vector<std::size_t>> groups;
-    QStringList imagesRead;
-    QHash<QString, std::size_t> groupOfImage;
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const QString key = QFileInfo(jobs[i].imagePath).absoluteFilePath();
-        const auto found = groupOfImage.constFind(key);
-        if (found == groupOfImage.constEnd()) {
-            groupOfImage.insert(key, groups.size());
-            groups.push_back({i});
-            imagesRead << jobs[i].imagePath;
-        } else {
-            groups[*found].push_back(i);
-        }
-    }
+    const ImageGroups groups = groupByImage(jobs);
 
     // Every block is kept until the last one is made; that one goes out with them straight from the
     // run, so the largest single block is never copied.
-    const std::size_t lastJob = groups.back().back();
+    const std::size_t lastJob = groups.jobsOfImage.back().back();
     std::vector<std::string> blocks(jobs.size());
     QString deliveryFailure;
-    const auto deliver = [&](const std::string& lastBlock) {
-        if (!options.depfilePath.isEmpty()) {
-            QStringList prerequisites = imagesRead;
-            if (options.jobsPath != QLatin1String("-") && !options.jobsPath.isEmpty()) {
-                prerequisites.prepend(options.jobsPath);
-            }
-            const QString target = options.outputPath.isEmpty() ? options.depfilePath : options.outputPath;
-            const std::string rule = makeDependencyRule(target, prerequisites, deliveryFailure);
-            if (!deliveryFailure.isEmpty()) {
-                deliveryFailure = QStringLiteral("%1: %2").arg(options.depfilePath, deliveryFailure);
-                return;
-            }
-            deliveryFailure = writeToFile(options.depfilePath, {rule});
-            if (!deliveryFailure.isEmpty()) {
-                return;
-            }
-        }
-        std::vector<std::string_view> pieces(blocks.begin(), blocks.end());
-        pieces[lastJob] = lastBlock;
-        deliveryFailure =
-            options.outputPath.isEmpty() ? writeToStream(out, pieces) : writeToFile(options.outputPath, pieces);
-    };
-
     std::vector<QString> warnings(jobs.size()); // in job order, whatever the order of decoding
     NoProgress progress;
-    for (const std::vector<std::size_t>& group : groups) {
+    for (const std::vector<std::size_t>& group : groups.jobsOfImage) {
         const Job& first = jobs[group.front()];
         LoadedPicture picture = loadQuietly(first.imagePath);
         if (!picture.ok()) {
@@ -248,11 +259,13 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
                                 ? selectionFor(0, 0, width, height)
                                 : selectionFor(request.rectX, request.rectY, request.rectWidth, request.rectHeight);
             BlockSink sink([&](const std::string& text) {
-                if (index == lastJob) {
-                    deliver(text);
-                } else {
+                if (index != lastJob) {
                     blocks[index] = text;
+                    return;
                 }
+                std::vector<std::string_view> pieces(blocks.begin(), blocks.end());
+                pieces[lastJob] = text;
+                deliveryFailure = deliver(options, groups.paths, pieces, out);
             });
             change(sel, request.settings, pixels, progress, sink);
             if (!sink.delivered()) {
