@@ -1,6 +1,7 @@
 // Several conversions in one call of the built trimconv-cli: each batch must write exactly what the
 // single calls write one after another, or nothing at all.
 #include "cli_process_runner.h"
+#include "cli_words.h"
 
 #include <gtest/gtest.h>
 
@@ -15,14 +16,6 @@
 #include <vector>
 
 namespace {
-
-QStringList words(std::initializer_list<const char*> list) {
-    QStringList result;
-    for (const char* word : list) {
-        result << QString::fromUtf8(word);
-    }
-    return result;
-}
 
 class CliBatch : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 // A job line's options over the command line's defaults, and labels made from file names.
 #include "cli_options.h"
+#include "cli_words.h"
 
 #include <gtest/gtest.h>
 
@@ -7,14 +8,6 @@
 
 namespace trimconv {
 namespace {
-
-QStringList words(std::initializer_list<const char*> list) {
-    QStringList result;
-    for (const char* word : list) {
-        result << QString::fromUtf8(word);
-    }
-    return result;
-}
 
 TEST(LabelFromFileName, KeepsLettersDigitsAndUnderscoresOfTheBaseName) {
     const std::pair<const char*, const char*> cases[] = {
