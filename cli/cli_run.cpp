@@ -5,6 +5,7 @@
 #include "image_pixels.h"
 #include "picture_loading.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -165,7 +166,7 @@ ImageGroups groupByImage(const std::vector<Job>& jobs) {
     ImageGroups groups;
     QHash<QString, std::size_t> groupOfImage;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const QString key = QFileInfo(jobs[i].imagePath).absoluteFilePath();
+        const QString key = QDir::cleanPath(QFileInfo(jobs[i].imagePath).absoluteFilePath());
         const auto found = groupOfImage.constFind(key);
         if (found != groupOfImage.constEnd()) {
             groups.jobsOfImage[*found].push_back(i);
