@@ -1,6 +1,6 @@
 // Runs the built trimconv-cli as a separate process, with no display, on images written here.
-#include "test_files.h"
 #include "cli_process_runner.h"
+#include "test_files.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QImageWriter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <cstdint>
