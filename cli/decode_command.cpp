@@ -1,47 +1,18 @@
 #include "decode_command.h"
 
+#include "cli_output.h"
 #include "data_decoder.h"
 #include "device_picture.h"
-
-#include <QFile>
 
 #include <string_view>
 
 namespace trimconv {
 
-namespace {
-
-bool readText(const QString& path, QByteArray& text, QString& reason) {
-    QFile file(path);
-    bool opened = false;
-    if (path == QStringLiteral("-")) {
-        opened = file.open(stdin, QIODevice::ReadOnly);
-    } else {
-        opened = file.open(QIODevice::ReadOnly);
-    }
-    if (!opened) {
-        reason = file.errorString();
-        return false;
-    }
-    text = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reason = file.errorString();
-        return false;
-    }
-    return true;
-}
-
-QString shownName(const QString& path) {
-    return path == QStringLiteral("-") ? QStringLiteral("standard input") : path;
-}
-
-} // namespace
-
 QString runDecode(const DecodeOptions& options, std::FILE* out) {
-    const QString name = shownName(options.textPath);
+    const QString name = inputName(options.textPath);
     QByteArray text;
-    QString reason;
-    if (!readText(options.textPath, text, reason)) {
+    QString reason = readWhole(options.textPath, text);
+    if (!reason.isEmpty()) {
         return QStringLiteral("%1: cannot read: %2").arg(name, reason);
     }
     const DecodedBlock decoded =
@@ -62,11 +33,7 @@ QString runDecode(const DecodeOptions& options, std::FILE* out) {
     if (png.isEmpty()) {
         return QStringLiteral("%1: the picture could not be encoded as PNG").arg(name);
     }
-    const std::size_t written = std::fwrite(png.constData(), 1, static_cast<std::size_t>(png.size()), out);
-    if (std::fflush(out) != 0 || written != static_cast<std::size_t>(png.size()) || std::ferror(out) != 0) {
-        return QStringLiteral("standard output: the picture could not be written");
-    }
-    return {};
+    return writeToStream(out, {std::string_view(png.constData(), static_cast<std::size_t>(png.size()))});
 }
 
 QString writePreview(const Selection& sel, const ConversionSettings& settings, const PixelSource& pixels,

@@ -1,6 +1,6 @@
 // trimconv-cli --decode and --preview, run as a separate process: text read back into pictures,
 // bad text refused with its line, and the round trip through both.
-#include "cli_process.h"
+#include "cli_process_runner.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -95,7 +95,7 @@ TEST_F(CliDecode, EveryFormReadsBackIntoItsPicture) {
 }
 
 TEST_F(CliDecode, StandardInAndStandardOut) {
-    const Outcome run = runCli({QStringLiteral("--decode"), QStringLiteral("-")}, QString(), kCbitTcp);
+    const Outcome run = runCli({QStringLiteral("--decode"), QStringLiteral("-")}, CliProcessSetup{{}, {}, kCbitTcp});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty());
     EXPECT_EQ(readPng(run.out), cells(kTcpCard));
@@ -167,6 +167,8 @@ TEST_F(CliDecode, CommandLinesThatMakeNoSenseAreUsageErrors) {
         {QStringLiteral("--decode"), QStringLiteral("--target"), QStringLiteral("c-bit"), text},
         {QStringLiteral("--decode"), QStringLiteral("--preview"), dir.filePath(QStringLiteral("p.png")), text},
         {QStringLiteral("--preview"), QString(), text},
+        {QStringLiteral("--preview"), dir.filePath(QStringLiteral("p.png")), text, text},
+        {QStringLiteral("--decode"), QStringLiteral("--jobs"), text, text},
     };
     for (const QStringList& args : lines) {
         SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());

@@ -1,12 +1,15 @@
 // Runs the built trimconv-cli as a separate process, with no display, on images written here.
-#include "cli_process.h"
+#include "cli_process_runner.h"
 #include "test_files.h"
+
+#include <gtest/gtest.h>
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 

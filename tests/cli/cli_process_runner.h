@@ -1,6 +1,5 @@
+// Runs the built trimconv-cli as a separate process, with no display.
 #pragma once
-
-// Runs the built trimconv-cli as a separate process, the way a shell would, with no display.
 
 #include "test_files.h"
 
@@ -9,6 +8,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -19,8 +19,13 @@ struct Outcome {
     QByteArray err;
 };
 
-// `input` goes to the program's standard input; `stdoutFile`, when given, takes its standard output.
-inline Outcome runCli(const QStringList& args, const QString& stdoutFile = QString(), const QByteArray& input = {}) {
+struct CliProcessSetup {
+    QString stdoutFile; // empty: standard output is captured
+    QString workingDir; // empty: the test's own
+    QByteArray input;   // standard input
+};
+
+inline Outcome runCli(const QStringList& args, const CliProcessSetup& setup) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Decoding must not need a display server.
@@ -28,14 +33,15 @@ inline Outcome runCli(const QStringList& args, const QString& stdoutFile = QStri
     env.remove(QStringLiteral("WAYLAND_DISPLAY"));
     env.remove(QStringLiteral("QT_QPA_PLATFORM"));
     process.setProcessEnvironment(env);
-    if (!stdoutFile.isEmpty()) {
-        process.setStandardOutputFile(stdoutFile);
+    if (!setup.stdoutFile.isEmpty()) {
+        process.setStandardOutputFile(setup.stdoutFile);
+    }
+    if (!setup.workingDir.isEmpty()) {
+        process.setWorkingDirectory(setup.workingDir);
     }
     process.start(QStringLiteral(TRIMCONV_CLI_PATH), args);
-    if (process.waitForStarted()) {
-        process.write(input);
-        process.closeWriteChannel();
-    }
+    process.write(setup.input);
+    process.closeWriteChannel();
     Outcome run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
@@ -47,6 +53,10 @@ inline Outcome runCli(const QStringList& args, const QString& stdoutFile = QStri
     run.out = process.readAllStandardOutput();
     run.err = process.readAllStandardError();
     return run;
+}
+
+inline Outcome runCli(const QStringList& args, const QString& stdoutFile = QString()) {
+    return runCli(args, CliProcessSetup{stdoutFile, QString(), QByteArray()});
 }
 
 // A scratch folder for the files a run reads and writes.
