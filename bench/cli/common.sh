@@ -1,4 +1,5 @@
 # shellcheck shell=bash
+# shellcheck disable=SC2154 # root, cli, runs and side come from the sourcing script
 # The setting the command-line benchmarks share; sourced after `root`, `cli`, `runs` and `side`
 # are set. Leaves `convert` (ImageMagick), `work` (a scratch folder removed on exit) and `image`
 # (a side x side 24-bit BMP in it).

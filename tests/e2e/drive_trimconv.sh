@@ -166,6 +166,7 @@ open_data() {
     wait_for 30 "the data dialog" has_visible_window "$DATA_DIALOG_TITLE"
     xdotool windowfocus "$(visible_window "$DATA_DIALOG_TITLE")"
     answer_dialog "$1" "$MAIN_TITLE"
+    # shellcheck disable=SC2317 # called through wait_for
     dialog_closed() { ! has_visible_window "$DATA_DIALOG_TITLE"; }
     wait_for 30 "the data dialog to close" dialog_closed
 }
@@ -245,6 +246,7 @@ expect_clipboard() {
 # Closes the main window with CLOSE-WINDOW-PROGRAM and checks that the program ends, cleanly.
 close_and_expect_exit() {
     "$1" "$MAIN_WINDOW"
+    # shellcheck disable=SC2317 # called through wait_for
     exited() { ! kill -0 "$TRIMCONV_PID" 2>/dev/null; }
     wait_for 15 "trimconv to exit after its main window closed" exited
     local status=0
