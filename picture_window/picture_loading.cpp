@@ -305,7 +305,8 @@ Problem jpegProblem(FileBytes& file, int maxSide) {
             return incomplete();
         }
         if (marker != 0xff) {
-            return Problem(); // not a marker: the decoder says what is wrong
+            ++at; // stray bytes before a marker: decoders skip them, and so does the count
+            continue;
         }
         while ((marker = file.byte(++at)) == 0xff) {
         }

@@ -428,6 +428,10 @@ std::vector<ImageFile> hostileFiles() {
          "decoding needs about 9216 MiB of memory; the most it may use is 2200 MiB"},
         {"jpeg_10000_empty_scans.jpg", progressiveJpeg(16384, 1, 10000),
          "the JPEG has more than 100 scans; the most that opens is 100"},
+        // Decoders skip stray bytes before a marker; the count must too.
+        {"jpeg_scans_behind_stray_bytes.jpg",
+         progressiveJpeg(16384, 1, 10000).replace(QByteArray("\xff\xda", 2), QByteArray("\0\xff\xda", 3)),
+         "the JPEG has more than 100 scans; the most that opens is 100"},
         {"jpeg_progressive_cmyk.jpg", progressiveJpeg(16384, 4, 1),
          "decoding needs about 3072 MiB of memory; the most it may use is 2200 MiB"},
         {"webp_animated_frame.webp", webp(16384, true),
