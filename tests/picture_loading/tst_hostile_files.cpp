@@ -6,14 +6,18 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QGuiApplication>
 #include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstdio>
 
 using namespace trimconv;
 using namespace trimconv::image_files;
@@ -73,30 +77,35 @@ struct Outcome {
     long peakKiB = -1;
 };
 
-// Loads in a child process, so a file that takes gigabytes cannot take them from the test, and
-// the child's peak memory is its own.
+// Loads in a child process, this program started again with --load PATH, so a file that takes
+// gigabytes cannot take them from the test, and the child's peak memory is its own. Spawned, not
+// forked: a fork of this threaded process may inherit a lock held by another thread.
 Outcome loadInChild(const QString& path) {
     int channel[2];
     if (pipe(channel) != 0) {
         return {};
     }
-    const pid_t child = fork();
-    if (child == 0) {
-        ::close(channel[0]);
-        const QByteArray error = loadPicture(path).error.toUtf8();
-        const bool sent = ::write(channel[1], error.constData(), static_cast<size_t>(error.size())) == error.size();
-        _exit(sent ? 0 : 1);
-    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, channel[0]);
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
+    const QByteArray file = QFile::encodeName(path);
+    char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("--load"),
+                          const_cast<char*>(file.constData()), nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, program.constData(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     ::close(channel[1]);
     QByteArray error;
     char buffer[512];
-    for (ssize_t n; (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
+    for (ssize_t n; spawned == 0 && (n = ::read(channel[0], buffer, sizeof buffer)) > 0;) {
         error.append(buffer, n);
     }
     ::close(channel[0]);
     int status = 0;
     rusage usage{};
-    if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (spawned != 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
         return {};
     }
     return {QString::fromUtf8(error), usage.ru_maxrss};
@@ -198,5 +207,15 @@ void HostileFilesTest::cutShortFailsTheCommandLine() {
                  .arg(path));
 }
 
-QTEST_MAIN(HostileFilesTest)
+int main(int argc, char* argv[]) {
+    const QGuiApplication app(argc, argv);
+    if (argc == 3 && qstrcmp(argv[1], "--load") == 0) {
+        // The child of loadInChild: the reason on standard output, empty when the file opens.
+        std::fputs(loadPicture(QFile::decodeName(argv[2])).error.toUtf8().constData(), stdout);
+        return 0;
+    }
+    HostileFilesTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_hostile_files.moc"
