@@ -28,7 +28,7 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 "$maker" "$work" >"$work/list.tsv"
 
-printf '%-28s %10s %8s %8s %5s  %s\n' FILE "FILE KB" "PEAK MB" "WALL S" EXIT "FIRST LINE OF STDERR"
+printf '%-34s %10s %8s %8s %5s  %s\n' FILE "FILE KB" "PEAK MB" "WALL S" EXIT "FIRST LINE OF STDERR"
 while IFS=$'\t' read -r name _; do
     grep -q -- "$filter" <<<"$name" || continue
     file=$work/$name
@@ -36,11 +36,11 @@ while IFS=$'\t' read -r name _; do
     timeout "$limit" /usr/bin/time -v -o "$work/time.txt" "$cli" --rect 0,0,1,1 "$file" \
         >/dev/null 2>"$work/err.txt" || status=$?
     if [[ $status -eq 124 ]]; then
-        printf '%-28s %10d %8s %8s %5s  stopped after %d s\n' "$name" $(($(stat -c %s "$file") / 1024)) - - - "$limit"
+        printf '%-34s %10d %8s %8s %5s  stopped after %d s\n' "$name" $(($(stat -c %s "$file") / 1024)) - - - "$limit"
         continue
     fi
     peak=$(awk -F': ' '/Maximum resident set size/ {print int($2 / 1024)}' "$work/time.txt")
     wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; ++i) s = s * 60 + t[i]; printf "%.1f", s}' "$work/time.txt")
-    printf '%-28s %10d %8s %8s %5d  %s\n' "$name" $(($(stat -c %s "$file") / 1024)) "$peak" "$wall" "$status" \
+    printf '%-34s %10d %8s %8s %5d  %s\n' "$name" $(($(stat -c %s "$file") / 1024)) "$peak" "$wall" "$status" \
         "$(head -n 1 "$work/err.txt")"
 done <"$work/list.tsv"
