@@ -4,6 +4,7 @@
 #include "Form3.h"
 #include "data_decoder.h"
 #include "device_picture.h"
+#include "load_messages.h"
 #include "picture_loading.h"
 #include "picture_view.h"
 #include "view_geometry.h"
@@ -15,11 +16,13 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QInputDialog>
 #include <QKeySequence>
@@ -29,14 +32,17 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStringList>
+#include <QThreadPool>
 #include <QTimer>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstdlib>
@@ -144,7 +150,10 @@ QString droppedLocalFile(const QMimeData* mime) {
 
 } // namespace
 
-Form1::Form1(ImageChooser chooser) : chooser_(std::move(chooser)) {
+Form1::Form1(ImageChooser chooser)
+    : chooser_(std::move(chooser)), loader_([](const QString& path) { return loadPicture(path); }),
+      decoder_(std::make_unique<QThreadPool>()) {
+    decoder_->setMaxThreadCount(1);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -339,6 +348,9 @@ void Form1::setPreviewFileChooser(ImageChooser chooser) {
 }
 
 void Form1::mnuFile_Click() {
+    if (loading_) {
+        return;
+    }
     const QString path = chooser_ ? chooser_(this) : QString();
     show();
     raise();
@@ -350,8 +362,15 @@ void Form1::mnuFile_Click() {
 }
 
 bool Form1::openImage(const QString& path) {
+    if (loading_) {
+        return false;
+    }
     // Decode first: a file that fails leaves image, view, scroll bars and selection untouched.
-    LoadedPicture loaded = loadPicture(path);
+    std::optional<LoadedPicture> decoded = decodeInBackground(path);
+    if (!decoded) {
+        return false;
+    }
+    LoadedPicture loaded = std::move(*decoded);
     if (!loaded.ok()) {
         showLoadError(path, loaded.error);
         return false;
@@ -401,6 +420,10 @@ void Form1::mnuOpenData_Click() {
 }
 
 bool Form1::openData(const QString& path) {
+    // One picture arrives at a time, as for images.
+    if (loading_) {
+        return false;
+    }
     const QString shownPath = QDir::toNativeSeparators(path);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
@@ -539,14 +562,41 @@ PreviewContent Form1::currentPreview() const {
     return content;
 }
 
+void Form1::setPictureLoader(PictureLoader loader) {
+    loader_ = std::move(loader);
+}
+
+std::optional<LoadedPicture> Form1::decodeInBackground(const QString& path) {
+    loading_ = true;
+    QEventLoop loop;
+    QFutureWatcher<LoadedPicture> watcher;
+    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    // A busy indicator, shown only when decoding takes long enough to notice.
+    QProgressDialog progress(QStringLiteral("画像を読み込んでいます…"), QStringLiteral("キャンセル"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("loadProgress"));
+    progress.setWindowTitle(kCaption);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    progress.setValue(0);
+    connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run(decoder_.get(), [load = loader_, path] { return load(path); }));
+    // The window keeps painting and answering while the worker decodes.
+    loop.exec();
+    loading_ = false;
+    if (progress.wasCanceled() || !watcher.isFinished()) {
+        return std::nullopt; // the worker finishes on its own; what it decoded is dropped
+    }
+    return watcher.future().takeResult();
+}
+
 void Form1::showLoadError(const QString& path, const QString& reason) {
     // Window-modal and not waited for: a drop or a menu command returns at once.
-    auto* box = new QMessageBox(
-        QMessageBox::Warning, kCaption,
-        QStringLiteral("The image could not be opened:\n%1\n\nReason: %2.").arg(QDir::toNativeSeparators(path), reason),
-        QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, kCaption, loadErrorMessage(path, reason), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("loadError"));
+    if (japaneseLoadReason(reason) != reason) {
+        box->setDetailedText(reason);
+    }
     box->open();
 }
 
