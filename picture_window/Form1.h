@@ -55,12 +55,16 @@ public:
     // Asks for the image to open; an empty name means the user cancelled.
     using ImageChooser = std::function<QString(QWidget* parent)>;
 
-    // Runs the open-image command at once, so the file dialog comes before the window shows.
-    explicit Form1(ImageChooser chooser = chooseImageFile);
+    // Runs the open-image command at once, so the file dialog comes before the window shows. With
+    // `startImage` (a file named on the command line) the window shows and opens it without asking.
+    explicit Form1(ImageChooser chooser = chooseImageFile, const QString& startImage = QString());
     ~Form1() override;
 
-    // The file-open dialog: bitmaps first, then every file.
+    // The file-open dialog: bitmaps first, then every file; it starts in the last image's folder.
     static QString chooseImageFile(QWidget* parent);
+
+    // The folder of the image opened last, in this run or an earlier one; empty before the first.
+    [[nodiscard]] static QString lastImageFolder();
 
     // The open-image command after the dialog: loads `path` and resets scrolling and selection.
     // A file that does not decode gets a message and changes nothing. Returns whether it loaded.
@@ -86,6 +90,8 @@ public:
     void Picture1_MouseMove(int Button, float X, float Y);
     void Picture1_MouseUp(int Button, float X, float Y);
     void Picture1_DblClick();
+    // The wheel scrolls the view through the scroll bars; Shift or a sideways wheel scrolls across.
+    void Picture1_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
 
     void RefreshView();
     void DrawSelectionBox(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d);
@@ -121,6 +127,10 @@ protected:
 private:
     void buildControls();
     void showLoadError(const QString& path, const QString& reason);
+    void addDesktopConventions();
+    void restoreSettings();
+    void rememberSettings() const;
+    static void rememberImageFolder(const QString& imagePath);
 
     ImageChooser chooser_;
     Form1Variables v_;
@@ -131,6 +141,7 @@ private:
     Form3* form3_ = nullptr; // a child window of this one
     QButtonGroup* colorGroup_ = nullptr;
     QButtonGroup* targetGroup_ = nullptr;
+    QPoint wheelPending_; // eighths of a degree not yet scrolled, times wheel lines
 };
 
 } // namespace trimconv

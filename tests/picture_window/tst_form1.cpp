@@ -200,6 +200,7 @@ private slots:
         const QString path = fixtures::saveImage(dir_, "start.bmp", fixtures::namedPicture(20, 10));
         int asked = 0;
         bool shownWhileAsking = true;
+        fixtures::forgetSettings();
         Form1 form([&](QWidget* parent) {
             ++asked;
             shownWhileAsking = parent->isVisible();

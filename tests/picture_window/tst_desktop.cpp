@@ -1,0 +1,265 @@
+// The main window as a desktop program: a file named at start, the open keys, remembered
+// settings, the wheel, the down option and the empty view's hint.
+#include "fixtures.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QWheelEvent>
+
+#include <vector>
+
+using fixtures::makeForm;
+using trimconv::Form1;
+
+Q_DECLARE_METATYPE(std::vector<QPoint>)
+
+namespace {
+
+void turnWheel(Form1& form, QPoint angleDelta, Qt::KeyboardModifiers modifiers) {
+    const QPointF at(fixtures::viewPoint(form, 100, 100));
+    QWheelEvent wheel(at, form.Picture1->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(form.Picture1, &wheel);
+}
+
+// Average lightness of what a widget shows.
+int meanLightness(QWidget* widget) {
+    const QImage shown = widget->grab().toImage();
+    long long sum = 0;
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            sum += QColor(shown.pixel(x, y)).lightness();
+        }
+    }
+    return static_cast<int>(sum / (static_cast<long long>(shown.width()) * shown.height()));
+}
+
+} // namespace
+
+class DesktopTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+
+private slots:
+    void initTestCase() { QVERIFY(dir_.isValid()); }
+    void init() { fixtures::forgetSettings(); }
+
+    void fileNamedAtStartOpensWithoutAsking_data() {
+        QTest::addColumn<bool>("good");
+        QTest::newRow("an image") << true;
+        QTest::newRow("not an image: message over the shown window") << false;
+    }
+    void fileNamedAtStartOpensWithoutAsking() {
+        QFETCH(bool, good);
+        QString path = dir_.filePath(QStringLiteral("not-a-picture.bmp"));
+        if (good) {
+            path = fixtures::saveImage(dir_, "start.bmp", fixtures::namedPicture(300, 20));
+        } else {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("no picture here");
+        }
+        int asked = 0;
+        Form1 form(
+            [&asked](QWidget*) {
+                ++asked;
+                return QString();
+            },
+            path);
+        QCOMPARE(asked, 0);
+        QVERIFY(form.isVisible());
+        auto* error = form.findChild<QMessageBox*>(QStringLiteral("loadError"));
+        QCOMPARE(error != nullptr, !good);
+        if (good) {
+            QCOMPARE(form.pictureClip().image.size(), QSize(300, 20));
+            QCOMPARE(form.Picture1->colorAt(4 * 5 + 2, 4 * 3 + 2), fixtures::viewColorOf(fixtures::namedPixel(5, 3)));
+            QVERIFY(!form.HScroll1->isHidden());
+        } else {
+            QVERIFY(error->isVisible());
+            QVERIFY(form.pictureClip().image.isNull());
+        }
+        // The file command still asks as before.
+        form.mnuFile->trigger();
+        QCOMPARE(asked, 1);
+    }
+
+    void openKeysAskForAnImage_data() {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::newRow("Ctrl+O") << int(Qt::Key_O) << Qt::KeyboardModifiers(Qt::ControlModifier);
+        QTest::newRow("Alt+F") << int(Qt::Key_F) << Qt::KeyboardModifiers(Qt::AltModifier);
+    }
+    void openKeysAskForAnImage() {
+        QFETCH(int, key);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        const QString path = fixtures::saveImage(dir_, "keyed.bmp", fixtures::namedPicture(30, 20));
+        int asked = 0;
+        Form1 form([&](QWidget*) { return ++asked == 1 ? QString() : path; });
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        // The caption stays as it is; the keys come beside it.
+        QCOMPARE(form.mnuFile->text(), QStringLiteral("ファイル"));
+        // Pressed while the label box has the focus, as it does after typing a name.
+        form.Text1->setFocus();
+        QTest::keyClick(form.Text1, static_cast<Qt::Key>(key), modifiers);
+        QCOMPARE(asked, 2);
+        QCOMPARE(form.pictureClip().image.size(), QSize(30, 20));
+        QCOMPARE(form.Text1->text(), QStringLiteral("Name"));
+    }
+
+    void settingsComeBackInTheNextRun() {
+        QTemporaryDir pictures;
+        QVERIFY(QDir(pictures.path()).mkdir(QStringLiteral("sprites")));
+        const QString folder = pictures.filePath(QStringLiteral("sprites"));
+        QVERIFY(fixtures::namedPicture(8, 8).save(folder + QStringLiteral("/hero.bmp"), "BMP"));
+        {
+            Form1 first([&](QWidget*) { return folder + QStringLiteral("/hero.bmp"); });
+            first.Option2->click();
+            first.Option4->click();
+            first.Text1->selectAll();
+            QTest::keyClicks(first.Text1, "Hero");
+            QVERIFY(first.close());
+        }
+        QCOMPARE(Form1::lastImageFolder(), QFileInfo(folder).absoluteFilePath());
+
+        Form1 second([](QWidget*) { return QString(); });
+        QCOMPARE(second.variables().ColorMode, 1);
+        QCOMPARE(second.variables().Target, 1);
+        QVERIFY(second.Option2->isChecked());
+        QVERIFY(second.Option4->isChecked());
+        QVERIFY(!second.Option1->isChecked());
+        QCOMPARE(second.Text1->text(), QStringLiteral("Hero"));
+
+        // The real dialog opens in that folder.
+        QString shownFolder;
+        QTimer::singleShot(0, [&shownFolder] {
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog != nullptr && dialog->isVisible()) {
+                    shownFolder = dialog->directory().absolutePath();
+                    dialog->reject();
+                }
+            }
+        });
+        QCOMPARE(Form1::chooseImageFile(&second), QString());
+        QCOMPARE(shownFolder, QFileInfo(folder).absoluteFilePath());
+    }
+
+    void damagedSettingsFallBackToDefaults() {
+        {
+            QSettings settings(QStringLiteral("trimconv"), QStringLiteral("trimconv"));
+            settings.setValue(QStringLiteral("main/target"), 7);
+            settings.setValue(QStringLiteral("main/colorMode"), QStringLiteral("TCP"));
+            settings.setValue(QStringLiteral("main/imageFolder"), dir_.filePath(QStringLiteral("gone")));
+        }
+        Form1 form([](QWidget*) { return QString(); });
+        QCOMPARE(form.variables().ColorMode, 0);
+        QCOMPARE(form.variables().Target, 0);
+        QVERIFY(form.Option1->isChecked());
+        QVERIFY(form.Option3->isChecked());
+        QCOMPARE(Form1::lastImageFolder(), QString());
+    }
+
+    // Starting from H = V = 50 on a 1000 x 1000 image; three wheel lines of 4 cells to a notch.
+    void wheelScrollsThroughTheBars_data() {
+        QTest::addColumn<std::vector<QPoint>>("turns");
+        QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("v");
+        const Qt::KeyboardModifiers none = Qt::NoModifier;
+        QTest::newRow("a notch towards the user scrolls down") << std::vector<QPoint>{{0, -120}} << none << 50 << 62;
+        QTest::newRow("a notch away scrolls up") << std::vector<QPoint>{{0, 120}} << none << 50 << 38;
+        QTest::newRow("Shift turns it sideways")
+            << std::vector<QPoint>{{0, -120}} << Qt::KeyboardModifiers(Qt::ShiftModifier) << 62 << 50;
+        QTest::newRow("a sideways wheel scrolls across") << std::vector<QPoint>{{-120, 0}} << none << 62 << 50;
+        QTest::newRow("tenths of a notch add up") << std::vector<QPoint>(10, QPoint(0, -12)) << none << 50 << 62;
+        QTest::newRow("a fast spin moves a page at most") << std::vector<QPoint>{{0, -12000}} << none << 50 << 140;
+        QTest::newRow("past the end stops there") << std::vector<QPoint>{{0, 12000}, {0, 1200}} << none << 50 << 0;
+        QTest::newRow("Ctrl with the wheel does not scroll")
+            << std::vector<QPoint>{{0, -120}} << Qt::KeyboardModifiers(Qt::ControlModifier) << 50 << 50;
+    }
+    void wheelScrollsThroughTheBars() {
+        QFETCH(std::vector<QPoint>, turns);
+        QFETCH(Qt::KeyboardModifiers, modifiers);
+        QFETCH(int, h);
+        QFETCH(int, v);
+        QApplication::setWheelScrollLines(3);
+        auto form = makeForm();
+        QVERIFY(form->openImage(fixtures::saveImage(dir_, "big.bmp", fixtures::namedPicture(1000, 1000))));
+        QCOMPARE(form->VScroll1->pageStep(), 90);
+        form->HScroll1->setValue(50);
+        form->VScroll1->setValue(50);
+        QTest::mousePress(form->Picture1, Qt::LeftButton, {}, fixtures::viewPoint(*form, 9, 9));
+        QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, fixtures::viewPoint(*form, 41, 41));
+        QCOMPARE(form->variables().sel.SelState, 1);
+
+        for (const QPoint turn : turns) {
+            turnWheel(*form, turn, modifiers);
+        }
+        QCOMPARE(form->HScroll1->value(), h);
+        QCOMPARE(form->VScroll1->value(), v);
+        // A scroll clears the box, as every scroll does; the view shows the new clip.
+        const bool scrolled = h != 50 || v != 50;
+        QCOMPARE(form->variables().sel.SelState, scrolled ? 0 : 1);
+        QCOMPARE(form->Picture1->colorAt(4 * 20 + 2, 4 * 20 + 2),
+                 fixtures::viewColorOf(fixtures::namedPixel(h + 20, v + 20)));
+    }
+
+    void optionDownStandsOut() {
+        auto form = makeForm();
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        for (const auto& [down, up] :
+             {std::pair{form->Option1, form->Option2}, std::pair{form->Option3, form->Option4}}) {
+            QVERIFY(down->isChecked());
+            QVERIFY(down->isCheckable());
+            // Far apart, not the two near-whites of a plain toggle button.
+            QVERIFY2(meanLightness(up) - meanLightness(down) > 60,
+                     qPrintable(QStringLiteral("%1 vs %2").arg(meanLightness(down)).arg(meanLightness(up))));
+        }
+        form->Option2->click();
+        QVERIFY(meanLightness(form->Option1) - meanLightness(form->Option2) > 60);
+    }
+
+    void emptyViewSaysHowToOpenAnImage() {
+        auto form = makeForm();
+        const auto* view = form->Picture1;
+        QVERIFY(view->showsEmptyHint());
+        // Shown on the screen ...
+        const QImage shown = form->Picture1->grab(QRect(view->clientOrigin(), view->backing().size())).toImage();
+        QImage white(view->backing().size(), QImage::Format_RGB32);
+        white.fill(Qt::white);
+        QVERIFY(shown.convertToFormat(QImage::Format_RGB32) != white);
+        // ... but not on the surface the conversion reads: still the plain background.
+        QCOMPARE(view->backing(), white);
+        QCOMPARE(view->colorAt(view->clientWidth() / 2, view->clientHeight() / 2), 0xFFFFFF);
+        QTest::mousePress(form->Picture1, Qt::LeftButton, {}, fixtures::viewPoint(*form, 1, 1));
+        QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, fixtures::viewPoint(*form, 580, 370));
+        form->Command3->click();
+        // Every value after the size line is 0x00: nothing of the hint was read.
+        const QStringList lines = QString::fromStdString(form->form2()->resultText()).split(QStringLiteral("\r\n"));
+        QVERIFY(lines.size() > 4);
+        for (qsizetype i = 2; i < lines.size(); ++i) {
+            QString values = lines[i];
+            values.remove(QStringLiteral("0x00")).remove(u',');
+            QVERIFY2(lines[i].isEmpty() || values == u"\t.byte\t", qPrintable(lines[i]));
+        }
+
+        // The first picture takes its place for good.
+        QVERIFY(form->openImage(fixtures::saveImage(dir_, "hint.bmp", fixtures::namedPicture(300, 200))));
+        QVERIFY(!view->showsEmptyHint());
+        const QImage picture = form->Picture1->grab(QRect(view->clientOrigin(), view->backing().size())).toImage();
+        QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), view->backing());
+    }
+};
+
+QTEST_MAIN(DesktopTest)
+#include "tst_desktop.moc"
