@@ -229,6 +229,25 @@ private slots:
         QVERIFY(meanLightness(form->Option1) - meanLightness(form->Option2) > 60);
     }
 
+    void cancelInTheResultWindowsQuestionKeepsTheProgramOpen() {
+        auto form = makeForm();
+        int asked = 0;
+        form->form2()->setDiscardQuestion([&asked](QWidget*) {
+            ++asked;
+            return QMessageBox::Cancel;
+        });
+        QTest::mousePress(form->Picture1, Qt::LeftButton, {}, fixtures::viewPoint(*form, 1, 1));
+        QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, fixtures::viewPoint(*form, 9, 9));
+        form->Command3->click();
+        const std::string text = form->form2()->resultText();
+        QVERIFY(!text.empty());
+        QVERIFY(!form->close());
+        QCOMPARE(asked, 1);
+        QVERIFY(form->isVisible());
+        QVERIFY(form->form2()->isVisible());
+        QCOMPARE(form->form2()->resultText(), text);
+    }
+
     void emptyViewSaysHowToOpenAnImage() {
         auto form = makeForm();
         const auto* view = form->Picture1;

@@ -519,6 +519,8 @@ private slots:
 
     void closingTakesTheOtherWindowsAlong() {
         auto form = makeForm();
+        // The text was never copied: the result window asks, and the answer here lets it go.
+        form->form2()->setDiscardQuestion([](QWidget*) { return QMessageBox::Discard; });
         dragBox(*form, 0, 0, 2, 2);
         form->Command3->click();
         QVERIFY(form->form2()->isVisible());
