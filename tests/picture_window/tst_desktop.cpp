@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QImageReader>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -91,6 +92,24 @@ private slots:
         // The file command still asks as before.
         form.mnuFile->trigger();
         QCOMPARE(asked, 1);
+    }
+
+    void desktopEntryOffersEveryImageTypeThatOpens() {
+        QFile entry(QStringLiteral(TRIMCONV_DESKTOP_ENTRY));
+        QVERIFY(entry.open(QIODevice::ReadOnly | QIODevice::Text));
+        QStringList listed;
+        bool takesAFile = false;
+        for (const QByteArray& line : entry.readAll().split('\n')) {
+            if (line.startsWith("MimeType=")) {
+                listed = QString::fromUtf8(line.mid(9)).split(u';', Qt::SkipEmptyParts);
+            }
+            takesAFile = takesAFile || line == "Exec=trimconv %f";
+        }
+        QVERIFY(takesAFile);
+        QVERIFY(listed.contains(QStringLiteral("image/bmp")));
+        for (const QByteArray& type : QImageReader::supportedMimeTypes()) {
+            QVERIFY2(listed.contains(QString::fromLatin1(type)), type.constData());
+        }
     }
 
     void openKeysAskForAnImage_data() {
