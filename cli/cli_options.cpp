@@ -122,7 +122,7 @@ public:
     explicit DeliveringSink(std::function<QString(const std::string&)> deliver) : deliver_(std::move(deliver)) {}
 
     [[nodiscard]] std::string resultText() const override { return {}; }
-    void setResultText(const std::string& text) override {
+    void setResultText(std::string text) override {
         delivered_ = true;
         failure_ = deliver_(text);
     }

@@ -1,5 +1,7 @@
 #include "change.h"
 
+#include "bit_planes.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -47,6 +49,9 @@ std::string BinHex(std::int32_t Data, std::int16_t Flag) {
     return padded.substr(padded.size() - 3) + "h";
 }
 
+namespace {
+
+// The start of the block: label and size lines for the target, without a final line end.
 std::string buildHeader(const std::string& name, std::int64_t XMax, std::int64_t YMax, std::int16_t Target) {
     static const std::string crlf = "\r\n";
     if (Target == 0) {
@@ -61,17 +66,16 @@ std::string buildHeader(const std::string& name, std::int64_t XMax, std::int64_t
            name + ":";
 }
 
+// Appends the data lines of one plane, `valuesPerLine` values a line. Before byte j the progress
+// value is set to progressBase + j / LastIndex * progressSpan (progressBase when LastIndex is 0).
 void writePlane(std::string& Src, const std::vector<std::uint8_t>& plane, int valuesPerLine, std::int16_t Target,
-                ProgressDisplay* progress, double progressBase, double progressSpan) {
+                ProgressDisplay& progress, double progressBase, double progressSpan) {
     const auto count = static_cast<std::int64_t>(plane.size());
     const std::int64_t lastIndex = count - 1;
     const char* directive = kDirective[Target == 0 ? 0 : 1];
     int column = 0;
     for (std::int64_t j = 0; j < count; ++j) {
-        if (progress != nullptr) {
-            progress->setProgressValue(
-                static_cast<float>(progressBase + progressFraction(j, lastIndex) * progressSpan));
-        }
+        progress.setProgressValue(static_cast<float>(progressBase + progressFraction(j, lastIndex) * progressSpan));
         if (column == 0) {
             Src += "\r\n";
             Src += directive;
@@ -85,18 +89,30 @@ void writePlane(std::string& Src, const std::vector<std::uint8_t>& plane, int va
     }
 }
 
-namespace {
+// Darkness bits of one colour: bit 0 for plane 0, bit 1 for plane 1. Only the red component counts.
+constexpr unsigned darknessBits(std::int32_t color) {
+    const unsigned m = static_cast<unsigned>(color & 255) / 80;
+    return ((m & 1U) == 0 ? 1U : 0U) | ((m & 2U) == 0 ? 2U : 0U);
+}
 
-// Fills rows firstRow .. firstRow + rows - 1 of band `band` for every column.
-void sampleBand(Planes& planes, const PlaneShape& shape, std::int64_t band, int rows, std::int64_t x0, std::int64_t y0,
-                std::int64_t zoom, const PixelSource& pixels) {
-    for (std::int64_t j = 0; j < shape.width; ++j) {
-        const auto f = static_cast<std::size_t>(band * shape.width + j);
+// A box in cells: its top-left cell and its size, both at least 1.
+struct Box {
+    std::int64_t left = 0;
+    std::int64_t top = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+// Fills the `rows` top rows of band `band` for every column.
+void sampleBand(Planes& planes, const Box& box, std::int64_t band, int rows, std::int64_t zoom,
+                const PixelSource& pixels) {
+    for (std::int64_t j = 0; j < box.width; ++j) {
+        const auto f = static_cast<std::size_t>(band * box.width + j);
         unsigned bits0 = 0;
         unsigned bits1 = 0;
-        const auto x = static_cast<std::int32_t>((x0 + j) * zoom + 2);
+        const auto x = static_cast<std::int32_t>((box.left + j) * zoom + 2);
         for (int k = 0; k < rows; ++k) {
-            const auto y = static_cast<std::int32_t>((y0 + band * 8 + k) * zoom + 2);
+            const auto y = static_cast<std::int32_t>((box.top + band * 8 + k) * zoom + 2);
             const unsigned bits = darknessBits(pixels.colorAt(x, y));
             bits0 |= (bits & 1U) << k;
             bits1 |= ((bits >> 1) & 1U) << k;
@@ -106,7 +122,74 @@ void sampleBand(Planes& planes, const PlaneShape& shape, std::int64_t band, int 
     }
 }
 
+// The one place that reads a box's colours: one read per cell, full bands first, each band column
+// by column. The bar runs from 0 to 20 over the full bands and stands at 20 for the last one.
+Planes samplePlanes(const Box& box, std::int64_t zoom, const PixelSource& pixels, ProgressDisplay& progress) {
+    const BlockSize size = blockSize(box.width, box.height, 0);
+    Planes planes;
+    planes.width = box.width;
+    planes.height = box.height;
+    planes.plane0.assign(static_cast<std::size_t>(size.bytesPerPlane), 0);
+    planes.plane1.assign(static_cast<std::size_t>(size.bytesPerPlane), 0);
+    const std::int64_t F = size.bands - 1;
+    for (std::int64_t i = 0; i < F; ++i) {
+        progress.setProgressValue(static_cast<float>(static_cast<double>(i) / static_cast<double>(F) * 20.0));
+        sampleBand(planes, box, i, 8, zoom, pixels);
+    }
+    progress.setProgressValue(20.0F);
+    sampleBand(planes, box, F, static_cast<int>((box.height - 1) % 8 + 1), zoom, pixels);
+    return planes;
+}
+
 } // namespace
+
+BlockSize blockSize(std::int64_t width, std::int64_t height, std::int16_t ColorMode) {
+    BlockSize size;
+    size.width = width;
+    size.height = height;
+    size.bands = height > 0 ? (height - 1) / 8 + 1 : 0;
+    size.bytesPerPlane = width * size.bands;
+    size.planes = ColorMode == 0 ? 1 : 2;
+    return size;
+}
+
+LevelImage levelsOfPlanes(const Planes& planes, std::int16_t ColorMode) {
+    LevelImage image;
+    image.width = planes.width;
+    image.height = planes.height;
+    image.levels.resize(static_cast<std::size_t>(planes.width * planes.height));
+    const bool twoPlanes = ColorMode != 0;
+    std::uint8_t* out = image.levels.data();
+    for (std::int64_t y = 0; y < planes.height; ++y) {
+        const std::size_t band = static_cast<std::size_t>((y / 8) * planes.width);
+        const unsigned bit = static_cast<unsigned>(y % 8);
+        const std::uint8_t* row0 = planes.plane0.data() + band;
+        if (twoPlanes) {
+            const std::uint8_t* row1 = planes.plane1.data() + band;
+            for (std::int64_t x = 0; x < planes.width; ++x) {
+                *out++ = static_cast<std::uint8_t>(((row1[x] >> bit) & 1U) * 2U + ((row0[x] >> bit) & 1U));
+            }
+        } else {
+            for (std::int64_t x = 0; x < planes.width; ++x) {
+                *out++ = static_cast<std::uint8_t>(((row0[x] >> bit) & 1U) * 3U);
+            }
+        }
+    }
+    return image;
+}
+
+LevelImage deviceLevels(const Selection& sel, const ConversionSettings& settings, const PixelSource& pixels) {
+    Box box;
+    box.left = std::min(sel.StartX, sel.EndX);
+    box.top = std::min(sel.StartY, sel.EndY);
+    box.width = std::int64_t{std::max(sel.StartX, sel.EndX)} - box.left;
+    box.height = std::int64_t{std::max(sel.StartY, sel.EndY)} - box.top;
+    if (box.width == 0 || box.height == 0) {
+        return LevelImage{};
+    }
+    NoProgress quiet;
+    return levelsOfPlanes(samplePlanes(box, settings.Zoom, pixels, quiet), settings.ColorMode);
+}
 
 void change(Selection& sel, const ConversionSettings& settings, const PixelSource& pixels, ProgressDisplay& progress,
             ResultSink& sink) {
@@ -125,9 +208,6 @@ void change(Selection& sel, const ConversionSettings& settings, const PixelSourc
     if (XMax < 0 || YMax < 0) {
         return;
     }
-    const PlaneShape shape{XMax + 1, YMax + 1};
-    const std::int64_t F = shape.fullBands();
-    const std::int64_t zoom = settings.Zoom;
     const std::int16_t Target = settings.Target == 0 ? 0 : 1;
     const std::int16_t ColorMode = settings.ColorMode == 0 ? 0 : 1;
 
@@ -135,26 +215,17 @@ void change(Selection& sel, const ConversionSettings& settings, const PixelSourc
     progress.setProgressValue(0.0F);
     progress.showProgress();
 
-    Planes planes;
-    planes.plane0.assign(static_cast<std::size_t>(shape.bytes()), 0);
-    planes.plane1.assign(static_cast<std::size_t>(shape.bytes()), 0);
-
-    for (std::int64_t i = 0; i < F; ++i) {
-        progress.setProgressValue(static_cast<float>(static_cast<double>(i) / static_cast<double>(F) * 20.0));
-        sampleBand(planes, shape, i, 8, sel.StartX, sel.StartY, zoom, pixels);
-    }
-    progress.setProgressValue(20.0F);
-    sampleBand(planes, shape, F, static_cast<int>(YMax % 8 + 1), sel.StartX, sel.StartY, zoom, pixels);
+    Planes planes = samplePlanes(Box{sel.StartX, sel.StartY, XMax + 1, YMax + 1}, settings.Zoom, pixels, progress);
 
     std::string Src = buildHeader(settings.name, XMax, YMax, Target);
     // Each value takes at most 5 characters and each line at most 9 more.
-    const auto bytes = static_cast<std::size_t>(shape.bytes());
+    const auto bytes = planes.plane0.size();
     Src.reserve(Src.size() + (bytes * 5 + (bytes / 8 + 1) * 9) * (ColorMode + 1) + 6);
 
-    writePlane(Src, planes.plane0, 8 * (Target + 1), Target, &progress, 20.0, 80.0 - ColorMode * 40.0);
+    writePlane(Src, planes.plane0, 8 * (Target + 1), Target, progress, 20.0, 80.0 - ColorMode * 40.0);
     if (ColorMode == 1) {
         Src += "\r\n";
-        writePlane(Src, planes.plane1, 8, Target, &progress, 60.0, 40.0);
+        writePlane(Src, planes.plane1, 8, Target, progress, 60.0, 40.0);
     }
     planes = Planes{};
 
@@ -167,7 +238,7 @@ void change(Selection& sel, const ConversionSettings& settings, const PixelSourc
         Src = std::string{};
     }
     text += "\r\n\r\n";
-    sink.setResultText(text);
+    sink.setResultText(std::move(text));
     progress.hideProgress();
     sink.showResult();
 }

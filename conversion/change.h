@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace trimconv {
@@ -38,8 +39,19 @@ class ResultSink {
 public:
     virtual ~ResultSink() = default;
     [[nodiscard]] virtual std::string resultText() const = 0;
-    virtual void setResultText(const std::string& text) = 0;
+    virtual void setResultText(std::string text) = 0;
     virtual void showResult() = 0;
+};
+
+// Keeps the text, for runs with no result window: tests, fuzz targets, benchmarks.
+class KeptText final : public ResultSink {
+public:
+    [[nodiscard]] std::string resultText() const override { return text; }
+    void setResultText(std::string value) override { text = std::move(value); }
+    void showResult() override { shown = true; }
+
+    std::string text;
+    bool shown = false;
 };
 
 // The main window's selection variables, in cell units. StartX = -1 means no selection.
@@ -69,37 +81,48 @@ void change(Selection& sel, const ConversionSettings& settings, const PixelSourc
 // Flag != 0 gives the three lowest digits and "h". Data is taken as its 16-bit pattern.
 [[nodiscard]] std::string BinHex(std::int32_t Data, std::int16_t Flag);
 
-// Selection size in cells and bytes. Computed in wide integers: a plane can hold far more than
-// 32767 bytes when a box is dragged far past the view.
-struct PlaneShape {
-    std::int64_t width = 0;  // W = XMax + 1
-    std::int64_t height = 0; // H = YMax + 1
-    [[nodiscard]] std::int64_t fullBands() const { return (height - 1) / 8; }
-    [[nodiscard]] std::int64_t bands() const { return fullBands() + 1; }
-    [[nodiscard]] std::int64_t bytes() const { return width * bands(); }
-    [[nodiscard]] std::int64_t lastIndex() const { return bytes() - 1; }
+// The cells of a box as the device shows them, row by row: level 0 is white, 3 black.
+struct LevelImage {
+    std::int64_t width = 0;           // W, cells
+    std::int64_t height = 0;          // H, cells
+    std::vector<std::uint8_t> levels; // element y * width + x, each 0..3
+    [[nodiscard]] std::uint8_t at(std::int64_t x, std::int64_t y) const {
+        return levels[static_cast<std::size_t>(y * width + x)];
+    }
 };
 
-// The two bit planes of a selection: element i * W + j is band i, column j; bit k is row 8i + k.
-struct Planes {
-    std::vector<std::uint8_t> plane0; // low bit of the darkness level; the only plane in MMP
-    std::vector<std::uint8_t> plane1; // high bit of the darkness level
-};
+// What the device shows for the box between the corners of `sel`: the same samples and the same
+// planes as `change` (the preview and the text cannot disagree). In TCP a cell's level is
+// 2 x (plane 1 bit) + (plane 0 bit); in MMP only plane 0 is written, so a set bit is 3, else 0.
+// Corners may come in any order and SelState is not looked at, so a box still being drawn can be
+// shown; whether a selection exists at all (StartX = -1) is the caller's question. Corners sharing
+// a column or a row give an empty image. Reads one colour per cell; needs W x H bytes and two
+// planes of W x B bytes, so the caller bounds the box.
+[[nodiscard]] LevelImage deviceLevels(const Selection& sel, const ConversionSettings& settings,
+                                      const PixelSource& pixels);
 
-// Darkness bits of one colour: bit 0 for plane 0, bit 1 for plane 1. Only the red component counts.
-[[nodiscard]] constexpr unsigned darknessBits(std::int32_t color) {
-    const unsigned m = static_cast<unsigned>(color & 255) / 80;
-    return ((m & 1U) == 0 ? 1U : 0U) | ((m & 2U) == 0 ? 2U : 0U);
+// Grey of a level on screen (level 0..3): 3 gives 0 (black), 2 gives 85, 1 gives 170, 0 gives 255.
+[[nodiscard]] constexpr std::uint8_t levelGrey(int level) {
+    return static_cast<std::uint8_t>(255 - 85 * level);
 }
 
-// The start of the block: label and size lines for the target, without a final line end.
-[[nodiscard]] std::string buildHeader(const std::string& name, std::int64_t XMax, std::int64_t YMax,
-                                      std::int16_t Target);
+// Bytes a block of W x H cells writes: the sizes a preview states beside the picture.
+struct BlockSize {
+    std::int64_t width = 0;         // W
+    std::int64_t height = 0;        // H
+    std::int64_t bands = 0;         // B, eight rows to a byte, the last band possibly partial
+    std::int64_t bytesPerPlane = 0; // W x B
+    int planes = 0;                 // 1 in MMP, 2 in TCP
+    [[nodiscard]] std::int64_t bytes() const { return bytesPerPlane * planes; }
+};
 
-// Appends the data lines of one plane, `valuesPerLine` values a line. Before byte j the progress
-// value is set to progressBase + j / LastIndex * progressSpan (progressBase when LastIndex is 0);
-// pass nullptr for no progress.
-void writePlane(std::string& Src, const std::vector<std::uint8_t>& plane, int valuesPerLine, std::int16_t Target,
-                ProgressDisplay* progress, double progressBase, double progressSpan);
+// Wide integers, since a box dragged far past the view holds far more than 32767 bytes a plane.
+[[nodiscard]] BlockSize blockSize(std::int64_t width, std::int64_t height, std::int16_t ColorMode);
+
+// A Ruputer header holds W - 1 and H - 1 in two hexadecimal digits each, so a box wider or higher
+// than 256 cells gets a wrapped size that a reader of the text cannot undo.
+[[nodiscard]] constexpr bool ruputerHeaderWraps(std::int64_t width, std::int64_t height) {
+    return width - 1 > 255 || height - 1 > 255;
+}
 
 } // namespace trimconv

@@ -1,7 +1,9 @@
 // The conversion run alone: selections with corners anywhere in the 16-bit range (reversed, empty,
 // far outside the surface) over a surface whose colours come from the input. Every run is checked
-// against what the text, the progress display and the result window must show.
+// against what the text, the progress display and the result window must show, and against the
+// levels the preview shows and the decoder reads back.
 #include "change.h"
+#include "data_decoder.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -111,9 +114,9 @@ struct Recorder final : ProgressDisplay, ResultSink {
     void showProgress() override { events.push_back(Event::Show); }
     void hideProgress() override { events.push_back(Event::Hide); }
     [[nodiscard]] std::string resultText() const override { return text; }
-    void setResultText(const std::string& value) override {
+    void setResultText(std::string value) override {
         events.push_back(Event::SetText);
-        text = value;
+        text = std::move(value);
     }
     void showResult() override { events.push_back(Event::ResultShow); }
 };
@@ -335,5 +338,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         pos = checkPlane(block, pos + 2, plane1, 8U, target);
     }
     check(pos == block.size(), "text goes on after the last value");
+
+    // The preview's levels: from the same samples, and what the mode writes of them.
+    const LevelImage levels = deviceLevels(before, settings, surface);
+    check(surface.reads == 2 * box.width() * box.height(), "preview levels not one colour read per cell");
+    check(levels.width == box.width() && levels.height == box.height(), "preview levels not the box's size");
+    for (std::int64_t row = 0; row < box.height(); ++row) {
+        for (std::int64_t column = 0; column < box.width(); ++column) {
+            const auto index = static_cast<std::size_t>((row / 8) * box.width() + column);
+            const unsigned low = (plane0[index] >> (row % 8)) & 1U;
+            const unsigned high = (plane1[index] >> (row % 8)) & 1U;
+            check(levels.at(column, row) == (mode == 1 ? 2 * high + low : 3 * low), "preview level differs");
+        }
+    }
+    // Read back, the block gives the same levels, unless a line end in its label or a wrapped header
+    // makes it unreadable.
+    const bool readable = settings.name.find('\n') == std::string::npos &&
+                          !(target == 0 && ruputerHeaderWraps(box.width(), box.height()));
+    if (readable) {
+        const DecodedBlock decoded = decodeBlock(block, std::nullopt);
+        check(decoded.block.has_value(), "the block does not read back");
+        check(decoded.block->label == settings.name && decoded.block->Target == target &&
+                  decoded.block->ColorMode == mode,
+              "label, target or mode read back differ");
+        check(decoded.block->image.levels == levels.levels, "levels read back differ from the preview");
+    }
     return 0;
 }

@@ -29,14 +29,6 @@ void check(bool holds, const char* what) {
     }
 }
 
-struct Sink final : ResultSink {
-    std::string text;
-    bool shown = false;
-    [[nodiscard]] std::string resultText() const override { return text; }
-    void setResultText(const std::string& value) override { text = value; }
-    void showResult() override { shown = true; }
-};
-
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -85,7 +77,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             ConversionSettings settings;
             settings.Target = target;
             settings.ColorMode = mode;
-            Sink sink;
+            KeptText sink;
             NoProgress progress;
             change(sel, settings, pixels, progress, sink);
             // StartX = -1 is "no selection": nothing is converted then.

@@ -6,6 +6,7 @@
 image/*.bin: four bytes that choose the rectangle (left, top as signed bytes; width, height),
 then an image file. The image files alone also go to images/ so they can be opened directly.
 engine/*.bin: inputs of fuzz_engine in the order it reads them.
+decoder/*.bin: texts for fuzz_decoder, in the forms the conversion writes and a few it must refuse.
 The output is the same on every run.
 """
 
@@ -330,6 +331,49 @@ def engine_seeds():
     }
 
 
+def ruputer_block(name, width, height, planes):
+    lines = [name + ":", "\t.byte\t0x%02X,0x%02X" % ((width - 1) & 255, (height - 1) & 255)]
+    for n, plane in enumerate(planes):
+        per_line = 8
+        if n == 1:
+            lines.append("")
+        lines += ["\t.byte\t" + ",".join("0x%02X" % v for v in plane[i:i + per_line])
+                  for i in range(0, len(plane), per_line)]
+    return "\r\n".join(lines)
+
+
+def cbit_block(name, width, height, planes):
+    lines = ["external\t%s\t; Xsize = %d  Ysize = %d" % (name, width, height),
+             "%s_w\tequ\t %d" % (name, width), "%s_h\tequ\t %d" % (name, height), name + ":"]
+    for n, plane in enumerate(planes):
+        per_line = 16 if n == 0 else 8
+        if n == 1:
+            lines.append("")
+        lines += ["\tdb\t" + ",".join("0%02Xh" % v for v in plane[i:i + per_line])
+                  for i in range(0, len(plane), per_line)]
+    return "\r\n".join(lines)
+
+
+def decoder_seeds():
+    # 10 x 3 black as in the worked examples, and 3 x 10 with every byte different.
+    black = [7] * 10
+    diagonal = ([0x01, 0x02, 0x84, 0x02, 0x01, 0x00], [0xFF, 0x05, 0x30, 0x01, 0x00, 0x02])
+    blocks = {
+        "ruputer_mmp": ruputer_block("Name", 10, 3, [black]),
+        "ruputer_tcp": ruputer_block("Tile", 3, 10, list(diagonal)),
+        "cbit_mmp": cbit_block("Name", 3, 10, [diagonal[0]]),
+        "cbit_tcp": cbit_block("Name", 10, 3, [black, black]),
+    }
+    seeds = {name: (text + "\r\n\r\n").encode() for name, text in blocks.items()}
+    seeds["several_blocks"] = ("\r\n\r\n".join(blocks.values()) + "\r\n\r\n").encode()
+    seeds["lf_line_ends"] = (blocks["cbit_tcp"] + "\r\n").replace("\r\n", "\n").encode()
+    seeds["wrapped_ruputer"] = ruputer_block("Wide", 257, 1, [[1] * 257]).encode()
+    seeds["value_out_of_range"] = b"N:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x100\r\n"
+    seeds["too_many_values"] = cbit_block("N", 1, 1, [[1], [0], [1]]).encode()
+    seeds["huge_size"] = b"external\tN\t; Xsize = 1\r\nN_w\tequ\t 999999999\r\nN_h\tequ\t 999999999\r\nN:\r\n"
+    return seeds
+
+
 def write_all(folder, files):
     os.makedirs(folder, exist_ok=True)
     for name, data in sorted(files.items()):
@@ -347,6 +391,7 @@ def main():
         with open(os.path.join(root, "images", f"{name}.{extension}"), "wb") as out:
             out.write(data)
     write_all(os.path.join(root, "engine"), engine_seeds())
+    write_all(os.path.join(root, "decoder"), decoder_seeds())
 
 
 if __name__ == "__main__":

@@ -4,8 +4,9 @@
 #include "Form3.h"
 #include "picture_loading.h"
 #include "picture_view.h"
-#include "selection_geometry.h"
+#include "view_geometry.h"
 #include "wheel_scroll.h"
+#include "window_layout.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -58,22 +59,6 @@ std::int16_t rememberedOption(const QSettings& settings, const QString& key) {
 constexpr int kHScrollTwips = 8865;
 constexpr int kVScrollTwips = 5775;
 
-// The layout names Japanese Windows faces; elsewhere the nearest installed gothic face stands in.
-QFont gothicFont(bool proportional, double points) {
-    QFont font;
-    if (proportional) {
-        font.setFamilies({QStringLiteral("MS PGothic"), QStringLiteral("ＭＳ Ｐゴシック"),
-                          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
-                          QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"), QStringLiteral("sans-serif")});
-    } else {
-        font.setFamilies({QStringLiteral("MS Gothic"), QStringLiteral("ＭＳ ゴシック"),
-                          QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Sans CJK JP"),
-                          QStringLiteral("IPAGothic"), QStringLiteral("VL Gothic"), QStringLiteral("monospace")});
-    }
-    font.setPointSizeF(points);
-    return font;
-}
-
 // The layout's faces are proportional; a full-width stand-in is narrowed just enough that the
 // caption fits its box instead of being cut off.
 void fitCaption(QLabel* label) {
@@ -86,10 +71,12 @@ void fitCaption(QLabel* label) {
     }
 }
 
-// Places a control by its layout position and size in twips.
-void place(QWidget* control, int left, int top, int width, int height) {
-    control->setGeometry(layoutPixels(left), layoutPixels(top), layoutPixels(width), layoutPixels(height));
-}
+// One row of the layout table.
+struct ControlPlacement {
+    QWidget* control;
+    const char* name;
+    int left, top, width, height; // twips, in the parent
+};
 
 QLabel* makeLabel(QWidget* parent, const QString& text, Qt::Alignment alignment) {
     auto* label = new QLabel(text, parent);
@@ -106,7 +93,7 @@ QLabel* makeReadOut(QWidget* parent) {
     label->setBackgroundRole(QPalette::Base);
     label->setForegroundRole(QPalette::Text);
     label->setAutoFillBackground(true);
-    label->setFont(gothicFont(false, 12));
+    label->setFont(gothicFont(GothicFace::Fixed, 12));
     return label;
 }
 
@@ -158,57 +145,47 @@ Form1::Form1(ImageChooser chooser, const QString& startImage) : chooser_(std::mo
 Form1::~Form1() = default;
 
 void Form1::buildControls() {
-    setFont(gothicFont(true, 9));
+    setFont(gothicFont(GothicFace::Proportional, 9));
 
     mnuFile = menuBar()->addAction(QStringLiteral("ファイル"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
     connect(mnuFile, &QAction::triggered, this, &Form1::mnuFile_Click);
 
     auto* client = new QWidget(this);
-    client->setFixedSize(layoutPixels(10365), layoutPixels(6420));
+    client->setFixedSize(twipsToPixels(10365), twipsToPixels(6420));
     setCentralWidget(client);
 
     Label9 = makeLabel(client, QStringLiteral("ラベル名"), Qt::AlignLeft | Qt::AlignTop);
-    Label9->setFont(gothicFont(true, 11.25));
-    place(Label9, 240, 0, 855, 255);
-    fitCaption(Label9);
+    Label9->setFont(gothicFont(GothicFace::Proportional, 11.25));
 
     Text1 = new QLineEdit(QStringLiteral("Name"), client);
-    Text1->setFont(gothicFont(true, 9.75));
+    Text1->setFont(gothicFont(GothicFace::Proportional, 9.75));
     // A file dropped anywhere on the window opens it, the text box included.
     Text1->setAcceptDrops(false);
-    place(Text1, 1200, 0, 8895, 285);
 
     colorGroup_ = new QButtonGroup(this);
     Frame1 = new QGroupBox(QStringLiteral("Color"), client);
-    Frame1->setFont(gothicFont(false, 9));
-    place(Frame1, 120, 360, 975, 1095);
+    Frame1->setFont(gothicFont(GothicFace::Fixed, 9));
     Option1 = makeOption(Frame1, QStringLiteral("MMP"), colorGroup_, 0);
-    place(Option1, 120, 240, 735, 350);
     Option2 = makeOption(Frame1, QStringLiteral("TCP"), colorGroup_, 1);
-    place(Option2, 120, 600, 735, 350);
     Option1->setChecked(true);
     connect(Option1, &QPushButton::clicked, this, &Form1::Option1_Click);
     connect(Option2, &QPushButton::clicked, this, &Form1::Option2_Click);
 
     targetGroup_ = new QButtonGroup(this);
     Frame2 = new QGroupBox(QStringLiteral("Target"), client);
-    Frame2->setFont(gothicFont(false, 9));
-    place(Frame2, 120, 1560, 975, 1095);
+    Frame2->setFont(gothicFont(GothicFace::Fixed, 9));
     Option3 = makeOption(Frame2, QStringLiteral("Ruputer"), targetGroup_, 0);
-    place(Option3, 120, 240, 735, 350);
     Option4 = makeOption(Frame2, QStringLiteral("C-Bit"), targetGroup_, 1);
-    place(Option4, 120, 600, 735, 350);
     Option3->setChecked(true);
     connect(Option3, &QPushButton::clicked, this, &Form1::Option3_Click);
     connect(Option4, &QPushButton::clicked, this, &Form1::Option4_Click);
 
     Command3 = new QPushButton(QStringLiteral("変換"), client);
-    Command3->setFont(gothicFont(true, 12));
-    place(Command3, 120, 3000, 975, 735);
+    Command3->setFont(gothicFont(GothicFace::Proportional, 12));
     connect(Command3, &QPushButton::clicked, this, &Form1::Command3_Click);
 
     Picture1 = new PictureView(client);
-    Picture1->move(layoutPixels(1200), layoutPixels(360));
     // The pointer read-outs follow the mouse with no button held too.
     Picture1->setMouseTracking(true);
     connect(Picture1, &PictureView::MouseDown, this, &Form1::Picture1_MouseDown);
@@ -217,37 +194,56 @@ void Form1::buildControls() {
     connect(Picture1, &PictureView::DblClick, this, &Form1::Picture1_DblClick);
 
     VScroll1 = new QScrollBar(Qt::Vertical, client);
-    place(VScroll1, 10080, 360, 252, kVScrollTwips);
     VScroll1->setRange(0, 327);
     VScroll1->setPageStep(16);
     connect(VScroll1, &QScrollBar::valueChanged, this, &Form1::VScroll1_Change);
 
     HScroll1 = new QScrollBar(Qt::Horizontal, client);
-    place(HScroll1, 1200, 6120, kHScrollTwips, 252);
     HScroll1->setRange(0, 100);
     HScroll1->setPageStep(100);
     connect(HScroll1, &QScrollBar::valueChanged, this, &Form1::HScroll1_Change);
 
     Label1 = makeLabel(client, QStringLiteral("X:"), Qt::AlignCenter);
-    place(Label1, 240, 5040, 255, 255);
     Label3 = makeReadOut(client);
-    place(Label3, 480, 5040, 615, 255);
     Label2 = makeLabel(client, QStringLiteral("Y:"), Qt::AlignCenter);
-    place(Label2, 240, 5280, 255, 255);
     Label4 = makeReadOut(client);
-    place(Label4, 480, 5280, 615, 255);
     Label5 = makeLabel(client, QStringLiteral("WX:"), Qt::AlignCenter);
-    place(Label5, 120, 5640, 375, 255);
     Label7 = makeReadOut(client);
-    place(Label7, 480, 5640, 615, 255);
     Label6 = makeLabel(client, QStringLiteral("WY:"), Qt::AlignCenter);
-    place(Label6, 120, 5880, 375, 255);
     Label8 = makeReadOut(client);
-    place(Label8, 480, 5880, 615, 255);
 
     StatusBar1 = new QStatusBar(client);
     StatusBar1->setSizeGripEnabled(false);
-    place(StatusBar1, 0, 6390, 10365, 30);
+
+    // The layout table: name, left, top, width, height in twips; options inside their frames.
+    const ControlPlacement layoutTable[] = {
+        {Label9, "Label9", 240, 0, 855, 255},
+        {Text1, "Text1", 1200, 0, 8895, 285},
+        {Frame1, "Frame1", 120, 360, 975, 1095},
+        {Option1, "Option1", 120, 240, 735, 350},
+        {Option2, "Option2", 120, 600, 735, 350},
+        {Frame2, "Frame2", 120, 1560, 975, 1095},
+        {Option3, "Option3", 120, 240, 735, 350},
+        {Option4, "Option4", 120, 600, 735, 350},
+        {Command3, "Command3", 120, 3000, 975, 735},
+        {Picture1, "Picture1", 1200, 360, 8895, 5775},
+        {VScroll1, "VScroll1", 10080, 360, 252, kVScrollTwips},
+        {HScroll1, "HScroll1", 1200, 6120, kHScrollTwips, 252},
+        {Label1, "Label1", 240, 5040, 255, 255},
+        {Label3, "Label3", 480, 5040, 615, 255},
+        {Label2, "Label2", 240, 5280, 255, 255},
+        {Label4, "Label4", 480, 5280, 615, 255},
+        {Label5, "Label5", 120, 5640, 375, 255},
+        {Label7, "Label7", 480, 5640, 615, 255},
+        {Label6, "Label6", 120, 5880, 375, 255},
+        {Label8, "Label8", 480, 5880, 615, 255},
+        {StatusBar1, "StatusBar1", 0, 6390, 10365, 30},
+    };
+    for (const ControlPlacement& row : layoutTable) {
+        row.control->setObjectName(QString::fromLatin1(row.name));
+        placeInTwips(*row.control, row.left, row.top, row.width, row.height);
+    }
+    fitCaption(Label9);
 
     ViewW_ = viewCells(Picture1->clientWidth(), v_.Zoom);
     ViewH_ = viewCells(Picture1->clientHeight(), v_.Zoom);
@@ -256,7 +252,7 @@ void Form1::buildControls() {
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     adjustSize();
     const int menuHeight = menuBar()->sizeHint().height();
-    move(layoutPixels(540), std::max(0, layoutPixels(2370) - menuHeight));
+    move(twipsToPixels(540), std::max(0, twipsToPixels(2370) - menuHeight));
 }
 
 void Form1::addDesktopConventions() {

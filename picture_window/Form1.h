@@ -96,29 +96,6 @@ public:
     void RefreshView();
     void DrawSelectionBox(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d);
 
-    QAction* mnuFile = nullptr;
-    QLabel* Label9 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QPushButton* Option1 = nullptr;
-    QPushButton* Option2 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QPushButton* Option3 = nullptr;
-    QPushButton* Option4 = nullptr;
-    QPushButton* Command3 = nullptr;
-    PictureView* Picture1 = nullptr;
-    QScrollBar* VScroll1 = nullptr;
-    QScrollBar* HScroll1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
-
 protected:
     void closeEvent(QCloseEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
@@ -141,7 +118,31 @@ private:
     Form3* form3_ = nullptr; // a child window of this one
     QButtonGroup* colorGroup_ = nullptr;
     QButtonGroup* targetGroup_ = nullptr;
-    QPoint wheelPending_; // eighths of a degree not yet scrolled, times wheel lines
+    QPoint wheelPending_; // a part of a cell not yet scrolled, in 120ths of a cell
+
+    // The controls, each named after itself (objectName) for tests and tools.
+    QAction* mnuFile = nullptr;
+    QLabel* Label9 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QPushButton* Option1 = nullptr;
+    QPushButton* Option2 = nullptr;
+    QGroupBox* Frame2 = nullptr;
+    QPushButton* Option3 = nullptr;
+    QPushButton* Option4 = nullptr;
+    QPushButton* Command3 = nullptr;
+    PictureView* Picture1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QScrollBar* HScroll1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
 };
 
 } // namespace trimconv

@@ -1,7 +1,8 @@
 #include "picture_view.h"
 
 #include "picture_loading.h"
-#include "selection_geometry.h"
+#include "view_geometry.h"
+#include "window_layout.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -19,6 +20,15 @@ namespace {
 constexpr QRgb kBackground = 0xFFFFFFFF;
 constexpr int kBorder = 2;
 
+// Asks for a cache line ahead of use; a no-op where the compiler offers no such hint.
+inline void prefetchForReading(const void* address) {
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address);
+#else
+    static_cast<void>(address);
+#endif
+}
+
 int buttonMask(Qt::MouseButtons buttons) {
     return static_cast<int>(buttons & (Qt::LeftButton | Qt::RightButton | Qt::MiddleButton));
 }
@@ -31,7 +41,7 @@ PictureView::PictureView(QWidget* parent) : QFrame(parent) {
     setCursor(Qt::CrossCursor);
     // The backing image is painted whole; nothing underneath needs clearing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
-    setFixedSize(layoutPixels(8895), layoutPixels(5775));
+    setFixedSize(twipsToPixels(8895), twipsToPixels(5775));
     backing_ = QImage(contentsRect().size(), QImage::Format_RGB32);
     backing_.fill(kBackground);
 }
@@ -88,7 +98,7 @@ void PictureView::setPicture(const QImage& image, const QRect& clip, const QSize
         if (row + 1 <= source.bottom()) {
             const auto* next = reinterpret_cast<const char*>(image.constScanLine(row + 1)) + source.left() * 4;
             for (int offset = 0; offset < source.width() * 4; offset += 64) {
-                __builtin_prefetch(next + offset);
+                prefetchForReading(next + offset);
             }
         }
         const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(row));

@@ -1,6 +1,7 @@
 #include "Form2.h"
 
 #include "form2_resize.h"
+#include "window_layout.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -25,22 +26,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 
+#include <utility>
+
 namespace trimconv {
 
 namespace {
-
-QRect twipsRect(int left, int top, int width, int height) {
-    return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
-}
-
-QFont fontFromFamilies(const QStringList& families, qreal pointSize, QFont::StyleHint hint) {
-    QFont font;
-    font.setFamilies(families);
-    font.setStyleHint(hint);
-    font.setFixedPitch(hint == QFont::TypeWriter);
-    font.setPointSizeF(pointSize);
-    return font;
-}
 
 // A push button whose caption wraps onto more lines, and shrinks until it fits, as the long
 // "クリップボードに転送" must in its small button.
@@ -94,10 +84,7 @@ Form2::Form2(QWidget* mainWindow)
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(QStringLiteral("変換データ"));
 
-    const QFont buttonFont = fontFromFamilies({QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("MS PGothic"),
-                                               QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
-                                               QStringLiteral("sans-serif")},
-                                              7.5, QFont::SansSerif);
+    const QFont buttonFont = gothicFont(GothicFace::Proportional, 7.5);
     const auto makeButton = [this, &buttonFont](const char* name, const QString& caption, int top) {
         auto* button = new WrappingButton(caption, this);
         button->setObjectName(QString::fromLatin1(name));
@@ -115,10 +102,7 @@ Form2::Form2(QWidget* mainWindow)
     Text1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    Text1->setFont(fontFromFamilies({QStringLiteral("ＭＳ ゴシック"), QStringLiteral("MS Gothic"),
-                                     QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("Noto Mono"),
-                                     QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")},
-                                    9, QFont::TypeWriter));
+    Text1->setFont(gothicFont(GothicFace::Fixed, 9));
     // Tab stops every eight characters, as assembler listings expect.
     Text1->setTabStopDistance(8 * QFontMetricsF(Text1->font()).horizontalAdvance(QLatin1Char(' ')));
 
@@ -226,11 +210,11 @@ std::string Form2::resultText() const {
     return crlfFromEditorText(Text1->document()->toRawText());
 }
 
-void Form2::setResultText(const std::string& text) {
+void Form2::setResultText(std::string text) {
     // The text box splits lines at CR LF, lone CR and lone LF alike; it shows lines, the bytes
     // are kept aside.
-    exactText_ = text;
-    Text1->setPlainText(QString::fromStdString(text));
+    exactText_ = std::move(text);
+    Text1->setPlainText(QString::fromStdString(exactText_));
     Text1->document()->setModified(false);
     // Keep the newest block in sight.
     Text1->moveCursor(QTextCursor::End);

@@ -25,7 +25,7 @@ public:
     explicit Form2(QWidget* mainWindow = nullptr); // mainWindow is what "戻る" shows and raises
 
     [[nodiscard]] std::string resultText() const override;
-    void setResultText(const std::string& text) override;
+    void setResultText(std::string text) override;
     void showResult() override;
 
     void Command1_Click(); // clipboard

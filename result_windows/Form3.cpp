@@ -1,6 +1,6 @@
 #include "Form3.h"
 
-#include "form2_resize.h"
+#include "window_layout.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -22,7 +22,7 @@ Form3::Form3(QWidget* parent)
 
     ProgressBar1 = new ProgressBar(this);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
-    ProgressBar1->setGeometry(twipsToPixels(120), twipsToPixels(120), twipsToPixels(4455), twipsToPixels(375));
+    placeInTwips(*ProgressBar1, 120, 120, 4455, 375);
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);

@@ -4,7 +4,6 @@
 
 namespace trimconv {
 
-inline constexpr int kTwipsPerPixel = 15;
 inline constexpr int kForm2MinWidth = 6732;  // outer width, twips
 inline constexpr int kForm2MinHeight = 3300; // outer height, twips
 inline constexpr int kText1WidthMargin = 1200;
@@ -40,17 +39,6 @@ struct Form2ResizeStep {
         return {Kind::SetHeight, Width, kForm2MinHeight};
     }
     return {Kind::LayOutText, Width - kText1WidthMargin, Height - kText1HeightMargin};
-}
-
-// Nearest pixel, for placing controls.
-[[nodiscard]] constexpr int twipsToPixels(int twips) {
-    return (twips >= 0 ? twips + kTwipsPerPixel / 2 : twips - kTwipsPerPixel / 2) / kTwipsPerPixel;
-}
-
-// Smallest pixel count covering the twips: a minimum rounded down would never be reached and the
-// window would be resized for ever.
-[[nodiscard]] constexpr int twipsToPixelsAtLeast(int twips) {
-    return twips > 0 ? (twips + kTwipsPerPixel - 1) / kTwipsPerPixel : twips / kTwipsPerPixel;
 }
 
 } // namespace trimconv

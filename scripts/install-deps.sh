@@ -14,7 +14,7 @@ for extra in "$@"; do
     case "$extra" in
     --fuzz) packages+=(clang libclang-rt-14-dev python3) ;;
     --bench) packages+=(imagemagick time) ;;
-    --lint) packages+=(clang-format) ;;
+    --lint) packages+=(clang-format shellcheck) ;;
     *)
         echo "usage: $0 [--fuzz] [--bench] [--lint]" >&2
         exit 2

@@ -1,9 +1,12 @@
-// The conversion run on a 4096 x 4096 selection, both targets and both modes.
+// The conversion run on a 4096 x 4096 selection, both targets and both modes, and reading such a
+// text back.
 #include "change.h"
+#include "data_decoder.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,22 +41,15 @@ private:
     std::vector<std::int32_t> cells_;
 };
 
-class KeptText final : public trimconv::ResultSink {
-public:
-    [[nodiscard]] std::string resultText() const override { return {}; }
-    void setResultText(const std::string& text) override { size = text.size(); }
-    void showResult() override {}
-    std::size_t size = 0;
-};
-
 void BM_change(benchmark::State& state) {
     static const SyntheticView view;
     trimconv::ConversionSettings settings;
     settings.Target = static_cast<std::int16_t>(state.range(0));
     settings.ColorMode = static_cast<std::int16_t>(state.range(1));
     trimconv::NoProgress progress;
-    KeptText sink;
+    trimconv::KeptText sink;
     for (auto _ : state) {
+        sink.text = std::string(); // every run starts from an empty result window
         trimconv::Selection sel;
         sel.StartX = 0;
         sel.StartY = 0;
@@ -61,12 +57,44 @@ void BM_change(benchmark::State& state) {
         sel.EndY = static_cast<std::int16_t>(kSide);
         sel.SelState = 1;
         trimconv::change(sel, settings, view, progress, sink);
-        benchmark::DoNotOptimize(sink.size);
+        benchmark::DoNotOptimize(sink.text.data());
     }
-    state.SetItemsProcessed(state.iterations() * kSide * kSide);                        // cells
-    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sink.size)); // text
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);                               // cells
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(sink.text.size())); // text
     state.SetLabel(std::string(settings.Target == 0 ? "ruputer" : "c-bit") + " " +
                    (settings.ColorMode == 0 ? "mmp" : "tcp"));
+}
+
+// Reading back the C-Bit TCP text of the whole 4096 x 4096 view (about 22 MB), as the command line's
+// decoder does before it writes the picture.
+void BM_decode(benchmark::State& state) {
+    static const std::string text = [] {
+        static const SyntheticView view;
+        trimconv::ConversionSettings settings;
+        settings.Target = 1;
+        settings.ColorMode = 1;
+        trimconv::Selection sel;
+        sel.StartX = 0;
+        sel.StartY = 0;
+        sel.EndX = static_cast<std::int16_t>(kSide);
+        sel.EndY = static_cast<std::int16_t>(kSide);
+        sel.SelState = 1;
+        trimconv::NoProgress progress;
+        trimconv::KeptText sink;
+        trimconv::change(sel, settings, view, progress, sink);
+        return sink.text;
+    }();
+    for (auto _ : state) {
+        const trimconv::DecodedBlock decoded = trimconv::decodeBlock(text, std::nullopt);
+        if (!decoded.block || decoded.block->image.levels.size() != std::size_t{kSide} * kSide) {
+            state.SkipWithError(decoded.error.c_str());
+            break;
+        }
+        benchmark::DoNotOptimize(decoded.block->image.levels.data());
+    }
+    state.SetItemsProcessed(state.iterations() * kSide * kSide);                          // cells
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(text.size())); // text
+    state.SetLabel("c-bit tcp");
 }
 
 } // namespace
@@ -78,3 +106,5 @@ BENCHMARK(BM_change)
     ->Args({1, 0})
     ->Args({1, 1})
     ->Unit(benchmark::kMillisecond);
+
+BENCHMARK(BM_decode)->Unit(benchmark::kMillisecond);

@@ -96,17 +96,20 @@ void BM_RefreshView(benchmark::State& state) {
         state.SkipWithError("the image did not open");
         return;
     }
-    const int hMax = form->HScroll1->maximum();
-    const int vMax = form->VScroll1->maximum();
+    auto* HScroll1 = form->findChild<QScrollBar*>(QStringLiteral("HScroll1"));
+    auto* VScroll1 = form->findChild<QScrollBar*>(QStringLiteral("VScroll1"));
+    const auto* Picture1 = form->findChild<trimconv::PictureView*>(QStringLiteral("Picture1"));
+    const int hMax = HScroll1->maximum();
+    const int vMax = VScroll1->maximum();
     std::int64_t step = 0;
     for (auto _ : state) {
         ++step;
-        form->HScroll1->blockSignals(true);
-        form->HScroll1->setValue(static_cast<int>((step * 7919) % (hMax + 1)));
-        form->HScroll1->blockSignals(false);
-        form->VScroll1->setValue(static_cast<int>((step * 104729) % (vMax + 1)));
+        HScroll1->blockSignals(true);
+        HScroll1->setValue(static_cast<int>((step * 7919) % (hMax + 1)));
+        HScroll1->blockSignals(false);
+        VScroll1->setValue(static_cast<int>((step * 104729) % (vMax + 1)));
         form->RefreshView();
-        benchmark::DoNotOptimize(form->Picture1->backing().constBits());
+        benchmark::DoNotOptimize(Picture1->backing().constBits());
     }
     // Two RefreshView calls an iteration: the scroll change and the direct one.
     state.SetItemsProcessed(state.iterations() * 2);

@@ -160,15 +160,6 @@ public:
     mutable std::vector<std::pair<std::int32_t, std::int32_t>> points;
 };
 
-class KeptText final : public ResultSink {
-public:
-    [[nodiscard]] std::string resultText() const override { return text; }
-    void setResultText(const std::string& t) override { text = t; }
-    void showResult() override { shown = true; }
-    std::string text;
-    bool shown = false;
-};
-
 // The run must sample cell (x, y) of the box at view point (4x + 2, 4y + 2), every cell once,
 // wherever the box lies, including a box starting in column -1.
 TEST(SelectionFor, RunSamplesEveryCellOfTheBoxAtItsCentre) {

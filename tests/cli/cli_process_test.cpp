@@ -1,13 +1,13 @@
 // Runs the built trimconv-cli as a separate process, with no display, on images written here.
+#include "test_files.h"
+
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -66,49 +66,19 @@ QImage testCard(bool transparentWhite) {
     return image;
 }
 
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, format);
-    EXPECT_TRUE(writer.write(image)) << writer.errorString().toStdString();
-    return bytes;
-}
-
-// A 24-bit BMP header that declares a size and carries no pixels.
-QByteArray bmpHeaderOnly(std::int32_t width, std::int32_t height) {
-    QByteArray bytes(54, '\0');
-    auto put32 = [&bytes](int at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) {
-            bytes[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
-        }
-    };
-    bytes[0] = 'B';
-    bytes[1] = 'M';
-    put32(2, 54);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, static_cast<std::uint32_t>(width));
-    put32(22, static_cast<std::uint32_t>(height));
-    bytes[26] = 1;  // planes
-    bytes[28] = 24; // bits per pixel
-    return bytes;
-}
-
 class CliProcess : public testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(dir.isValid()); }
 
     QString write(const QString& name, const QByteArray& bytes) {
-        QFile file(dir.filePath(name));
-        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(bytes);
-        return file.fileName();
+        const QString path = dir.filePath(name);
+        EXPECT_TRUE(testsupport::writeFile(path, bytes)) << path.toStdString();
+        return path;
     }
     QStringList entries() const {
         return QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
     }
-    QString bmp() { return write(QStringLiteral("card.bmp"), encoded(testCard(false), "bmp")); }
+    QString bmp() { return write(QStringLiteral("card.bmp"), testsupport::encodedImage(testCard(false), "bmp")); }
 
     QTemporaryDir dir;
 };
@@ -167,7 +137,8 @@ TEST_F(CliProcess, WholeImageInBothTargetsAndModesFromBmpAndPng) {
          "\r\n"},
     };
     // The PNG has an alpha channel: its transparent pixels must read as white, like the BMP's white ones.
-    const QString images[] = {bmp(), write(QStringLiteral("card.png"), encoded(testCard(true), "png"))};
+    const QString images[] = {bmp(),
+                              write(QStringLiteral("card.png"), testsupport::encodedImage(testCard(true), "png"))};
     for (const QString& image : images) {
         expectOutputs(cases, image);
     }
@@ -217,10 +188,10 @@ TEST_F(CliProcess, BadInputGetsOneLineOnStderrNothingOnStdoutAndItsExitStatus) {
     const QString empty = write(QStringLiteral("empty.bmp"), QByteArray());
     const QString garbage = write(QStringLiteral("garbage.bmp"), QByteArray("BM this is not a bitmap at all\n", 31));
     const QString text = write(QStringLiteral("notes.png"), QByteArray("just some words\n"));
-    const QString huge = write(QStringLiteral("huge.bmp"), bmpHeaderOnly(20000, 20000));
-    const QString wide = write(QStringLiteral("wide.bmp"), bmpHeaderOnly(16385, 1));
+    const QString huge = write(QStringLiteral("huge.bmp"), testsupport::bmpFile({20000, 20000}));
+    const QString wide = write(QStringLiteral("wide.bmp"), testsupport::bmpFile({16385, 1}));
     // A PNG whose pixel data fails its checksum: libpng complains on its own unless kept quiet.
-    QByteArray png = encoded(testCard(false), "png");
+    QByteArray png = testsupport::encodedImage(testCard(false), "png");
     png[png.indexOf("IDAT") + 6] = static_cast<char>(png[png.indexOf("IDAT") + 6] ^ 0x55);
     const QString badCrc = write(QStringLiteral("crc.png"), png);
 
@@ -258,7 +229,7 @@ TEST_F(CliProcess, BadInputGetsOneLineOnStderrNothingOnStdoutAndItsExitStatus) {
 // A file cut short anywhere, in its headers or in its pixels, ends cleanly: either refused with
 // status 1 and one line, or converted whole at the size it declares. Never a crash or a hang.
 TEST_F(CliProcess, CutShortImageEndsCleanly) {
-    const QByteArray whole = encoded(testCard(false), "bmp");
+    const QByteArray whole = testsupport::encodedImage(testCard(false), "bmp");
     for (const int size : {2, 14, 30, 53, 54, 70, static_cast<int>(whole.size()) - 1}) {
         SCOPED_TRACE(size);
         const QString cut = write(QStringLiteral("cut.bmp"), whole.left(size));

@@ -1,12 +1,16 @@
 #include "change.h"
+#include "data_decoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
 #include <ostream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -53,9 +57,9 @@ struct Recorder : ProgressDisplay, ResultSink {
     void showProgress() override { log.emplace_back("show progress"); }
     void hideProgress() override { log.emplace_back("hide progress"); }
     std::string resultText() const override { return text; }
-    void setResultText(const std::string& newText) override {
+    void setResultText(std::string newText) override {
         log.emplace_back("set text");
-        text = newText;
+        text = std::move(newText);
     }
     void showResult() override { log.emplace_back("show result"); }
 };
@@ -354,6 +358,186 @@ TEST(Change, ConvertsPlanesOfMoreThan32767Bytes) {
     const ConversionSettings ruputer = settings(0, 0);
     const std::string narrow = convert(complete(0, -30000, 1, 30000), ruputer, stripes);
     EXPECT_EQ(narrow.rfind("Name:\r\n\t.byte\t0x00,0x5F\r\n", 0), 0U) << "60000 rows: 59999 = 0xEA5F";
+}
+
+struct DeviceLevelCase {
+    std::int32_t color;
+    int tcp;
+    int mmp;
+    friend void PrintTo(const DeviceLevelCase& c, std::ostream* os) { *os << "colour 0x" << std::hex << c.color; }
+};
+
+class DeviceLevelTest : public testing::TestWithParam<DeviceLevelCase> {};
+
+TEST_P(DeviceLevelTest, ShowsWhatTheModeWrites) {
+    const DeviceLevelCase& c = GetParam();
+    const CellSource one([&c](std::int32_t, std::int32_t) { return c.color; });
+    const Selection sel = complete(3, 4, 4, 5);
+    EXPECT_EQ(deviceLevels(sel, settings(0, 1), one).levels, std::vector<std::uint8_t>{std::uint8_t(c.tcp)});
+    EXPECT_EQ(deviceLevels(sel, settings(1, 0), one).levels, std::vector<std::uint8_t>{std::uint8_t(c.mmp)});
+}
+
+// MMP writes plane 0 only: dark grey (plane 1 alone) shows white, light grey (plane 0) shows black.
+INSTANTIATE_TEST_SUITE_P(Thresholds, DeviceLevelTest,
+                         testing::Values(DeviceLevelCase{79, 3, 3}, DeviceLevelCase{80, 2, 0},
+                                         DeviceLevelCase{159, 2, 0}, DeviceLevelCase{160, 1, 3},
+                                         DeviceLevelCase{239, 1, 3}, DeviceLevelCase{240, 0, 0},
+                                         DeviceLevelCase{0x00FF0000, 3, 3}, DeviceLevelCase{-1, 0, 0}));
+
+TEST(DeviceLevels, SamplesTheBoxLikeTheRunInAnyCornerOrderAndState) {
+    // Column j is black at rows j and 9 - j, as in the byte order test; the rest white.
+    CellSource diagonals([](std::int32_t x, std::int32_t y) {
+        const std::int32_t col = x - 5;
+        const std::int32_t row = y - 7;
+        return (row == col || row == 9 - col) ? kBlack : kWhite;
+    });
+    Selection drawn = withState(complete(8, 17, 5, 7), -1); // reversed, still being drawn
+    const LevelImage image = deviceLevels(drawn, settings(0, 1), diagonals);
+    EXPECT_EQ(diagonals.reads, 3 * 10);
+    ASSERT_EQ(std::make_pair(image.width, image.height), std::make_pair(std::int64_t{3}, std::int64_t{10}));
+    for (std::int64_t y = 0; y < 10; ++y) {
+        for (std::int64_t x = 0; x < 3; ++x) {
+            EXPECT_EQ(image.at(x, y), (y == x || y == 9 - x) ? 3 : 0) << x << ", " << y;
+        }
+    }
+    EXPECT_EQ(drawn.StartX, 8) << "the selection is read, never changed";
+    EXPECT_TRUE(deviceLevels(complete(4, 1, 4, 9), settings(0, 1), diagonals).levels.empty());
+}
+
+TEST(DeviceLevels, GreysAndBlockSizes) {
+    EXPECT_EQ((std::vector<int>{levelGrey(0), levelGrey(1), levelGrey(2), levelGrey(3)}),
+              (std::vector<int>{255, 170, 85, 0}));
+    struct SizeCase {
+        std::int64_t width, height;
+        std::int16_t mode;
+        std::int64_t bands, perPlane, total;
+    };
+    for (const SizeCase& c : {SizeCase{1, 1, 0, 1, 1, 1}, SizeCase{3, 10, 1, 2, 6, 12}, SizeCase{5, 8, 1, 1, 5, 10},
+                              SizeCase{5, 9, 0, 2, 10, 10}, SizeCase{4, 16, 0, 2, 8, 8},
+                              SizeCase{65535, 65535, 1, 8192, 65535 * 8192, 2 * 65535 * 8192}}) {
+        const BlockSize size = blockSize(c.width, c.height, c.mode);
+        EXPECT_EQ(std::make_pair(size.width, size.height), std::make_pair(c.width, c.height));
+        EXPECT_EQ(size.bands, c.bands) << c.width << " x " << c.height;
+        EXPECT_EQ(size.bytesPerPlane, c.perPlane) << c.width << " x " << c.height;
+        EXPECT_EQ(size.planes, c.mode + 1);
+        EXPECT_EQ(size.bytes(), c.total) << c.width << " x " << c.height;
+    }
+}
+
+TEST(DeviceLevels, RuputerHeaderWrapsPast256Cells) {
+    EXPECT_FALSE(ruputerHeaderWraps(256, 256)) << "0xFF, 0xFF";
+    EXPECT_FALSE(ruputerHeaderWraps(1, 1));
+    EXPECT_TRUE(ruputerHeaderWraps(257, 1));
+    EXPECT_TRUE(ruputerHeaderWraps(1, 257));
+    // The text agrees: 256 still fits the header, 257 writes 0x00.
+    EXPECT_EQ(convert(complete(0, 0, 256, 257), settings(0, 0), allBlack).substr(0, 25),
+              "Name:\r\n\t.byte\t0xFF,0x00\r\n");
+}
+
+// A surface of `width` x `height` cells with a colour per cell; outside it the view reads -1.
+CellSource surface(std::int32_t width, std::int32_t height, std::function<std::int32_t(std::int32_t, std::int32_t)> f) {
+    return CellSource([width, height, f = std::move(f)](std::int32_t x, std::int32_t y) {
+        return (x < 0 || y < 0 || x >= width || y >= height) ? -1 : f(x, y);
+    });
+}
+
+// Level the device shows for a colour, worked out from the red component alone.
+int expectedLevel(std::int32_t color, std::int16_t mode) {
+    const int darkness = 3 - (color & 255) / 80;
+    return mode == 1 ? darkness : (darkness & 1) * 3;
+}
+
+struct RoundTripImage {
+    const char* what;
+    std::function<std::int32_t(std::int32_t, std::int32_t)> cell;
+};
+
+struct RoundTripBox {
+    const char* what;
+    Selection sel;
+};
+
+TEST(RoundTrip, DecodingTheTextGivesTheDeviceLevels) {
+    const std::vector<RoundTripImage> images{
+        {"red ranges",
+         [](std::int32_t x, std::int32_t y) {
+             static const std::int32_t reds[] = {0, 79, 80, 159, 160, 239, 240, 255};
+             return reds[(x * 3 + y) % 8] | 0x00406000;
+         }},
+        {"gradient", [](std::int32_t x, std::int32_t y) { return (x * 7 + y * 5) % 256; }},
+        {"random", [](std::int32_t x, std::int32_t y) {
+             auto h = static_cast<std::uint32_t>(x) * 0x9E3779B1U ^ static_cast<std::uint32_t>(y) * 0x85EBCA77U;
+             h ^= h >> 15;
+             return static_cast<std::int32_t>((h * 0x2C1B3C6DU) & 0x00FFFFFFU);
+         }}};
+    const std::vector<RoundTripBox> boxes{{"whole surface", complete(0, 0, 40, 30)},
+                                          {"past the top left", complete(-5, -3, 5, 10)},
+                                          {"past the bottom right, reversed", complete(45, 39, 33, 26)},
+                                          {"one cell", complete(7, 7, 8, 8)},
+                                          {"one column of seven", complete(2, 1, 3, 8)},
+                                          {"nine rows", complete(4, 4, 11, 13)},
+                                          {"thirteen rows", complete(1, 2, 6, 15)},
+                                          {"300 wide", complete(-130, 5, 170, 18)},
+                                          {"257 high", complete(2, -100, 4, 157)}};
+    for (const RoundTripImage& image : images) {
+        const CellSource view = surface(40, 30, image.cell);
+        for (const RoundTripBox& box : boxes) {
+            for (std::int16_t target : {0, 1}) {
+                for (std::int16_t mode : {0, 1}) {
+                    SCOPED_TRACE(std::string(image.what) + ", " + box.what + ", target " + std::to_string(target) +
+                                 ", mode " + std::to_string(mode));
+                    const ConversionSettings s = settings(target, mode, "Sprite 2");
+                    const LevelImage levels = deviceLevels(box.sel, s, view);
+                    for (std::int64_t y = 0; y < levels.height; ++y) {
+                        for (std::int64_t x = 0; x < levels.width; ++x) {
+                            const std::int32_t color = view.colorAt(
+                                static_cast<std::int32_t>((std::min(box.sel.StartX, box.sel.EndX) + x) * 4 + 2),
+                                static_cast<std::int32_t>((std::min(box.sel.StartY, box.sel.EndY) + y) * 4 + 2));
+                            ASSERT_EQ(levels.at(x, y), expectedLevel(color, mode)) << x << ", " << y;
+                        }
+                    }
+                    const DecodedBlock decoded = decodeBlock(convert(box.sel, s, view), std::nullopt);
+                    if (target == 0 && ruputerHeaderWraps(levels.width, levels.height)) {
+                        EXPECT_NE(decoded.error.find("wraps this header's size"), std::string::npos) << decoded.error;
+                        continue;
+                    }
+                    ASSERT_TRUE(decoded.block) << decoded.error;
+                    EXPECT_EQ(decoded.block->label, "Sprite 2");
+                    EXPECT_EQ(decoded.block->Target, target);
+                    EXPECT_EQ(decoded.block->ColorMode, mode);
+                    EXPECT_EQ(decoded.block->image.width, levels.width);
+                    EXPECT_EQ(decoded.block->image.height, levels.height);
+                    EXPECT_EQ(decoded.block->image.levels, levels.levels);
+                }
+            }
+        }
+    }
+}
+
+TEST(RoundTrip, PicksABlockByLabelFromAResultWindowOfSeveral) {
+    Recorder rec;
+    rec.recordValues = false;
+    const CellSource grey = surface(8, 8, [](std::int32_t x, std::int32_t) { return x * 40; });
+    for (const auto& [name, target, mode] :
+         {std::make_tuple("db 1", 0, 1), std::make_tuple("", 1, 0), std::make_tuple("Third", 1, 1)}) {
+        Selection sel = complete(0, 0, 7, static_cast<std::int16_t>(3 + target + mode));
+        change(sel, settings(static_cast<std::int16_t>(target), static_cast<std::int16_t>(mode), name), grey, rec, rec);
+    }
+    const DecodedData all = decodeData(rec.text);
+    ASSERT_EQ(all.error, "");
+    ASSERT_EQ(all.blocks.size(), 3U);
+    EXPECT_EQ(all.blocks[1].label, "");
+    EXPECT_EQ(std::make_pair(all.blocks[2].Target, all.blocks[2].ColorMode),
+              std::make_pair(std::int16_t{1}, std::int16_t{1}));
+    EXPECT_EQ(std::vector<std::int64_t>({all.blocks[0].firstLine, all.blocks[1].firstLine, all.blocks[2].firstLine}),
+              std::vector<std::int64_t>({1, 7, 13}));
+
+    EXPECT_EQ(decodeBlock(rec.text, std::nullopt).block->label, "db 1") << "a label may look like data";
+    EXPECT_EQ(decodeBlock(rec.text, std::string("")).block->image.height, 4);
+    EXPECT_EQ(decodeBlock(rec.text, std::string("Third")).block->image.height, 5);
+    const DecodedBlock missing = decodeBlock(rec.text, std::string("Fourth"));
+    EXPECT_FALSE(missing.block);
+    EXPECT_EQ(missing.error, "no block labelled \"Fourth\" (the text holds \"db 1\", \"\", \"Third\")");
 }
 
 } // namespace

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Drives the real trimconv under its own Xvfb with xdotool: sourced by the end-to-end test and by
 # scripts/screenshots.sh. There is no window manager, so a window's X position is where the
 # program put it and click positions relative to a window are its client coordinates.
@@ -56,9 +57,11 @@ start_xvfb() {
     trap stop_everything EXIT
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$DRIVER_TMP/display" 2>"$DRIVER_TMP/xvfb.log" &
     XVFB_PID=$!
+    # shellcheck disable=SC2317 # called through wait_for
     display_known() { [[ -s "$DRIVER_TMP/display" ]]; }
     wait_for 20 "Xvfb to start" display_known
-    export DISPLAY=":$(head -n1 "$DRIVER_TMP/display")"
+    DISPLAY=":$(head -n1 "$DRIVER_TMP/display")"
+    export DISPLAY
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR="$DRIVER_TMP/runtime"
@@ -78,7 +81,8 @@ write_bmp() {
     le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $(($1 >> 8 & 255)) $(($1 >> 16 & 255)) $(($1 >> 24 & 255)); }
     local row_bytes=$(((width * 3 + 3) / 4 * 4))
     local data=$((row_bytes * height))
-    local out="\\x42\\x4d$(le32 $((54 + data)))$(le32 0)$(le32 54)"
+    local out
+    out="\\x42\\x4d$(le32 $((54 + data)))$(le32 0)$(le32 54)"
     out+="$(le32 40)$(le32 "$width")$(le32 "$height")\\x01\\x00\\x18\\x00$(le32 0)$(le32 "$data")"
     out+="$(le32 2835)$(le32 2835)$(le32 0)$(le32 0)"
     local y x g pad
@@ -89,7 +93,7 @@ write_bmp() {
         done
         for ((pad = width * 3; pad < row_bytes; pad++)); do out+='\x00'; done
     done
-    printf "$out" >"$path"
+    printf '%b' "$out" >"$path"
 }
 
 # The id of the visible window whose title is exactly TITLE, if there is one.
@@ -106,6 +110,7 @@ start_and_open() {
     local program=$1 image=$2
     "$program" >"$DRIVER_TMP/trimconv.log" 2>&1 &
     TRIMCONV_PID=$!
+    # shellcheck disable=SC2317 # called through wait_for
     dialog_shown() { xdotool search --onlyvisible --pid "$TRIMCONV_PID" >/dev/null 2>&1; }
     wait_for 30 "the file dialog" dialog_shown
     local dialog

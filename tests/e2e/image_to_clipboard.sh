@@ -7,6 +7,7 @@ set -euo pipefail
 
 program=$1
 close_window=$2
+# shellcheck source=tests/e2e/drive_trimconv.sh
 source "$(dirname "${BASH_SOURCE[0]}")/drive_trimconv.sh"
 
 need_tools Xvfb xdotool xclip

@@ -2,7 +2,9 @@
 // the size bound, and hostile files that must give a clear reason and never a crash or a hang.
 // A core application, as in the command line: no window system.
 #include "change.h"
+#include "image_pixels.h"
 #include "picture_loading.h"
+#include "test_files.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -22,6 +24,7 @@
 #include <string>
 
 using namespace trimconv;
+using namespace testsupport;
 
 namespace {
 
@@ -31,50 +34,6 @@ const QString kSeedImages = QStringLiteral(TRIMCONV_SEED_IMAGES);
 // components sit on both sides of the darkness thresholds: 79, 80, 160 and 240.
 constexpr QRgb kColour[4] = {0xff4f0ac8, 0xff50ff00, 0xffa000ff, 0xfff0f0f0};
 constexpr QRgb kWhite = 0xffffffff;
-
-struct BmpFields {
-    qint32 width = 4;
-    qint32 height = 4;
-    quint16 bits = 24;
-    quint32 compression = 0;
-    quint32 colours = 0;
-    qint64 pixelOffset = -1; // -1: right after the headers and the palette
-};
-
-// A BMP file with a 40-byte header; the fields may say anything.
-QByteArray bmp(const BmpFields& f, const QByteArray& palette, const QByteArray& pixels) {
-    QByteArray out;
-    QDataStream s(&out, QIODevice::WriteOnly);
-    s.setByteOrder(QDataStream::LittleEndian);
-    const quint32 offset =
-        f.pixelOffset >= 0 ? static_cast<quint32>(f.pixelOffset) : static_cast<quint32>(14 + 40 + palette.size());
-    s.writeRawData("BM", 2);
-    s << quint32(14 + 40 + palette.size() + pixels.size()) << quint16(0) << quint16(0) << offset;
-    s << quint32(40) << f.width << f.height << quint16(1) << f.bits << f.compression << quint32(pixels.size())
-      << qint32(2835) << qint32(2835) << f.colours << quint32(0);
-    s.writeRawData(palette.constData(), static_cast<int>(palette.size()));
-    s.writeRawData(pixels.constData(), static_cast<int>(pixels.size()));
-    return out;
-}
-
-// Bottom-up 24-bit rows of one colour.
-QByteArray solid24(int width, int height, QRgb colour) {
-    QByteArray row;
-    for (int x = 0; x < width; ++x) {
-        row.append(static_cast<char>(qBlue(colour))).append(static_cast<char>(qGreen(colour)));
-        row.append(static_cast<char>(qRed(colour)));
-    }
-    row.append(QByteArray((4 - row.size() % 4) % 4, '\0'));
-    return row.repeated(height);
-}
-
-QByteArray encoded(const QImage& image, const char* format) {
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return out;
-}
 
 QByteArray pngChunk(const QByteArray& type, const QByteArray& body) {
     QByteArray out;
@@ -110,33 +69,6 @@ QByteArray randomBytes(int count) {
     }
     return out;
 }
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// The loaded image as the view: cell (x, y) is pixel (x, y), sampled at its centre.
-class ImageView final : public PixelSource {
-public:
-    explicit ImageView(QImage image) : image_(std::move(image)) {}
-    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
-        if (x < 0 || y < 0 || x / 4 >= image_.width() || y / 4 >= image_.height()) {
-            return -1;
-        }
-        return viewColor(image_.pixel(x / 4, y / 4));
-    }
-
-private:
-    QImage image_;
-};
-
-struct TextSink final : ResultSink {
-    std::string text;
-    [[nodiscard]] std::string resultText() const override { return text; }
-    void setResultText(const std::string& value) override { text = value; }
-    void showResult() override {}
-};
 
 } // namespace
 
@@ -225,7 +157,7 @@ void PictureLoadingTest::transparentPixelsConvertAsWhite() {
     QFETCH(QByteArray, block);
     const LoadedPicture picture = loadPicture(kSeedImages + "/png_rgba.png");
     QVERIFY2(picture.ok(), qPrintable(picture.error));
-    const ImageView view(picture.image);
+    const ImagePixels view(picture.image);
     Selection sel;
     sel.StartX = 0;
     sel.StartY = static_cast<std::int16_t>(row);
@@ -235,7 +167,7 @@ void PictureLoadingTest::transparentPixelsConvertAsWhite() {
     ConversionSettings settings;
     settings.Target = 1;
     settings.ColorMode = 1;
-    TextSink sink;
+    KeptText sink;
     NoProgress progress;
     change(sel, settings, view, progress, sink);
     QCOMPARE(QByteArray::fromStdString(sink.text), block);
@@ -319,7 +251,7 @@ void PictureLoadingTest::sizeBound() {
     const int rowBytes = ((width + 31) / 32) * 4;
     const QByteArray palette("\0\0\0\0\xff\xff\xff\0", 8);
     const QString path = dir.filePath("bound.bmp");
-    QVERIFY(writeFile(path, bmp({width, height, 1, 0, 2, -1}, palette, QByteArray(rowBytes * height, '\0'))));
+    QVERIFY(writeFile(path, bmpFile({width, height, 1, 0, 2, -1}, palette, QByteArray(rowBytes * height, '\0'))));
     const LoadedPicture picture = loadPicture(path);
     QCOMPARE(picture.ok(), opens);
     if (opens) {
@@ -335,7 +267,7 @@ void PictureLoadingTest::sizeBound() {
 void PictureLoadingTest::decodedSizeIsCheckedWhenTheHeaderLies() {
     // An icon whose directory says 16 x 16 while the PNG inside is 100 x 100: the size known
     // before decoding is the directory's, so only the check after decoding can refuse it.
-    const QByteArray png = encoded(QImage(100, 100, QImage::Format_Mono), "PNG");
+    const QByteArray png = encodedImage(QImage(100, 100, QImage::Format_Mono), "PNG");
     QVERIFY(!png.isEmpty());
     QByteArray icon;
     QDataStream s(&icon, QIODevice::WriteOnly);
@@ -360,7 +292,7 @@ void PictureLoadingTest::raisesQtsAllocationLimitBeforeEveryRead() {
     QImage image(1024, 1024, QImage::Format_RGB32);
     image.fill(qRgb(10, 20, 30));
     const QString path = dir.filePath("large.png");
-    QVERIFY(writeFile(path, encoded(image, "PNG")));
+    QVERIFY(writeFile(path, encodedImage(image, "PNG")));
     QImageReader::setAllocationLimit(1);
     const LoadedPicture picture = loadPicture(path);
     QVERIFY2(picture.ok(), qPrintable(picture.error));
@@ -370,7 +302,7 @@ void PictureLoadingTest::raisesQtsAllocationLimitBeforeEveryRead() {
 void PictureLoadingTest::truncatedBmpRowsAreWhite() {
     // Bottom-up, so the two rows present are the bottom ones. The reader leaves the missing rows
     // untouched; they must come out white, not as whatever the memory held.
-    const QByteArray whole = bmp({4, 4, 24, 0, 0, -1}, {}, solid24(4, 4, qRgb(0, 0, 0)));
+    const QByteArray whole = bmpFile({4, 4, 24, 0, 0, -1}, {}, solid24Rows(4, 4, qRgb(0, 0, 0)));
     const QString path = dir.filePath("truncated.bmp");
     QVERIFY(writeFile(path, whole.left(whole.size() - 2 * 12)));
     for (int attempt = 0; attempt < 3; ++attempt) {
@@ -389,7 +321,7 @@ void PictureLoadingTest::hostileFiles_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error"); // empty: the file opens
 
-    const QByteArray good = bmp({}, {}, solid24(4, 4, qRgb(0, 0, 0)));
+    const QByteArray good = bmpFile({}, {}, solid24Rows(4, 4, qRgb(0, 0, 0)));
     const QByteArray damaged = "the image data is damaged, incomplete or too large to decode";
     QTest::newRow("zero-byte file") << "empty.bmp" << QByteArray() << "the file is empty";
     const QString noPixels = "the image data is incomplete: the file ends before its pixels";
@@ -397,37 +329,38 @@ void PictureLoadingTest::hostileFiles_data() {
     QTest::newRow("truncated info header") << "cut30.bmp" << good.left(30) << noPixels;
     QTest::newRow("headers only, no pixels") << "headers.bmp" << good.left(54) << noPixels;
     QTest::newRow("pixel offset past the end")
-        << "offset.bmp" << bmp({4, 4, 24, 0, 0, 100000}, {}, solid24(4, 4, 0)) << noPixels;
+        << "offset.bmp" << bmpFile({4, 4, 24, 0, 0, 100000}, {}, solid24Rows(4, 4, 0)) << noPixels;
     QTest::newRow("declared 100000 x 100000")
-        << "huge.bmp" << bmp({100000, 100000, 24, 0, 0, -1}, {}, solid24(4, 4, 0))
+        << "huge.bmp" << bmpFile({100000, 100000, 24, 0, 0, -1}, {}, solid24Rows(4, 4, 0))
         << "the image is 100000 x 100000 pixels; the largest that opens is 16384 x 16384";
     QTest::newRow("declared 16385 x 1, top-down")
-        << "wide.bmp" << bmp({16385, -1, 24, 0, 0, -1}, {}, solid24(4, 4, 0))
+        << "wide.bmp" << bmpFile({16385, -1, 24, 0, 0, -1}, {}, solid24Rows(4, 4, 0))
         << "the image is 16385 x 1 pixels; the largest that opens is 16384 x 16384";
-    QTest::newRow("negative width") << "width.bmp" << bmp({-4, 4, 24, 0, 0, -1}, {}, solid24(4, 4, 0))
+    QTest::newRow("negative width") << "width.bmp" << bmpFile({-4, 4, 24, 0, 0, -1}, {}, solid24Rows(4, 4, 0))
                                     << QString(damaged);
-    QTest::newRow("zero height") << "height.bmp" << bmp({4, 0, 24, 0, 0, -1}, {}, solid24(4, 4, 0)) << QString(damaged);
-    QTest::newRow("height -2^31") << "intmin.bmp" << bmp({4, INT32_MIN, 24, 0, 0, -1}, {}, solid24(4, 4, 0))
+    QTest::newRow("zero height") << "height.bmp" << bmpFile({4, 0, 24, 0, 0, -1}, {}, solid24Rows(4, 4, 0))
+                                 << QString(damaged);
+    QTest::newRow("height -2^31") << "intmin.bmp" << bmpFile({4, INT32_MIN, 24, 0, 0, -1}, {}, solid24Rows(4, 4, 0))
                                   << "the image is 4 x 2147483648 pixels; the largest that opens is 16384 x 16384";
-    QTest::newRow("7 bits per pixel") << "bits.bmp" << bmp({4, 4, 7, 0, 0, -1}, {}, solid24(4, 4, 0))
+    QTest::newRow("7 bits per pixel") << "bits.bmp" << bmpFile({4, 4, 7, 0, 0, -1}, {}, solid24Rows(4, 4, 0))
                                       << QString(damaged);
-    QTest::newRow("unknown compression") << "compression.bmp" << bmp({4, 4, 24, 9, 0, -1}, {}, solid24(4, 4, 0))
+    QTest::newRow("unknown compression") << "compression.bmp" << bmpFile({4, 4, 24, 9, 0, -1}, {}, solid24Rows(4, 4, 0))
                                          << QString(damaged);
     QTest::newRow("colour count 2^32 - 1")
-        << "colours.bmp" << bmp({4, 4, 8, 0, 0xffffffffU, -1}, {}, QByteArray(16, '\0')) << QString(damaged);
+        << "colours.bmp" << bmpFile({4, 4, 8, 0, 0xffffffffU, -1}, {}, QByteArray(16, '\0')) << QString(damaged);
     // Runs that overflow the row and a move past the bottom edge: clipped, not written out of bounds.
     QTest::newRow("RLE8 runs past the picture")
         << "rle.bmp"
-        << bmp({2, 2, 8, 1, 2, -1}, QByteArray(8, '\0'), QByteArray("\xff\x01\x00\x02\xc8\xc8\x00\x00\x00\x01", 10))
+        << bmpFile({2, 2, 8, 1, 2, -1}, QByteArray(8, '\0'), QByteArray("\xff\x01\x00\x02\xc8\xc8\x00\x00\x00\x01", 10))
         << QString();
     QTest::newRow("random bytes with a .bmp name")
         << "random.bmp" << randomBytes(4096) << "not an image in a format this program reads";
     QTest::newRow("BM and random bytes") << "bm.bmp" << QByteArray("BM") + randomBytes(4096) << noPixels;
-    QTest::newRow("PNG named .bmp") << "png.bmp" << encoded(QImage(3, 3, QImage::Format_Mono), "PNG") << QString();
+    QTest::newRow("PNG named .bmp") << "png.bmp" << encodedImage(QImage(3, 3, QImage::Format_Mono), "PNG") << QString();
     QTest::newRow("PNG declaring 100000 x 100000")
         << "huge.png" << pngWithHeader(100000, 100000, QByteArray(8, '\0'))
         << "the image is 100000 x 100000 pixels; the largest that opens is 16384 x 16384";
-    QByteArray badCrc = encoded(QImage(3, 3, QImage::Format_RGB32), "PNG");
+    QByteArray badCrc = encodedImage(QImage(3, 3, QImage::Format_RGB32), "PNG");
     badCrc[badCrc.size() - 20] = static_cast<char>(badCrc[badCrc.size() - 20] ^ 0x55); // inside IDAT
     QTest::newRow("PNG with damaged data") << "crc.png" << badCrc << QString(damaged);
     // Drawing its text needs fonts, which a program without a window system does not have:
@@ -450,12 +383,14 @@ void PictureLoadingTest::hostileFiles() {
     if (picture.ok()) {
         QCOMPARE(picture.image.format(), QImage::Format_RGB32);
     }
-    // The same bytes from memory, as the fuzz target feeds them: a reason or a picture, never a crash.
+    // The same bytes from memory, as the fuzz target feeds them, end the same way: the same
+    // picture, or a reason.
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
     const LoadedPicture fromMemory = loadPicture(buffer);
-    QCOMPARE(fromMemory.ok(), !fromMemory.image.isNull());
-    QCOMPARE(fromMemory.error.isEmpty(), fromMemory.ok());
+    QCOMPARE(fromMemory.ok(), picture.ok());
+    QCOMPARE(fromMemory.error.isEmpty(), picture.ok());
+    QCOMPARE(fromMemory.image, picture.image);
 }
 
 void PictureLoadingTest::unreadableFile() {
@@ -463,7 +398,7 @@ void PictureLoadingTest::unreadableFile() {
         QSKIP("running as root: file permissions do not stop root from reading");
     }
     const QString path = dir.filePath("locked.bmp");
-    QVERIFY(writeFile(path, bmp({}, {}, solid24(4, 4, 0))));
+    QVERIFY(writeFile(path, bmpFile({}, {}, solid24Rows(4, 4, 0))));
     QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
     const LoadedPicture picture = loadPicture(path);
     QVERIFY(!picture.ok());

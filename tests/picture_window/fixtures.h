@@ -4,11 +4,20 @@
 
 #include "Form1.h"
 #include "Form2.h"
+#include "picture_loading.h"
 #include "picture_view.h"
+#include "qtest_printing.h"
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QSettings>
+#include <QStatusBar>
 #include <QString>
 #include <QTemporaryDir>
 #include <QTest>
@@ -57,11 +66,6 @@ inline QImage namedPicture(int width, int height) {
     return image;
 }
 
-// 0x00BBGGRR, the way the view reads colours.
-inline int viewColorOf(QRgb rgb) {
-    return (qBlue(rgb) << 16) | (qGreen(rgb) << 8) | qRed(rgb);
-}
-
 inline QString saveImage(const QTemporaryDir& dir, const QString& name, const QImage& image) {
     const QString path = dir.filePath(name);
     if (!image.save(path, "BMP")) {
@@ -70,9 +74,85 @@ inline QString saveImage(const QTemporaryDir& dir, const QString& name, const QI
     return path;
 }
 
+// A control of the main window, found by its name; a missing one ends the test run at once.
+template <typename Control> Control* control(const trimconv::Form1& form, const char* name) {
+    auto* found = form.findChild<Control*>(QLatin1String(name));
+    if (found == nullptr) {
+        qFatal("Form1 has no control named %s", name);
+    }
+    return found;
+}
+
+inline QAction* mnuFile(const trimconv::Form1& form) {
+    return control<QAction>(form, "mnuFile");
+}
+inline QLabel* Label9(const trimconv::Form1& form) {
+    return control<QLabel>(form, "Label9");
+}
+inline QLineEdit* Text1(const trimconv::Form1& form) {
+    return control<QLineEdit>(form, "Text1");
+}
+inline QGroupBox* Frame1(const trimconv::Form1& form) {
+    return control<QGroupBox>(form, "Frame1");
+}
+inline QPushButton* Option1(const trimconv::Form1& form) {
+    return control<QPushButton>(form, "Option1");
+}
+inline QPushButton* Option2(const trimconv::Form1& form) {
+    return control<QPushButton>(form, "Option2");
+}
+inline QGroupBox* Frame2(const trimconv::Form1& form) {
+    return control<QGroupBox>(form, "Frame2");
+}
+inline QPushButton* Option3(const trimconv::Form1& form) {
+    return control<QPushButton>(form, "Option3");
+}
+inline QPushButton* Option4(const trimconv::Form1& form) {
+    return control<QPushButton>(form, "Option4");
+}
+inline QPushButton* Command3(const trimconv::Form1& form) {
+    return control<QPushButton>(form, "Command3");
+}
+inline trimconv::PictureView* Picture1(const trimconv::Form1& form) {
+    return control<trimconv::PictureView>(form, "Picture1");
+}
+inline QScrollBar* VScroll1(const trimconv::Form1& form) {
+    return control<QScrollBar>(form, "VScroll1");
+}
+inline QScrollBar* HScroll1(const trimconv::Form1& form) {
+    return control<QScrollBar>(form, "HScroll1");
+}
+inline QLabel* Label1(const trimconv::Form1& form) {
+    return control<QLabel>(form, "Label1");
+}
+inline QLabel* Label2(const trimconv::Form1& form) {
+    return control<QLabel>(form, "Label2");
+}
+inline QLabel* Label3(const trimconv::Form1& form) {
+    return control<QLabel>(form, "Label3");
+}
+inline QLabel* Label4(const trimconv::Form1& form) {
+    return control<QLabel>(form, "Label4");
+}
+inline QLabel* Label5(const trimconv::Form1& form) {
+    return control<QLabel>(form, "Label5");
+}
+inline QLabel* Label6(const trimconv::Form1& form) {
+    return control<QLabel>(form, "Label6");
+}
+inline QLabel* Label7(const trimconv::Form1& form) {
+    return control<QLabel>(form, "Label7");
+}
+inline QLabel* Label8(const trimconv::Form1& form) {
+    return control<QLabel>(form, "Label8");
+}
+inline QStatusBar* StatusBar1(const trimconv::Form1& form) {
+    return control<QStatusBar>(form, "StatusBar1");
+}
+
 // Widget position of client pixel (x, y) of the view.
 inline QPoint viewPoint(const trimconv::Form1& form, int x, int y) {
-    return form.Picture1->clientOrigin() + QPoint(x, y);
+    return Picture1(form)->clientOrigin() + QPoint(x, y);
 }
 
 } // namespace fixtures

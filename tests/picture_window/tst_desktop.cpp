@@ -27,9 +27,9 @@ namespace {
 
 void turnWheel(Form1& form, QPoint angleDelta, Qt::KeyboardModifiers modifiers) {
     const QPointF at(fixtures::viewPoint(form, 100, 100));
-    QWheelEvent wheel(at, form.Picture1->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton, modifiers,
+    QWheelEvent wheel(at, fixtures::Picture1(form)->mapToGlobal(at), QPoint(), angleDelta, Qt::NoButton, modifiers,
                       Qt::NoScrollPhase, false);
-    QApplication::sendEvent(form.Picture1, &wheel);
+    QApplication::sendEvent(fixtures::Picture1(form), &wheel);
 }
 
 // Average lightness of what a widget shows.
@@ -83,14 +83,15 @@ private slots:
         QCOMPARE(error != nullptr, !good);
         if (good) {
             QCOMPARE(form.pictureClip().image.size(), QSize(300, 20));
-            QCOMPARE(form.Picture1->colorAt(4 * 5 + 2, 4 * 3 + 2), fixtures::viewColorOf(fixtures::namedPixel(5, 3)));
-            QVERIFY(!form.HScroll1->isHidden());
+            QCOMPARE(fixtures::Picture1(form)->colorAt(4 * 5 + 2, 4 * 3 + 2),
+                     trimconv::viewColor(fixtures::namedPixel(5, 3)));
+            QVERIFY(!fixtures::HScroll1(form)->isHidden());
         } else {
             QVERIFY(error->isVisible());
             QVERIFY(form.pictureClip().image.isNull());
         }
         // The file command still asks as before.
-        form.mnuFile->trigger();
+        fixtures::mnuFile(form)->trigger();
         QCOMPARE(asked, 1);
     }
 
@@ -126,13 +127,13 @@ private slots:
         Form1 form([&](QWidget*) { return ++asked == 1 ? QString() : path; });
         QVERIFY(QTest::qWaitForWindowActive(&form));
         // The caption stays as it is; the keys come beside it.
-        QCOMPARE(form.mnuFile->text(), QStringLiteral("ファイル"));
+        QCOMPARE(fixtures::mnuFile(form)->text(), QStringLiteral("ファイル"));
         // Pressed while the label box has the focus, as it does after typing a name.
-        form.Text1->setFocus();
-        QTest::keyClick(form.Text1, static_cast<Qt::Key>(key), modifiers);
+        fixtures::Text1(form)->setFocus();
+        QTest::keyClick(fixtures::Text1(form), static_cast<Qt::Key>(key), modifiers);
         QCOMPARE(asked, 2);
         QCOMPARE(form.pictureClip().image.size(), QSize(30, 20));
-        QCOMPARE(form.Text1->text(), QStringLiteral("Name"));
+        QCOMPARE(fixtures::Text1(form)->text(), QStringLiteral("Name"));
     }
 
     void settingsComeBackInTheNextRun() {
@@ -142,10 +143,10 @@ private slots:
         QVERIFY(fixtures::namedPicture(8, 8).save(folder + QStringLiteral("/hero.bmp"), "BMP"));
         {
             Form1 first([&](QWidget*) { return folder + QStringLiteral("/hero.bmp"); });
-            first.Option2->click();
-            first.Option4->click();
-            first.Text1->selectAll();
-            QTest::keyClicks(first.Text1, "Hero");
+            fixtures::Option2(first)->click();
+            fixtures::Option4(first)->click();
+            fixtures::Text1(first)->selectAll();
+            QTest::keyClicks(fixtures::Text1(first), "Hero");
             QVERIFY(first.close());
         }
         QCOMPARE(Form1::lastImageFolder(), QFileInfo(folder).absoluteFilePath());
@@ -153,10 +154,10 @@ private slots:
         Form1 second([](QWidget*) { return QString(); });
         QCOMPARE(second.variables().ColorMode, 1);
         QCOMPARE(second.variables().Target, 1);
-        QVERIFY(second.Option2->isChecked());
-        QVERIFY(second.Option4->isChecked());
-        QVERIFY(!second.Option1->isChecked());
-        QCOMPARE(second.Text1->text(), QStringLiteral("Hero"));
+        QVERIFY(fixtures::Option2(second)->isChecked());
+        QVERIFY(fixtures::Option4(second)->isChecked());
+        QVERIFY(!fixtures::Option1(second)->isChecked());
+        QCOMPARE(fixtures::Text1(second)->text(), QStringLiteral("Hero"));
 
         // The real dialog opens in that folder.
         QString shownFolder;
@@ -182,8 +183,8 @@ private slots:
         Form1 form([](QWidget*) { return QString(); });
         QCOMPARE(form.variables().ColorMode, 0);
         QCOMPARE(form.variables().Target, 0);
-        QVERIFY(form.Option1->isChecked());
-        QVERIFY(form.Option3->isChecked());
+        QVERIFY(fixtures::Option1(form)->isChecked());
+        QVERIFY(fixtures::Option3(form)->isChecked());
         QCOMPARE(Form1::lastImageFolder(), QString());
     }
 
@@ -213,39 +214,39 @@ private slots:
         QApplication::setWheelScrollLines(3);
         auto form = makeForm();
         QVERIFY(form->openImage(fixtures::saveImage(dir_, "big.bmp", fixtures::namedPicture(1000, 1000))));
-        QCOMPARE(form->VScroll1->pageStep(), 90);
-        form->HScroll1->setValue(50);
-        form->VScroll1->setValue(50);
-        QTest::mousePress(form->Picture1, Qt::LeftButton, {}, fixtures::viewPoint(*form, 9, 9));
-        QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, fixtures::viewPoint(*form, 41, 41));
+        QCOMPARE(fixtures::VScroll1(*form)->pageStep(), 90);
+        fixtures::HScroll1(*form)->setValue(50);
+        fixtures::VScroll1(*form)->setValue(50);
+        QTest::mousePress(fixtures::Picture1(*form), Qt::LeftButton, {}, fixtures::viewPoint(*form, 9, 9));
+        QTest::mouseRelease(fixtures::Picture1(*form), Qt::LeftButton, {}, fixtures::viewPoint(*form, 41, 41));
         QCOMPARE(form->variables().sel.SelState, 1);
 
         for (const QPoint turn : turns) {
             turnWheel(*form, turn, modifiers);
         }
-        QCOMPARE(form->HScroll1->value(), h);
-        QCOMPARE(form->VScroll1->value(), v);
+        QCOMPARE(fixtures::HScroll1(*form)->value(), h);
+        QCOMPARE(fixtures::VScroll1(*form)->value(), v);
         // A scroll clears the box, as every scroll does; the view shows the new clip.
         const bool scrolled = h != 50 || v != 50;
         QCOMPARE(form->variables().sel.SelState, scrolled ? 0 : 1);
-        QCOMPARE(form->Picture1->colorAt(4 * 20 + 2, 4 * 20 + 2),
-                 fixtures::viewColorOf(fixtures::namedPixel(h + 20, v + 20)));
+        QCOMPARE(fixtures::Picture1(*form)->colorAt(4 * 20 + 2, 4 * 20 + 2),
+                 trimconv::viewColor(fixtures::namedPixel(h + 20, v + 20)));
     }
 
     void optionDownStandsOut() {
         auto form = makeForm();
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-        for (const auto& [down, up] :
-             {std::pair{form->Option1, form->Option2}, std::pair{form->Option3, form->Option4}}) {
+        for (const auto& [down, up] : {std::pair{fixtures::Option1(*form), fixtures::Option2(*form)},
+                                       std::pair{fixtures::Option3(*form), fixtures::Option4(*form)}}) {
             QVERIFY(down->isChecked());
             QVERIFY(down->isCheckable());
             // Far apart, not the two near-whites of a plain toggle button.
             QVERIFY2(meanLightness(up) - meanLightness(down) > 60,
                      qPrintable(QStringLiteral("%1 vs %2").arg(meanLightness(down)).arg(meanLightness(up))));
         }
-        form->Option2->click();
-        QVERIFY(meanLightness(form->Option1) - meanLightness(form->Option2) > 60);
+        fixtures::Option2(*form)->click();
+        QVERIFY(meanLightness(fixtures::Option1(*form)) - meanLightness(fixtures::Option2(*form)) > 60);
     }
 
     void cancelInTheResultWindowsQuestionKeepsTheProgramOpen() {
@@ -255,9 +256,9 @@ private slots:
             ++asked;
             return QMessageBox::Cancel;
         });
-        QTest::mousePress(form->Picture1, Qt::LeftButton, {}, fixtures::viewPoint(*form, 1, 1));
-        QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, fixtures::viewPoint(*form, 9, 9));
-        form->Command3->click();
+        QTest::mousePress(fixtures::Picture1(*form), Qt::LeftButton, {}, fixtures::viewPoint(*form, 1, 1));
+        QTest::mouseRelease(fixtures::Picture1(*form), Qt::LeftButton, {}, fixtures::viewPoint(*form, 9, 9));
+        fixtures::Command3(*form)->click();
         const std::string text = form->form2()->resultText();
         QVERIFY(!text.empty());
         QVERIFY(!form->close());
@@ -269,19 +270,20 @@ private slots:
 
     void emptyViewSaysHowToOpenAnImage() {
         auto form = makeForm();
-        const auto* view = form->Picture1;
+        const auto* view = fixtures::Picture1(*form);
         QVERIFY(view->showsEmptyHint());
         // Shown on the screen ...
-        const QImage shown = form->Picture1->grab(QRect(view->clientOrigin(), view->backing().size())).toImage();
+        const QImage shown =
+            fixtures::Picture1(*form)->grab(QRect(view->clientOrigin(), view->backing().size())).toImage();
         QImage white(view->backing().size(), QImage::Format_RGB32);
         white.fill(Qt::white);
         QVERIFY(shown.convertToFormat(QImage::Format_RGB32) != white);
         // ... but not on the surface the conversion reads: still the plain background.
         QCOMPARE(view->backing(), white);
         QCOMPARE(view->colorAt(view->clientWidth() / 2, view->clientHeight() / 2), 0xFFFFFF);
-        QTest::mousePress(form->Picture1, Qt::LeftButton, {}, fixtures::viewPoint(*form, 1, 1));
-        QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, fixtures::viewPoint(*form, 580, 370));
-        form->Command3->click();
+        QTest::mousePress(fixtures::Picture1(*form), Qt::LeftButton, {}, fixtures::viewPoint(*form, 1, 1));
+        QTest::mouseRelease(fixtures::Picture1(*form), Qt::LeftButton, {}, fixtures::viewPoint(*form, 580, 370));
+        fixtures::Command3(*form)->click();
         // Every value after the size line is 0x00: nothing of the hint was read.
         const QStringList lines = QString::fromStdString(form->form2()->resultText()).split(QStringLiteral("\r\n"));
         QVERIFY(lines.size() > 4);
@@ -294,7 +296,8 @@ private slots:
         // The first picture takes its place for good.
         QVERIFY(form->openImage(fixtures::saveImage(dir_, "hint.bmp", fixtures::namedPicture(300, 200))));
         QVERIFY(!view->showsEmptyHint());
-        const QImage picture = form->Picture1->grab(QRect(view->clientOrigin(), view->backing().size())).toImage();
+        const QImage picture =
+            fixtures::Picture1(*form)->grab(QRect(view->clientOrigin(), view->backing().size())).toImage();
         QCOMPARE(picture.convertToFormat(QImage::Format_RGB32), view->backing());
     }
 };

@@ -1,6 +1,7 @@
 // The main window: layout, start-up, loading, scrolling, settings, bad files, drops and the
 // conversion started from the window.
 #include "fixtures.h"
+#include "test_files.h"
 
 #include "Form3.h"
 #include "picture_loading.h"
@@ -47,22 +48,23 @@ struct Snapshot {
 
     static Snapshot of(const Form1& form) {
         Snapshot s;
-        s.view = form.Picture1->backing().copy();
+        s.view = fixtures::Picture1(form)->backing().copy();
         s.image = form.pictureClip().image.cacheKey();
         s.clipOrigin = form.pictureClip().clipOrigin;
         s.clipSize = form.pictureClip().clipSize;
         s.stretchSize = form.pictureClip().stretchSize;
-        s.hValue = form.HScroll1->value();
-        s.hMax = form.HScroll1->maximum();
-        s.hPage = form.HScroll1->pageStep();
-        s.hShown = !form.HScroll1->isHidden();
-        s.vValue = form.VScroll1->value();
-        s.vMax = form.VScroll1->maximum();
-        s.vPage = form.VScroll1->pageStep();
-        s.vShown = !form.VScroll1->isHidden();
+        s.hValue = fixtures::HScroll1(form)->value();
+        s.hMax = fixtures::HScroll1(form)->maximum();
+        s.hPage = fixtures::HScroll1(form)->pageStep();
+        s.hShown = !fixtures::HScroll1(form)->isHidden();
+        s.vValue = fixtures::VScroll1(form)->value();
+        s.vMax = fixtures::VScroll1(form)->maximum();
+        s.vPage = fixtures::VScroll1(form)->pageStep();
+        s.vShown = !fixtures::VScroll1(form)->isHidden();
         s.vars = form.variables();
         return s;
     }
+    // Compares with QCOMPARE: callers check QTest::currentTestFailed() afterwards.
     void compare(const Snapshot& o) const {
         QCOMPARE(view, o.view);
         QCOMPARE(image, o.image);
@@ -90,35 +92,10 @@ struct Snapshot {
 void dragBox(Form1& form, int x1, int y1, int x2, int y2) {
     QMouseEvent arrive(QEvent::MouseMove, QPointF(viewPoint(form, x1 * 4 + 1, y1 * 4 + 1)), QPointF(), Qt::NoButton,
                        Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(form.Picture1, &arrive);
-    QTest::mousePress(form.Picture1, Qt::LeftButton, {}, viewPoint(form, x1 * 4 + 1, y1 * 4 + 1));
-    QTest::mouseMove(form.Picture1, viewPoint(form, x2 * 4 + 1, y2 * 4 + 1));
-    QTest::mouseRelease(form.Picture1, Qt::LeftButton, {}, viewPoint(form, x2 * 4 + 1, y2 * 4 + 1));
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes) {
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-// A BMP header that declares a 24-bit image of the given size, with no pixels after it.
-QByteArray bmpHeader(qint32 width, qint32 height) {
-    QByteArray h(54, '\0');
-    auto put32 = [&h](int at, qint32 v) {
-        for (int i = 0; i < 4; ++i) {
-            h[at + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
-        }
-    };
-    h[0] = 'B';
-    h[1] = 'M';
-    put32(2, 54 + 3 * width * height);
-    put32(10, 54);
-    put32(14, 40);
-    put32(18, width);
-    put32(22, height);
-    h[26] = 1;
-    h[28] = 24;
-    return h;
+    QApplication::sendEvent(fixtures::Picture1(form), &arrive);
+    QTest::mousePress(fixtures::Picture1(form), Qt::LeftButton, {}, viewPoint(form, x1 * 4 + 1, y1 * 4 + 1));
+    QTest::mouseMove(fixtures::Picture1(form), viewPoint(form, x2 * 4 + 1, y2 * 4 + 1));
+    QTest::mouseRelease(fixtures::Picture1(form), Qt::LeftButton, {}, viewPoint(form, x2 * 4 + 1, y2 * 4 + 1));
 }
 
 QMessageBox* loadError(const Form1& form) {
@@ -153,11 +130,12 @@ private slots:
         QFETCH(QString, control);
         QFETCH(QRect, geometry);
         auto form = makeForm();
-        const std::map<QString, QWidget*> controls = {{"Picture1", form->Picture1}, {"Text1", form->Text1},
-                                                      {"Label9", form->Label9},     {"Frame2", form->Frame2},
-                                                      {"Option2", form->Option2},   {"Command3", form->Command3},
-                                                      {"VScroll1", form->VScroll1}, {"HScroll1", form->HScroll1},
-                                                      {"Label8", form->Label8},     {"StatusBar1", form->StatusBar1}};
+        const std::map<QString, QWidget*> controls = {
+            {"Picture1", fixtures::Picture1(*form)}, {"Text1", fixtures::Text1(*form)},
+            {"Label9", fixtures::Label9(*form)},     {"Frame2", fixtures::Frame2(*form)},
+            {"Option2", fixtures::Option2(*form)},   {"Command3", fixtures::Command3(*form)},
+            {"VScroll1", fixtures::VScroll1(*form)}, {"HScroll1", fixtures::HScroll1(*form)},
+            {"Label8", fixtures::Label8(*form)},     {"StatusBar1", fixtures::StatusBar1(*form)}};
         QCOMPARE(controls.at(control)->geometry(), geometry);
     }
 
@@ -169,23 +147,25 @@ private slots:
         QVERIFY(form->centralWidget()->y() >= form->menuBar()->height());
         QCOMPARE(form->minimumSize(), form->maximumSize());
         QVERIFY(!(form->windowFlags() & Qt::WindowMaximizeButtonHint));
-        QCOMPARE(form->mnuFile->text(), QStringLiteral("ファイル"));
-        QCOMPARE(form->Command3->text(), QStringLiteral("変換"));
-        QCOMPARE(form->Label9->text(), QStringLiteral("ラベル名"));
-        QCOMPARE(form->Text1->text(), QStringLiteral("Name"));
-        QCOMPARE(form->Frame1->title(), QStringLiteral("Color"));
-        QCOMPARE(form->Option4->text(), QStringLiteral("C-Bit"));
-        QCOMPARE(form->Label5->text(), QStringLiteral("WX:"));
-        QCOMPARE(form->Label3->alignment() & Qt::AlignRight, Qt::AlignRight);
-        QCOMPARE(form->Label3->text(), QString());
-        QCOMPARE(QSize(form->Picture1->clientWidth(), form->Picture1->clientHeight()), QSize(589, 381));
+        QCOMPARE(fixtures::mnuFile(*form)->text(), QStringLiteral("ファイル"));
+        QCOMPARE(fixtures::Command3(*form)->text(), QStringLiteral("変換"));
+        QCOMPARE(fixtures::Label9(*form)->text(), QStringLiteral("ラベル名"));
+        QCOMPARE(fixtures::Text1(*form)->text(), QStringLiteral("Name"));
+        QCOMPARE(fixtures::Frame1(*form)->title(), QStringLiteral("Color"));
+        QCOMPARE(fixtures::Option4(*form)->text(), QStringLiteral("C-Bit"));
+        QCOMPARE(fixtures::Label5(*form)->text(), QStringLiteral("WX:"));
+        QCOMPARE(fixtures::Label3(*form)->alignment() & Qt::AlignRight, Qt::AlignRight);
+        QCOMPARE(fixtures::Label3(*form)->text(), QString());
+        QCOMPARE(QSize(fixtures::Picture1(*form)->clientWidth(), fixtures::Picture1(*form)->clientHeight()),
+                 QSize(589, 381));
         QCOMPARE(form->ViewW(), 147);
         QCOMPARE(form->ViewH(), 95);
         // The caption is not cut off, whatever face stands in for the layout's.
-        QVERIFY(QFontMetrics(form->Label9->font()).horizontalAdvance(form->Label9->text()) <=
-                form->Label9->contentsRect().width());
+        QVERIFY(QFontMetrics(fixtures::Label9(*form)->font()).horizontalAdvance(fixtures::Label9(*form)->text()) <=
+                fixtures::Label9(*form)->contentsRect().width());
         // The Japanese captions have glyphs in the faces the fonts fall back to.
-        for (QWidget* w : std::initializer_list<QWidget*>{form->Label9, form->Command3, form->Label3}) {
+        for (QWidget* w : std::initializer_list<QWidget*>{fixtures::Label9(*form), fixtures::Command3(*form),
+                                                          fixtures::Label3(*form)}) {
             QVERIFY2(QFontMetrics(w->font()).inFont(QChar(0x5909)), qPrintable(QFontInfo(w->font()).family()));
         }
     }
@@ -215,23 +195,24 @@ private slots:
         QCOMPARE(form.variables().sel.StartX, -1);
         QCOMPARE(form.variables().ColorMode, 0);
         QCOMPARE(form.variables().Target, 0);
-        QVERIFY(form.Option1->isChecked());
-        QVERIFY(form.Option3->isChecked());
+        QVERIFY(fixtures::Option1(form)->isChecked());
+        QVERIFY(fixtures::Option3(form)->isChecked());
         if (cancel) {
             // An empty view, and the scroll bars keep their designed ranges.
             QVERIFY(form.pictureClip().image.isNull());
-            QCOMPARE(form.Picture1->colorAt(2, 2), 0xFFFFFF);
-            QCOMPARE(form.HScroll1->maximum(), 100);
-            QCOMPARE(form.HScroll1->pageStep(), 100);
-            QCOMPARE(form.VScroll1->maximum(), 327);
-            QCOMPARE(form.VScroll1->pageStep(), 16);
-            QVERIFY(!form.HScroll1->isHidden());
+            QCOMPARE(fixtures::Picture1(form)->colorAt(2, 2), 0xFFFFFF);
+            QCOMPARE(fixtures::HScroll1(form)->maximum(), 100);
+            QCOMPARE(fixtures::HScroll1(form)->pageStep(), 100);
+            QCOMPARE(fixtures::VScroll1(form)->maximum(), 327);
+            QCOMPARE(fixtures::VScroll1(form)->pageStep(), 16);
+            QVERIFY(!fixtures::HScroll1(form)->isHidden());
         } else {
             QCOMPARE(form.pictureClip().image.size(), QSize(20, 10));
-            QCOMPARE(form.Picture1->colorAt(4 * 7 + 2, 4 * 3 + 2), fixtures::viewColorOf(fixtures::namedPixel(7, 3)));
+            QCOMPARE(fixtures::Picture1(form)->colorAt(4 * 7 + 2, 4 * 3 + 2),
+                     trimconv::viewColor(fixtures::namedPixel(7, 3)));
         }
         // The file command asks again.
-        form.mnuFile->trigger();
+        fixtures::mnuFile(form)->trigger();
         QCOMPARE(asked, 2);
     }
 
@@ -257,22 +238,22 @@ private slots:
         const QString path =
             fixtures::saveImage(dir_, "load.bmp", fixtures::namedPicture(image.width(), image.height()));
         QVERIFY(form->openImage(path));
-        QCOMPARE(form->HScroll1->maximum(), hMax);
-        QCOMPARE(form->VScroll1->maximum(), vMax);
-        QCOMPARE(form->HScroll1->isHidden(), hMax == 0);
-        QCOMPARE(form->VScroll1->isHidden(), vMax == 0);
+        QCOMPARE(fixtures::HScroll1(*form)->maximum(), hMax);
+        QCOMPARE(fixtures::VScroll1(*form)->maximum(), vMax);
+        QCOMPARE(fixtures::HScroll1(*form)->isHidden(), hMax == 0);
+        QCOMPARE(fixtures::VScroll1(*form)->isHidden(), vMax == 0);
         if (hMax > 0) {
-            QCOMPARE(form->HScroll1->pageStep(), 139);
+            QCOMPARE(fixtures::HScroll1(*form)->pageStep(), 139);
         }
         if (vMax > 0) {
-            QCOMPARE(form->VScroll1->pageStep(), 90);
+            QCOMPARE(fixtures::VScroll1(*form)->pageStep(), 90);
         }
-        const auto* view = form->Picture1;
+        const auto* view = fixtures::Picture1(*form);
         // The picture's last whole cell, and background just past the picture.
         const int cols = std::min(image.width(), 147);
         const int rows = std::min(image.height(), 95);
         QCOMPARE(view->colorAt(4 * cols - 2, 4 * rows - 2),
-                 fixtures::viewColorOf(fixtures::namedPixel(cols - 1, rows - 1)));
+                 trimconv::viewColor(fixtures::namedPixel(cols - 1, rows - 1)));
         if (drawn.width() < 589) {
             QCOMPARE(view->colorAt(drawn.width(), 0), 0xFFFFFF);
         }
@@ -280,12 +261,12 @@ private slots:
             QCOMPARE(view->colorAt(0, drawn.height()), 0xFFFFFF);
         }
         // Scrolled to the far end the view shows the image's last columns and rows.
-        form->HScroll1->setValue(hMax);
-        form->VScroll1->setValue(vMax);
+        fixtures::HScroll1(*form)->setValue(hMax);
+        fixtures::VScroll1(*form)->setValue(vMax);
         for (int c = 0; c < cols; ++c) {
             for (const int r : {0, rows - 1}) {
                 QCOMPARE(view->colorAt(4 * c + 2, 4 * r + 2),
-                         fixtures::viewColorOf(fixtures::namedPixel(hMax + c, vMax + r)));
+                         trimconv::viewColor(fixtures::namedPixel(hMax + c, vMax + r)));
             }
         }
     }
@@ -295,54 +276,54 @@ private slots:
         QVERIFY(form->openImage(fixtures::saveImage(dir_, "wide.bmp", fixtures::namedPicture(300, 120))));
         dragBox(*form, 1, 1, 5, 5);
         QCOMPARE(form->variables().sel.SelState, 1);
-        form->HScroll1->setValue(153);
+        fixtures::HScroll1(*form)->setValue(153);
         QCOMPARE(form->variables().sel.SelState, 0);
         // Columns 153..299 at the sample points, and no box left behind.
         for (int c = 0; c < 147; ++c) {
             for (int r = 0; r < 4; ++r) {
-                QCOMPARE(form->Picture1->colorAt(4 * c + 2, 4 * r + 2),
-                         fixtures::viewColorOf(fixtures::namedPixel(153 + c, r)));
+                QCOMPARE(fixtures::Picture1(*form)->colorAt(4 * c + 2, 4 * r + 2),
+                         trimconv::viewColor(fixtures::namedPixel(153 + c, r)));
             }
         }
-        const QImage shown = form->Picture1->backing().copy();
+        const QImage shown = fixtures::Picture1(*form)->backing().copy();
         form->RefreshView();
-        QCOMPARE(form->Picture1->backing(), shown);
+        QCOMPARE(fixtures::Picture1(*form)->backing(), shown);
         // A convert press now does nothing, until a new box is drawn.
-        form->Command3->click();
+        fixtures::Command3(*form)->click();
         QCOMPARE(form->form2()->resultText(), std::string());
         QVERIFY(!form->form2()->isVisible());
         // The pointer read-outs add the scroll values.
-        form->VScroll1->setValue(7);
-        QTest::mousePress(form->Picture1, Qt::LeftButton, {}, viewPoint(*form, 4 * 10 + 1, 4 * 3 + 1));
-        QTest::mouseMove(form->Picture1, viewPoint(*form, 4 * 12 + 3, 4 * 4));
-        QCOMPARE(form->Label3->text(), QStringLiteral("165"));
-        QCOMPARE(form->Label4->text(), QStringLiteral("11"));
-        QTest::mouseRelease(form->Picture1, Qt::LeftButton, {}, viewPoint(*form, 4 * 12 + 3, 4 * 4));
+        fixtures::VScroll1(*form)->setValue(7);
+        QTest::mousePress(fixtures::Picture1(*form), Qt::LeftButton, {}, viewPoint(*form, 4 * 10 + 1, 4 * 3 + 1));
+        QTest::mouseMove(fixtures::Picture1(*form), viewPoint(*form, 4 * 12 + 3, 4 * 4));
+        QCOMPARE(fixtures::Label3(*form)->text(), QStringLiteral("165"));
+        QCOMPARE(fixtures::Label4(*form)->text(), QStringLiteral("11"));
+        QTest::mouseRelease(fixtures::Picture1(*form), Qt::LeftButton, {}, viewPoint(*form, 4 * 12 + 3, 4 * 4));
     }
 
     void scrollingBeforeAnyImageHarmsNothing() {
         auto form = makeForm();
-        form->HScroll1->setValue(100);
-        form->VScroll1->setValue(327);
-        QCOMPARE(form->HScroll1->maximum(), 100);
-        QCOMPARE(form->Picture1->colorAt(300, 200), 0xFFFFFF);
-        QCOMPARE(form->Picture1->colorAt(0, 0), 0xFFFFFF);
+        fixtures::HScroll1(*form)->setValue(100);
+        fixtures::VScroll1(*form)->setValue(327);
+        QCOMPARE(fixtures::HScroll1(*form)->maximum(), 100);
+        QCOMPARE(fixtures::Picture1(*form)->colorAt(300, 200), 0xFFFFFF);
+        QCOMPARE(fixtures::Picture1(*form)->colorAt(0, 0), 0xFFFFFF);
         QVERIFY(form->pictureClip().image.isNull());
     }
 
     void loadResetsScrollAndSelection() {
         auto form = makeForm();
         QVERIFY(form->openImage(fixtures::saveImage(dir_, "a.bmp", fixtures::namedPicture(300, 200))));
-        form->HScroll1->setValue(40);
-        form->VScroll1->setValue(30);
+        fixtures::HScroll1(*form)->setValue(40);
+        fixtures::VScroll1(*form)->setValue(30);
         dragBox(*form, 2, 2, 6, 6);
         QVERIFY(form->openImage(fixtures::saveImage(dir_, "b.bmp", fixtures::namedPicture(400, 300))));
-        QCOMPARE(form->HScroll1->value(), 0);
-        QCOMPARE(form->VScroll1->value(), 0);
-        QCOMPARE(form->HScroll1->maximum(), 253);
+        QCOMPARE(fixtures::HScroll1(*form)->value(), 0);
+        QCOMPARE(fixtures::VScroll1(*form)->value(), 0);
+        QCOMPARE(fixtures::HScroll1(*form)->maximum(), 253);
         QCOMPARE(form->variables().sel.SelState, 0);
         // The box went with the old picture.
-        QCOMPARE(form->Picture1->colorAt(10, 10), fixtures::viewColorOf(fixtures::namedPixel(2, 2)));
+        QCOMPARE(fixtures::Picture1(*form)->colorAt(10, 10), trimconv::viewColor(fixtures::namedPixel(2, 2)));
     }
 
     void badFileChangesNothing_data() {
@@ -366,60 +347,63 @@ private slots:
             fixtures::namedPicture(40, 40).save(&buffer, "BMP");
         }
         if (kind == "text") {
-            QVERIFY(writeFile(path, "just some words\n"));
+            QVERIFY(testsupport::writeFile(path, "just some words\n"));
         } else if (kind == "truncated") {
-            QVERIFY(writeFile(path, good.left(40)));
+            QVERIFY(testsupport::writeFile(path, good.left(40)));
         } else if (kind == "empty") {
-            QVERIFY(writeFile(path, {}));
+            QVERIFY(testsupport::writeFile(path, {}));
         } else if (kind == "folder") {
             QVERIFY(QDir(bad.path()).mkdir("folder.bmp"));
             path = bad.filePath("folder.bmp");
         } else if (kind == "unreadable") {
-            QVERIFY(writeFile(path, good));
+            QVERIFY(testsupport::writeFile(path, good));
             QFile::setPermissions(path, QFileDevice::WriteOwner);
             if (QFileInfo(path).isReadable()) {
                 QSKIP("this user reads every file");
             }
         } else if (kind == "huge") {
-            QVERIFY(writeFile(path, bmpHeader(20000, 10)));
+            QVERIFY(testsupport::writeFile(path, testsupport::bmpFile({20000, 10})));
         }
         const QString reason = trimconv::loadPicture(path).error;
         QVERIFY(!reason.isEmpty());
 
         auto form = makeForm();
         QVERIFY(form->openImage(fixtures::saveImage(dir_, "kept.bmp", fixtures::namedPicture(300, 200))));
-        form->HScroll1->setValue(20);
+        fixtures::HScroll1(*form)->setValue(20);
         dragBox(*form, 3, 4, 9, 8);
         const Snapshot before = Snapshot::of(*form);
 
         QVERIFY(!form->openImage(path));
         Snapshot::of(*form).compare(before);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QMessageBox* box = loadError(*form);
         QVERIFY(box != nullptr);
         QVERIFY2(box->text().contains(QFileInfo(path).fileName()), qPrintable(box->text()));
         QVERIFY2(box->text().contains(reason), qPrintable(box->text()));
         box->close();
         // The box still converts the same cells.
-        form->Command3->click();
+        fixtures::Command3(*form)->click();
         QVERIFY(!form->form2()->resultText().empty());
     }
 
     void optionsSetModeAndTarget() {
         auto form = makeForm();
-        form->Option2->click();
+        fixtures::Option2(*form)->click();
         QCOMPARE(form->variables().ColorMode, 1);
-        QVERIFY(!form->Option1->isChecked());
-        form->Option1->click();
+        QVERIFY(!fixtures::Option1(*form)->isChecked());
+        fixtures::Option1(*form)->click();
         QCOMPARE(form->variables().ColorMode, 0);
-        QVERIFY(!form->Option2->isChecked());
+        QVERIFY(!fixtures::Option2(*form)->isChecked());
         // Pressing the one already down keeps it down.
-        form->Option1->click();
-        QVERIFY(form->Option1->isChecked());
+        fixtures::Option1(*form)->click();
+        QVERIFY(fixtures::Option1(*form)->isChecked());
         QCOMPARE(form->variables().ColorMode, 0);
-        form->Option4->click();
+        fixtures::Option4(*form)->click();
         QCOMPARE(form->variables().Target, 1);
-        QVERIFY(!form->Option3->isChecked());
-        form->Option3->click();
+        QVERIFY(!fixtures::Option3(*form)->isChecked());
+        fixtures::Option3(*form)->click();
         QCOMPARE(form->variables().Target, 0);
         QCOMPARE(form->variables().ColorMode, 0);
     }
@@ -457,14 +441,14 @@ private slots:
         }
         auto form = makeForm();
         QVERIFY(form->openImage(fixtures::saveImage(dir_, "cells.bmp", picture)));
-        form->HScroll1->setValue(scroll);
+        fixtures::HScroll1(*form)->setValue(scroll);
         if (tcpCbit) {
-            form->Option2->click();
-            form->Option4->click();
+            fixtures::Option2(*form)->click();
+            fixtures::Option4(*form)->click();
         }
-        form->Text1->setText(name);
+        fixtures::Text1(*form)->setText(name);
         dragBox(*form, 0, 0, 4, 3);
-        form->Command3->click();
+        fixtures::Command3(*form)->click();
         QCOMPARE(QString::fromStdString(form->form2()->resultText()), expected);
         QVERIFY(form->form2()->isVisible());
         QVERIFY(!form->form3()->isVisible());
@@ -487,12 +471,12 @@ private slots:
             dropped = QUrl::fromLocalFile(fixtures::saveImage(dir_, "dropped.bmp", fixtures::namedPicture(200, 100)));
         } else if (url == "bad") {
             const QString path = dir_.filePath("dropped.txt");
-            QVERIFY(writeFile(path, "not a picture"));
+            QVERIFY(testsupport::writeFile(path, "not a picture"));
             dropped = QUrl::fromLocalFile(path);
         }
         auto form = makeForm();
         QVERIFY(form->openImage(fixtures::saveImage(dir_, "before.bmp", fixtures::namedPicture(300, 200))));
-        form->HScroll1->setValue(12);
+        fixtures::HScroll1(*form)->setValue(12);
         dragBox(*form, 1, 1, 3, 3);
         const Snapshot before = Snapshot::of(*form);
 
@@ -508,11 +492,14 @@ private slots:
         }
         if (loads) {
             QCOMPARE(form->pictureClip().image.size(), QSize(200, 100));
-            QCOMPARE(form->HScroll1->value(), 0);
+            QCOMPARE(fixtures::HScroll1(*form)->value(), 0);
             QCOMPARE(form->variables().sel.SelState, 0);
             QVERIFY(loadError(*form) == nullptr);
         } else {
             Snapshot::of(*form).compare(before);
+            if (QTest::currentTestFailed()) {
+                return;
+            }
             QCOMPARE(loadError(*form) != nullptr, accepted);
         }
     }
@@ -522,7 +509,7 @@ private slots:
         // The text was never copied: the result window asks, and the answer here lets it go.
         form->form2()->setDiscardQuestion([](QWidget*) { return QMessageBox::Discard; });
         dragBox(*form, 0, 0, 2, 2);
-        form->Command3->click();
+        fixtures::Command3(*form)->click();
         QVERIFY(form->form2()->isVisible());
         QVERIFY(!form->form2()->resultText().empty());
         QVERIFY(form->close());

@@ -1,6 +1,8 @@
 // The picture view on its own: backing image, outlines, colour read-back and mouse reports.
 #include "picture_view.h"
 
+#include <QPaintEvent>
+#include <QRegion>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -22,6 +24,25 @@ QImage noisePicture(int width, int height) {
     }
     return image;
 }
+
+// The regions of the paint events a widget receives. grab() renders everything whatever was
+// marked dirty, so only the paint events show what reaches the screen.
+class PaintRecorder : public QObject {
+public:
+    explicit PaintRecorder(QWidget& widget) : widget_(widget) { widget.installEventFilter(this); }
+    QRegion painted;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &widget_ && event->type() == QEvent::Paint) {
+            painted += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+
+private:
+    QWidget& widget_;
+};
 
 } // namespace
 
@@ -209,6 +230,31 @@ private slots:
         view.drawOutline(4, 4, 21, 13);
         const QImage shown = view.grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(shown.copy(view.contentsRect()), view.backing());
+    }
+
+    // Each change marks its own area dirty: without it the screen keeps the old pixels.
+    void changesRepaintWhatTheyChange() {
+        PictureView view;
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        PaintRecorder recorder(view);
+        const QPoint origin = view.clientOrigin();
+
+        view.drawOutline(10, 20, 30, 40);
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.painted.isEmpty(), 2000);
+        for (const QPoint corner : {QPoint(10, 20), QPoint(30, 20), QPoint(10, 40), QPoint(30, 40), QPoint(20, 20),
+                                    QPoint(10, 30), QPoint(30, 30), QPoint(20, 40)}) {
+            QVERIFY2(recorder.painted.contains(corner + origin),
+                     qPrintable(QStringLiteral("outline pixel %1, %2 not repainted").arg(corner.x()).arg(corner.y())));
+        }
+        QVERIFY2(!recorder.painted.contains(QPoint(300, 300) + origin), "an outline repaints the whole view");
+
+        recorder.painted = QRegion();
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::black);
+        view.setPicture(picture, QRect(0, 0, 4, 4), QSize(589, 381));
+        QTRY_VERIFY_WITH_TIMEOUT(!recorder.painted.isEmpty(), 2000);
+        QVERIFY2(recorder.painted.contains(view.contentsRect()), "a new picture leaves part of the view unpainted");
     }
 };
 

@@ -47,9 +47,10 @@ QImage expectedView(const Boxes& boxes) {
 // hovers there, as a real one does: the view tracks it and the band erase relies on that.
 void hover(Form1& form, QPoint at) {
     QMouseEvent move(QEvent::MouseMove, QPointF(at), QPointF(), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
-    QApplication::sendEvent(form.Picture1, &move);
+    QApplication::sendEvent(fixtures::Picture1(form), &move);
 }
 
+// Fails through QVERIFY/QFAIL: callers check QTest::currentTestFailed() afterwards.
 void play(Form1& form, const QString& script) {
     Qt::MouseButtons held;
     for (const QString& step : script.split(';')) {
@@ -69,17 +70,17 @@ void play(Form1& form, const QString& script) {
             held &= what.startsWith('R') ? ~Qt::MouseButtons(Qt::RightButton) : ~Qt::MouseButtons(Qt::LeftButton);
         }
         if (what == "L+") {
-            QTest::mousePress(form.Picture1, Qt::LeftButton, {}, at);
+            QTest::mousePress(fixtures::Picture1(form), Qt::LeftButton, {}, at);
         } else if (what == "L-") {
-            QTest::mouseRelease(form.Picture1, Qt::LeftButton, {}, at);
+            QTest::mouseRelease(fixtures::Picture1(form), Qt::LeftButton, {}, at);
         } else if (what == "R+") {
-            QTest::mousePress(form.Picture1, Qt::RightButton, {}, at);
+            QTest::mousePress(fixtures::Picture1(form), Qt::RightButton, {}, at);
         } else if (what == "R-") {
-            QTest::mouseRelease(form.Picture1, Qt::RightButton, {}, at);
+            QTest::mouseRelease(fixtures::Picture1(form), Qt::RightButton, {}, at);
         } else if (what == "D") {
-            QTest::mouseDClick(form.Picture1, Qt::LeftButton, {}, at);
+            QTest::mouseDClick(fixtures::Picture1(form), Qt::LeftButton, {}, at);
         } else if (what == "M") {
-            QTest::mouseMove(form.Picture1, at);
+            QTest::mouseMove(fixtures::Picture1(form), at);
         } else {
             QFAIL(qPrintable("unknown step " + step));
         }
@@ -164,13 +165,16 @@ private slots:
         QFETCH(QString, size);
         auto form = makeForm();
         play(*form, script);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         const auto& v = form->variables();
         QCOMPARE(QList<int>({v.sel.StartX, v.sel.StartY, v.sel.EndX, v.sel.EndY}), corners);
         QCOMPARE(int{v.sel.SelState}, SelState);
         QCOMPARE(int{v.Moving}, Moving);
-        QCOMPARE(form->Label7->text() + " " + form->Label8->text(), size);
+        QCOMPARE(fixtures::Label7(*form)->text() + " " + fixtures::Label8(*form)->text(), size);
         const QImage want = expectedView(shown);
-        const QImage& got = form->Picture1->backing();
+        const QImage& got = fixtures::Picture1(*form)->backing();
         if (got != want) {
             for (int y = 0; y < 381; ++y) {
                 for (int x = 0; x < 589; ++x) {
@@ -198,12 +202,12 @@ private slots:
         QFETCH(QString, readout);
         auto form = makeForm();
         // No button held: the read-outs follow, nothing is drawn.
-        QMouseEvent move(QEvent::MouseMove, QPointF(form->Picture1->clientOrigin()) + at, QPointF(), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(form->Picture1, &move);
-        QCOMPARE(form->Label3->text() + " " + form->Label4->text(), readout);
-        QCOMPARE(form->Label7->text(), QString());
-        QCOMPARE(form->Picture1->backing(), expectedView({}));
+        QMouseEvent move(QEvent::MouseMove, QPointF(fixtures::Picture1(*form)->clientOrigin()) + at, QPointF(),
+                         Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(fixtures::Picture1(*form), &move);
+        QCOMPARE(fixtures::Label3(*form)->text() + " " + fixtures::Label4(*form)->text(), readout);
+        QCOMPARE(fixtures::Label7(*form)->text(), QString());
+        QCOMPARE(fixtures::Picture1(*form)->backing(), expectedView({}));
     }
 
     void doubleClickConverts_data() {
@@ -223,6 +227,9 @@ private slots:
         QFETCH(QString, result);
         auto form = makeForm();
         play(*form, script);
+        if (QTest::currentTestFailed()) {
+            return;
+        }
         QCOMPARE(QString::fromStdString(form->form2()->resultText()), result);
         QCOMPARE(form->form2()->isVisible(), !result.isEmpty());
     }
@@ -230,10 +237,15 @@ private slots:
     void boxesNeverTouchTheSamplePoints() {
         // Whatever boxes are drawn, the colour at offset 2 of every cell stays the picture's.
         auto form = makeForm();
-        const QImage before = form->Picture1->backing().copy();
-        play(*form, "L+ 3 4; M 50 60; M 146 94; M -2 -2; M 70 20");
-        play(*form, "R+ 0 0; R- 0 0; L+ 100 80; M 20 10");
-        const QImage& now = form->Picture1->backing();
+        const QImage before = fixtures::Picture1(*form)->backing().copy();
+        for (const char* script :
+             {"L+ 3 4; M 50 60; M 146 94; M -2 -2; M 70 20", "R+ 0 0; R- 0 0; L+ 100 80; M 20 10"}) {
+            play(*form, QString::fromLatin1(script));
+            if (QTest::currentTestFailed()) {
+                return;
+            }
+        }
+        const QImage& now = fixtures::Picture1(*form)->backing();
         QVERIFY(now != before);
         for (int y = 2; y < 381; y += 4) {
             for (int x = 2; x < 589; x += 4) {

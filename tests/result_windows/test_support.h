@@ -2,17 +2,10 @@
 
 #include "change.h"
 
-#include <QTest>
+#include "qtest_printing.h"
 
 #include <cstdint>
 #include <string>
-
-// Readable failure messages: control characters escaped, so a CR or TAB out of place shows.
-namespace QTest {
-template <> inline char* toString(const std::string& text) {
-    return toPrettyCString(text.data(), static_cast<qsizetype>(text.size()));
-}
-} // namespace QTest
 
 namespace trimconv::testing {
 

@@ -352,13 +352,20 @@ private slots:
         QTest::addColumn<int>("Width");
         QTest::addColumn<int>("Height");
         QTest::addColumn<Form2ResizeStep>("step");
-        QTest::addRow("8000 x 4000") << false << 8000 << 4000 << Form2ResizeStep{Kind::LayOutText, 6800, 3590};
-        QTest::addRow("smallest allowed") << false << 6732 << 3300 << Form2ResizeStep{Kind::LayOutText, 5532, 2890};
-        QTest::addRow("narrow") << false << 6731 << 4000 << Form2ResizeStep{Kind::SetWidth, 6732, 4000};
-        QTest::addRow("low") << false << 8000 << 3299 << Form2ResizeStep{Kind::SetHeight, 8000, 3300};
-        QTest::addRow("both: width first") << false << 3000 << 1500 << Form2ResizeStep{Kind::SetWidth, 6732, 1500};
-        QTest::addRow("both: then height") << false << 6732 << 1500 << Form2ResizeStep{Kind::SetHeight, 6732, 3300};
-        QTest::addRow("minimized") << true << 2000 << 400 << Form2ResizeStep{Kind::Nothing, 0, 0};
+        QTest::addRow("a large window lays the text out with the margins taken off")
+            << false << 8000 << 4000 << Form2ResizeStep{Kind::LayOutText, 6800, 3590};
+        QTest::addRow("the smallest allowed window still lays the text out")
+            << false << 6732 << 3300 << Form2ResizeStep{Kind::LayOutText, 5532, 2890};
+        QTest::addRow("one twip too narrow grows the width")
+            << false << 6731 << 4000 << Form2ResizeStep{Kind::SetWidth, 6732, 4000};
+        QTest::addRow("one twip too low grows the height")
+            << false << 8000 << 3299 << Form2ResizeStep{Kind::SetHeight, 8000, 3300};
+        QTest::addRow("too narrow and too low grows the width first")
+            << false << 3000 << 1500 << Form2ResizeStep{Kind::SetWidth, 6732, 1500};
+        QTest::addRow("wide enough but too low then grows the height")
+            << false << 6732 << 1500 << Form2ResizeStep{Kind::SetHeight, 6732, 3300};
+        QTest::addRow("a minimized window is left alone")
+            << true << 2000 << 400 << Form2ResizeStep{Kind::Nothing, 0, 0};
     }
     void resizeRule() {
         QFETCH(bool, minimized);
@@ -374,10 +381,12 @@ private slots:
         QTest::addColumn<QSize>("outer");
         QTest::addColumn<QSize>("text");
         // 6732 twips is 448.8 pixels: the window must reach 449, or it would be resized for ever.
-        QTest::addRow("narrow") << QSize(300, 300) << QSize(449, 300) << QSize(369, 273);
-        QTest::addRow("low") << QSize(600, 100) << QSize(600, 220) << QSize(520, 193);
-        QTest::addRow("both") << QSize(100, 50) << QSize(449, 220) << QSize(369, 193);
-        QTest::addRow("large") << QSize(534, 267) << QSize(534, 267) << QSize(454, 240);
+        QTest::addRow("too narrow a window grows to the minimum width")
+            << QSize(300, 300) << QSize(449, 300) << QSize(369, 273);
+        QTest::addRow("too low a window grows to the minimum height")
+            << QSize(600, 100) << QSize(600, 220) << QSize(520, 193);
+        QTest::addRow("too small both ways grows both ways") << QSize(100, 50) << QSize(449, 220) << QSize(369, 193);
+        QTest::addRow("a large enough window keeps its size") << QSize(534, 267) << QSize(534, 267) << QSize(454, 240);
     }
     void windowKeepsItsMinimumAndLaysOutText() {
         QFETCH(QSize, requested);

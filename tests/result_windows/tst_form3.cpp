@@ -40,9 +40,9 @@ public:
         form3_.hideProgress();
     }
     [[nodiscard]] std::string resultText() const override { return form2_.resultText(); }
-    void setResultText(const std::string& text) override {
+    void setResultText(std::string text) override {
         log.push_back(form3_.isVisible() ? "set text, progress shown" : "set text, progress hidden");
-        form2_.setResultText(text);
+        form2_.setResultText(std::move(text));
     }
     void showResult() override {
         log.push_back(form3_.isVisible() ? "show result, progress shown" : "show result, progress hidden");

@@ -10,11 +10,6 @@
 
 namespace trimconv {
 
-// Layout sizes are kept in twips; at 96 dots per inch a pixel is 15 twips.
-[[nodiscard]] constexpr int layoutPixels(int twips) {
-    return (twips + 7) / 15;
-}
-
 // Coordinates are 16-bit; anything further out than the type holds sticks at its end.
 [[nodiscard]] inline std::int16_t toCell16(double value) {
     constexpr double lowest = std::numeric_limits<std::int16_t>::min();

@@ -21,11 +21,6 @@ struct LoadedPicture {
 // Decodes an image file with Qt's image readers, whatever its format. Never throws; a file that
 // is missing, unreadable, not an image, truncated or too large gives a null image and a reason.
 // `maxSide` lowers the size bound (the fuzz targets keep each run small with it); it also sets
-// Any decoded image as the view shows it: Format_RGB32, every pixel opaque. A transparent pixel
-// shows the white view background, so it converts as white ("nothing set"); a partly transparent
-// one is blended over white.
-[[nodiscard]] QImage opaqueRgb32(QImage decoded);
-
 // Qt's decoder allocation limit, which is applied before every read.
 [[nodiscard]] LoadedPicture loadPicture(const QString& path, int maxSide = kMaxImageSide);
 

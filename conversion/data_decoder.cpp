@@ -1,0 +1,395 @@
+#include "data_decoder.h"
+
+#include "bit_planes.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace trimconv {
+
+namespace {
+
+// A header size has at most this many digits, which keeps 2 x W x B well inside 64 bits.
+constexpr std::size_t kMaxSizeDigits = 9;
+
+struct TextError {
+    std::string message;
+};
+
+[[noreturn]] void fail(std::int64_t line, const std::string& what) {
+    throw TextError{"line " + std::to_string(line) + ": " + what};
+}
+
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+bool isBlankLine(std::string_view line) {
+    return std::all_of(line.begin(), line.end(), isBlank);
+}
+
+std::string_view trimmed(std::string_view s) {
+    while (!s.empty() && isBlank(s.front())) {
+        s.remove_prefix(1);
+    }
+    while (!s.empty() && isBlank(s.back())) {
+        s.remove_suffix(1);
+    }
+    return s;
+}
+
+bool startsWith(std::string_view s, std::string_view prefix) {
+    return s.substr(0, prefix.size()) == prefix;
+}
+
+// A line as it can stand in a one-line message: short, control characters made visible.
+std::string quoted(std::string_view s) {
+    constexpr std::size_t kShown = 40;
+    std::string out = "\"";
+    std::size_t n = std::min(s.size(), kShown);
+    while (n < s.size() && n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0U) == 0x80U) {
+        --n; // do not cut a UTF-8 sequence
+    }
+    for (const char c : s.substr(0, n)) {
+        if (c == '\t') {
+            out += "\\t";
+        } else if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) {
+            out += '?';
+        } else {
+            out += c;
+        }
+    }
+    return out + (n < s.size() ? "...\"" : "\"");
+}
+
+// Lines without their LF or CR LF, numbered from 1; one line can be handed back.
+class Lines {
+public:
+    explicit Lines(std::string_view text) : text_(text) {
+        if (startsWith(text_, "\xEF\xBB\xBF")) {
+            pos_ = 3; // an editor's byte order mark
+        }
+    }
+    bool next(std::string_view& line) {
+        if (pos_ >= text_.size()) {
+            return false;
+        }
+        previous_ = pos_;
+        std::size_t end = text_.find('\n', pos_);
+        if (end == std::string_view::npos) {
+            end = text_.size();
+        }
+        line = text_.substr(pos_, end - pos_);
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        pos_ = end + 1;
+        ++number_;
+        return true;
+    }
+    void unget() {
+        pos_ = previous_;
+        --number_;
+    }
+    [[nodiscard]] std::int64_t number() const { return number_; }
+    [[nodiscard]] std::size_t remaining() const { return pos_ < text_.size() ? text_.size() - pos_ : 0; }
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+    std::size_t previous_ = 0;
+    std::int64_t number_ = 0;
+};
+
+// A data line is a directive followed by its values; `target` says which directive it was.
+bool dataLine(std::string_view line, std::string_view& values, std::int16_t& target) {
+    const std::string_view rest = trimmed(line);
+    if (rest.size() > 5 && startsWith(rest, ".byte") && isBlank(rest[5])) {
+        target = 0;
+        values = rest.substr(6);
+        return true;
+    }
+    if (rest.size() > 2 && startsWith(rest, "db") && isBlank(rest[2])) {
+        target = 1;
+        values = rest.substr(3);
+        return true;
+    }
+    return false;
+}
+
+int hexValue(char c) {
+    if (c >= '0' && c <= '9') {
+        return c - '0';
+    }
+    if (c >= 'A' && c <= 'F') {
+        return c - 'A' + 10;
+    }
+    if (c >= 'a' && c <= 'f') {
+        return c - 'a' + 10;
+    }
+    return -1;
+}
+
+// One value: "0xHH" for Ruputer, "0HHh" for C-Bit.
+std::uint8_t parseValue(std::string_view token, std::int16_t target, std::int64_t line) {
+    if (token.empty()) {
+        fail(line, "empty value between commas");
+    }
+    std::string_view digits;
+    if (target == 0 && token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
+        digits = token.substr(2);
+    } else if (target == 1 && token.size() > 1 && (token.back() == 'h' || token.back() == 'H')) {
+        digits = token.substr(0, token.size() - 1);
+    } else {
+        fail(line, "cannot read value " + quoted(token) + " (expected " +
+                       (target == 0 ? "0x00 to 0xFF" : "000h to 0FFh") + ")");
+    }
+    int value = 0;
+    for (const char c : digits) {
+        const int digit = hexValue(c);
+        if (digit < 0) {
+            fail(line, "cannot read value " + quoted(token) + " (expected " +
+                           (target == 0 ? "0x00 to 0xFF" : "000h to 0FFh") + ")");
+        }
+        value = std::min(value * 16 + digit, 4096);
+    }
+    if (value > 255) {
+        fail(line, "value " + quoted(token) + " is out of range (0 to 255)");
+    }
+    return static_cast<std::uint8_t>(value);
+}
+
+// The value "0xHH" or "0HHh" exactly as the run writes it, at `p` with four characters readable;
+// -1 when it is written any other way.
+int writtenValue(const char* p, std::int16_t target) {
+    const bool form = target == 0 ? (p[0] == '0' && p[1] == 'x') : (p[0] == '0' && p[3] == 'h');
+    if (!form) {
+        return -1;
+    }
+    const int high = hexValue(target == 0 ? p[2] : p[1]);
+    const int low = hexValue(target == 0 ? p[3] : p[2]);
+    return high < 0 || low < 0 ? -1 : high * 16 + low;
+}
+
+// Appends the comma-separated values of one data line; returns how many it held.
+std::size_t readValues(std::string_view list, std::int16_t target, std::int64_t line, std::vector<std::uint8_t>& out) {
+    std::size_t count = 0;
+    std::size_t pos = 0;
+    for (;;) {
+        // Text as the run writes it takes the first path; anything else is read with more care.
+        const std::size_t end = pos + 4;
+        int value = -1;
+        std::size_t comma = std::string_view::npos;
+        if (end <= list.size() && (end == list.size() || list[end] == ',')) {
+            value = writtenValue(list.data() + pos, target);
+            comma = end == list.size() ? std::string_view::npos : end;
+        }
+        if (value >= 0) {
+            out.push_back(static_cast<std::uint8_t>(value));
+        } else {
+            comma = list.find(',', pos);
+            out.push_back(parseValue(trimmed(list.substr(pos, comma - pos)), target, line));
+        }
+        ++count;
+        if (comma == std::string_view::npos) {
+            return count;
+        }
+        pos = comma + 1;
+    }
+}
+
+// "Name_w<TAB>equ<TAB> 10": the decimal after the directive.
+std::int64_t equValue(std::string_view line, const std::string& name, const char* suffix, const char* what,
+                      std::int64_t number) {
+    const std::string symbol = name + suffix;
+    const std::string expected = "expected the " + std::string(what) + " line " + quoted(symbol + "\tequ\t N");
+    if (!startsWith(line, symbol)) {
+        fail(number, expected);
+    }
+    std::string_view rest = line.substr(symbol.size());
+    if (rest.empty() || !isBlank(rest.front())) {
+        fail(number, expected);
+    }
+    rest = trimmed(rest);
+    if (!startsWith(rest, "equ") || rest.size() < 4 || !isBlank(rest[3])) {
+        fail(number, expected);
+    }
+    const std::string_view digits = trimmed(rest.substr(3));
+    if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        fail(number, "cannot read the " + std::string(what) + " " + quoted(digits) + " (expected a decimal number)");
+    }
+    if (digits.size() > kMaxSizeDigits) {
+        fail(number, "the " + std::string(what) + " " + quoted(digits) + " is too large");
+    }
+    const std::int64_t value = std::stoll(std::string(digits));
+    if (value == 0) {
+        fail(number, "the " + std::string(what) + " is 0");
+    }
+    return value;
+}
+
+std::string sizeText(std::int64_t width, std::int64_t height) {
+    return std::to_string(width) + " x " + std::to_string(height);
+}
+
+DataBlock readBlock(Lines& lines, std::string_view first) {
+    DataBlock block;
+    block.firstLine = lines.number();
+    std::string_view list;
+    std::int16_t lineTarget = 0;
+    const bool labelLine = !first.empty() && first.back() == ':'; // no value ends with a colon
+    if (!labelLine && dataLine(first, list, lineTarget)) {
+        fail(lines.number(), "data line before any label");
+    }
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t sizeLine = 0;
+    std::string_view line;
+    if (labelLine) {
+        block.Target = 0;
+        block.label = std::string(first.substr(0, first.size() - 1));
+        if (!lines.next(line)) {
+            fail(lines.number(), "the text ends after the label, before its size line");
+        }
+        sizeLine = lines.number();
+        if (!dataLine(line, list, lineTarget) || lineTarget != 0) {
+            fail(sizeLine, "expected the size line " + quoted("\t.byte\t0xWW,0xHH") + " after the label");
+        }
+        std::vector<std::uint8_t> size;
+        if (readValues(list, 0, sizeLine, size) != 2) {
+            fail(sizeLine, "the size line holds " + std::to_string(size.size()) + " values, not 2");
+        }
+        width = size[0] + 1;
+        height = size[1] + 1;
+    } else if (first.size() > 8 && startsWith(first, "external") && isBlank(first[8])) {
+        block.Target = 1;
+        const std::size_t comment = first.rfind("\t; Xsize =");
+        if (comment == std::string_view::npos || comment < 9) {
+            fail(lines.number(), "cannot read the header " + quoted(first) + " (expected " +
+                                     quoted("external\tName\t; Xsize = W  Ysize = H") + ")");
+        }
+        block.label = std::string(first.substr(9, comment - 9));
+        const auto nextHeaderLine = [&lines, &line] {
+            if (!lines.next(line)) {
+                fail(lines.number(), "the text ends inside the header");
+            }
+            return lines.number();
+        };
+        sizeLine = nextHeaderLine();
+        width = equValue(line, block.label, "_w", "width", sizeLine);
+        const std::int64_t heightLine = nextHeaderLine();
+        height = equValue(line, block.label, "_h", "height", heightLine);
+        const std::int64_t labelLine = nextHeaderLine();
+        if (line != block.label + ":") {
+            fail(labelLine, "expected the label line " + quoted(block.label + ":"));
+        }
+    } else {
+        fail(lines.number(), "cannot read " + quoted(first) + " (expected a label line " + quoted("Name:") + " or an " +
+                                 quoted("external") + " line)");
+    }
+
+    const BlockSize size = blockSize(width, height, 0);
+    const auto bytes = static_cast<std::size_t>(size.bytesPerPlane);
+    std::vector<std::uint8_t> values;
+    values.reserve(std::min(2 * bytes, lines.remaining() / 4 + 1));
+    std::int64_t lastDataLine = sizeLine;
+    std::int64_t overflowLine = 0;
+    while (lines.next(line)) {
+        if (isBlankLine(line)) {
+            continue;
+        }
+        if (line.back() == ':' || !dataLine(line, list, lineTarget)) {
+            lines.unget(); // the next block's header
+            break;
+        }
+        if (lineTarget != block.Target) {
+            fail(lines.number(), block.Target == 0 ? "a C-Bit \"db\" line inside a Ruputer block"
+                                                   : "a Ruputer \".byte\" line inside a C-Bit block");
+        }
+        readValues(list, block.Target, lines.number(), values);
+        lastDataLine = lines.number();
+        if (overflowLine == 0 && values.size() > 2 * bytes) {
+            overflowLine = lastDataLine;
+        }
+    }
+
+    const std::string fits = "the header's " + sizeText(width, height) + " cells take " + std::to_string(bytes) +
+                             " values (MMP) or " + std::to_string(2 * bytes) + " (TCP)";
+    if (values.size() == bytes) {
+        block.ColorMode = 0;
+    } else if (values.size() == 2 * bytes) {
+        block.ColorMode = 1;
+    } else if (block.Target == 0 && values.size() > bytes) {
+        fail(sizeLine, "the block holds " + std::to_string(values.size()) + " values but " + fits +
+                           "; a box wider or higher than 256 cells wraps this header's size");
+    } else if (values.size() > 2 * bytes) {
+        fail(overflowLine, "too many values: " + fits);
+    } else {
+        fail(lastDataLine, "too few values: the block ends after " + std::to_string(values.size()) + " but " + fits);
+    }
+
+    Planes planes;
+    planes.width = width;
+    planes.height = height;
+    if (block.ColorMode == 1) {
+        planes.plane1.assign(values.begin() + static_cast<std::ptrdiff_t>(bytes), values.end());
+        values.resize(bytes);
+    }
+    planes.plane0 = std::move(values);
+    block.image = levelsOfPlanes(planes, block.ColorMode);
+    return block;
+}
+
+} // namespace
+
+DecodedData decodeData(std::string_view text) {
+    DecodedData result;
+    try {
+        Lines lines(text);
+        std::string_view line;
+        while (lines.next(line)) {
+            if (!isBlankLine(line)) {
+                result.blocks.push_back(readBlock(lines, line));
+            }
+        }
+        if (result.blocks.empty()) {
+            fail(std::max<std::int64_t>(lines.number(), 1), "no data block in the text");
+        }
+    } catch (const TextError& e) {
+        result.blocks.clear();
+        result.error = e.message;
+    }
+    return result;
+}
+
+DecodedBlock decodeBlock(std::string_view text, const std::optional<std::string>& label) {
+    DecodedData all = decodeData(text);
+    DecodedBlock result;
+    if (!all.error.empty()) {
+        result.error = std::move(all.error);
+        return result;
+    }
+    if (!label) {
+        result.block = std::move(all.blocks.front());
+        return result;
+    }
+    for (DataBlock& block : all.blocks) {
+        if (block.label == *label) {
+            result.block = std::move(block);
+            return result;
+        }
+    }
+    // Name a few labels: enough to spot a typing slip, short enough for one line.
+    constexpr std::size_t kNamed = 8;
+    std::string known;
+    for (std::size_t i = 0; i < std::min(all.blocks.size(), kNamed); ++i) {
+        known += (i == 0 ? "" : ", ") + quoted(all.blocks[i].label);
+    }
+    if (all.blocks.size() > kNamed) {
+        known += " and " + std::to_string(all.blocks.size() - kNamed) + " more";
+    }
+    result.error = "no block labelled " + quoted(*label) + " (the text holds " + known + ")";
+    return result;
+}
+
+} // namespace trimconv

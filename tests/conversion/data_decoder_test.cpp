@@ -1,0 +1,157 @@
+#include "data_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace trimconv {
+namespace {
+
+// Three columns by nine rows: column 0 black, column 1 with the four levels down it, column 2 white.
+const std::string kRuputerTcp = "Tile:\r\n"
+                                "\t.byte\t0x02,0x08\r\n"
+                                "\t.byte\t0xFF,0x05,0x00,0x01,0x01,0x00\r\n"
+                                "\r\n"
+                                "\t.byte\t0xFF,0x03,0x00,0x01,0x00,0x00\r\n"
+                                "\r\n";
+
+TEST(DataDecoder, ReadsLevelsBandByBandInBothLineEnds) {
+    for (const bool lf : {false, true}) {
+        std::string text = kRuputerTcp;
+        if (lf) {
+            for (std::string::size_type at = text.find('\r'); at != std::string::npos; at = text.find('\r', at)) {
+                text.erase(at, 1);
+            }
+        }
+        const DecodedBlock decoded = decodeBlock(text, std::nullopt);
+        ASSERT_TRUE(decoded.block) << decoded.error;
+        const LevelImage& image = decoded.block->image;
+        ASSERT_EQ(image.width, 3);
+        ASSERT_EQ(image.height, 9);
+        std::vector<int> column1;
+        for (std::int64_t y = 0; y < 9; ++y) {
+            column1.push_back(image.at(1, y));
+            EXPECT_EQ(image.at(0, y), 3);
+            EXPECT_EQ(image.at(2, y), 0);
+        }
+        // Plane 0 bits 0 and 2, plane 1 bits 0 and 1: levels 3, 2, 1, then white; row 8 is band 1's bit 0.
+        EXPECT_EQ(column1, (std::vector<int>{3, 2, 1, 0, 0, 0, 0, 0, 1})) << (lf ? "LF" : "CR LF");
+        EXPECT_EQ(decoded.block->ColorMode, 1);
+    }
+}
+
+TEST(DataDecoder, ReadsBothDialectsAndTheModeFromTheValueCount) {
+    const std::string cbitMmp = "external\tName\t; Xsize = 2  Ysize = 3\r\n"
+                                "Name_w\tequ\t 2\r\n"
+                                "Name_h\tequ\t 3\r\n"
+                                "Name:\r\n"
+                                "\tdb\t005h,002h\r\n";
+    const DecodedData decoded = decodeData(cbitMmp + "\r\n\r\n\r\n" + kRuputerTcp);
+    ASSERT_EQ(decoded.error, "");
+    ASSERT_EQ(decoded.blocks.size(), 2U);
+    const DataBlock& first = decoded.blocks[0];
+    EXPECT_EQ(first.label, "Name");
+    EXPECT_EQ(first.Target, 1);
+    EXPECT_EQ(first.ColorMode, 0);
+    EXPECT_EQ(first.image.levels, (std::vector<std::uint8_t>{3, 0, 0, 3, 3, 0})) << "MMP: set bits are black";
+    EXPECT_EQ(decoded.blocks[1].label, "Tile");
+    EXPECT_EQ(decoded.blocks[1].Target, 0);
+    EXPECT_EQ(decoded.blocks[1].firstLine, 9);
+}
+
+TEST(DataDecoder, AMissingLabelNamesAFewOfThoseThere) {
+    std::string text;
+    for (int n = 0; n < 10; ++n) {
+        text += "L" + std::to_string(n) + ":\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01\r\n\r\n";
+    }
+    const DecodedBlock decoded = decodeBlock(text, std::string("L"));
+    EXPECT_FALSE(decoded.block);
+    EXPECT_EQ(decoded.error, "no block labelled \"L\" (the text holds \"L0\", \"L1\", \"L2\", \"L3\", \"L4\", "
+                             "\"L5\", \"L6\", \"L7\" and 2 more)");
+    EXPECT_EQ(decodeBlock(text, std::string("L9")).block->firstLine, 37);
+}
+
+struct MalformedCase {
+    const char* what;
+    std::string text;
+    std::string error;
+    friend void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.what; }
+};
+
+class MalformedTest : public testing::TestWithParam<MalformedCase> {};
+
+TEST_P(MalformedTest, FailsWithOneLineNamingTheLine) {
+    const DecodedData decoded = decodeData(GetParam().text);
+    EXPECT_EQ(decoded.error, GetParam().error);
+    EXPECT_TRUE(decoded.blocks.empty());
+    EXPECT_EQ(decoded.error.find('\n'), std::string::npos);
+}
+
+const std::string kCbitHeader = "external\tN\t; Xsize = 2  Ysize = 1\r\nN_w\tequ\t 2\r\nN_h\tequ\t 1\r\nN:\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, MalformedTest,
+    testing::Values(
+        MalformedCase{"empty text", "", "line 1: no data block in the text"},
+        MalformedCase{"only empty lines", "\r\n\r\n", "line 2: no data block in the text"},
+        MalformedCase{"data without a header", "\t.byte\t0x01\r\n", "line 1: data line before any label"},
+        MalformedCase{"a line that is not data", "N:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01\r\n; comment\r\n",
+                      "line 4: cannot read \"; comment\" (expected a label line \"Name:\" or an \"external\" line)"},
+        MalformedCase{"Ruputer value out of range", "N:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x100\r\n",
+                      "line 3: value \"0x100\" is out of range (0 to 255)"},
+        MalformedCase{"C-Bit value out of range", kCbitHeader + "\tdb\t001h,100h\r\n",
+                      "line 5: value \"100h\" is out of range (0 to 255)"},
+        MalformedCase{"value of the other dialect", "N:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t001h\r\n",
+                      "line 3: cannot read value \"001h\" (expected 0x00 to 0xFF)"},
+        MalformedCase{"not a hexadecimal digit", kCbitHeader + "\tdb\t0G1h,000h\r\n",
+                      "line 5: cannot read value \"0G1h\" (expected 000h to 0FFh)"},
+        MalformedCase{"empty value", "N:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01,\r\n",
+                      "line 3: empty value between commas"},
+        MalformedCase{"directive of the other target", kCbitHeader + "\t.byte\t0x01,0x02\r\n",
+                      "line 5: a Ruputer \".byte\" line inside a C-Bit block"},
+        MalformedCase{"label without a size line", "N:\r\n",
+                      "line 1: the text ends after the label, before its size line"},
+        MalformedCase{"size line with one value", "N:\r\n\t.byte\t0x03\r\n",
+                      "line 2: the size line holds 1 values, not 2"},
+        MalformedCase{"C-Bit header cut short", "external\tN\t; Xsize = 2  Ysize = 1\r\nN_w\tequ\t 2\r\n",
+                      "line 2: the text ends inside the header"},
+        MalformedCase{"C-Bit width line missing",
+                      "external\tN\t; Xsize = 2  Ysize = 1\r\nN_h\tequ\t 1\r\nN:\r\n\tdb\t001h,000h\r\n",
+                      "line 2: expected the width line \"N_w\\tequ\\t N\""},
+        MalformedCase{"C-Bit width not a number",
+                      "external\tN\t; Xsize = 2  Ysize = 1\r\nN_w\tequ\t two\r\nN_h\tequ\t 1\r\nN:\r\n",
+                      "line 2: cannot read the width \"two\" (expected a decimal number)"},
+        MalformedCase{"C-Bit height of zero",
+                      "external\tN\t; Xsize = 2  Ysize = 0\r\nN_w\tequ\t 2\r\nN_h\tequ\t 0\r\nN:\r\n",
+                      "line 3: the height is 0"},
+        MalformedCase{"C-Bit size too large to be a box",
+                      "external\tN\t; Xsize = 1\r\nN_w\tequ\t 99999999999999999999\r\nN_h\tequ\t 1\r\nN:\r\n",
+                      "line 2: the width \"99999999999999999999\" is too large"},
+        MalformedCase{"C-Bit label differs from the header's",
+                      "external\tN\t; Xsize = 2  Ysize = 1\r\nN_w\tequ\t 2\r\nN_h\tequ\t 1\r\nM:\r\n",
+                      "line 4: expected the label line \"N:\""},
+        MalformedCase{"C-Bit header without its sizes", "external\tN\r\nN:\r\n",
+                      "line 1: cannot read the header \"external\\tN\" (expected \"external\\tName\\t; Xsize = W  "
+                      "Ysize = H\")"},
+        MalformedCase{"too few values", kCbitHeader + "\tdb\t001h\r\n",
+                      "line 5: too few values: the block ends after 1 but the header's 2 x 1 cells take 2 values "
+                      "(MMP) or 4 (TCP)"},
+        MalformedCase{"between the two modes", kCbitHeader + "\tdb\t001h,002h,003h\r\n",
+                      "line 5: too few values: the block ends after 3 but the header's 2 x 1 cells take 2 values "
+                      "(MMP) or 4 (TCP)"},
+        MalformedCase{"too many values", kCbitHeader + "\tdb\t001h,002h\r\n\r\n\tdb\t001h,002h\r\n\tdb\t003h\r\n",
+                      "line 8: too many values: the header's 2 x 1 cells take 2 values (MMP) or 4 (TCP)"},
+        MalformedCase{"Ruputer size wrapped past 256", "W:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01,0x01,0x01\r\n",
+                      "line 2: the block holds 3 values but the header's 1 x 1 cells take 1 values (MMP) or 2 "
+                      "(TCP); a box wider or higher than 256 cells wraps this header's size"},
+        MalformedCase{"error in a later block", kRuputerTcp + "Next:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0xZZ\r\n",
+                      "line 9: cannot read value \"0xZZ\" (expected 0x00 to 0xFF)"},
+        MalformedCase{"control characters shown in the message", std::string("a\tb\x01", 4),
+                      "line 1: cannot read \"a\\tb?\" (expected a label line \"Name:\" or an \"external\" line)"}));
+
+} // namespace
+} // namespace trimconv
