@@ -2,9 +2,11 @@
 
 #include "Form2.h"
 #include "Form3.h"
+#include "image_pixels.h"
 #include "picture_loading.h"
 #include "picture_view.h"
 #include "view_geometry.h"
+#include "view_past_edge.h"
 #include "wheel_scroll.h"
 #include "window_layout.h"
 
@@ -414,7 +416,12 @@ void Form1::Command3_Click() {
     settings.Target = v_.Target;
     settings.ColorMode = v_.ColorMode;
     settings.name = Text1->text().toStdString();
-    change(v_.sel, settings, *Picture1, *form3_, *form2_);
+    // A box dragged past the view's edge still lies over the image: the cells out there are read
+    // from the image itself (seen as the view at Zoom 4, the command line's reading), not as white.
+    const ImagePixels image(PictureClip1.image);
+    const ViewPastEdge pixels(*Picture1, Picture1->clientWidth(), Picture1->clientHeight(), image,
+                              PictureClip1.clipOrigin.x() * v_.Zoom, PictureClip1.clipOrigin.y() * v_.Zoom);
+    change(v_.sel, settings, pixels, *form3_, *form2_);
 }
 
 void Form1::DrawSelectionBox(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d) {

@@ -2,6 +2,8 @@
 // settings, the wheel, the down option and the empty view's hint.
 #include "fixtures.h"
 
+#include "image_pixels.h"
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QImageReader>
@@ -9,6 +11,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -266,6 +269,71 @@ private slots:
         QVERIFY(form->isVisible());
         QVERIFY(form->form2()->isVisible());
         QCOMPARE(form->form2()->resultText(), text);
+    }
+
+    // A box reaching past the view converts the image under it, as the command line reads the
+    // image; past the image's own edge it converts as white. The view is 147 x 95 cells.
+    void boxPastTheViewReadsTheImage_data() {
+        QTest::addColumn<QPoint>("scroll");
+        QTest::addColumn<QRect>("cells");      // first and last corner, in view cells
+        QTest::addColumn<int>("whiteColumns"); // trailing columns past the image's own edge
+        QTest::newRow("inside the view") << QPoint(100, 60) << QRect(QPoint(10, 10), QPoint(30, 27)) << 0;
+        QTest::newRow("across the right edge") << QPoint(100, 60) << QRect(QPoint(140, 10), QPoint(157, 20)) << 0;
+        QTest::newRow("across the bottom edge") << QPoint(100, 60) << QRect(QPoint(10, 88), QPoint(19, 105)) << 0;
+        QTest::newRow("across both, from the lower right")
+            << QPoint(7, 3) << QRect(QPoint(160, 99), QPoint(144, 90)) << 0;
+        QTest::newRow("left of and above the view, scrolled")
+            << QPoint(100, 60) << QRect(QPoint(4, 3), QPoint(-6, -9)) << 0;
+        QTest::newRow("past the image's own edge") << QPoint(153, 0) << QRect(QPoint(140, 10), QPoint(160, 14)) << 13;
+    }
+    void boxPastTheViewReadsTheImage() {
+        QFETCH(QPoint, scroll);
+        QFETCH(QRect, cells);
+        QFETCH(int, whiteColumns);
+        // Red, and so the darkness levels, change from column to column and row to row.
+        QImage picture(300, 200, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                picture.setPixel(x, y, qRgb((x * 37 + y * 91) % 256, 255, 0));
+            }
+        }
+        auto form = makeForm();
+        QVERIFY(form->openImage(fixtures::saveImage(dir_, "past.bmp", picture)));
+        fixtures::Option2(*form)->click(); // TCP: both planes, every level shows
+        fixtures::HScroll1(*form)->setValue(scroll.x());
+        fixtures::VScroll1(*form)->setValue(scroll.y());
+        // The pointer leaves the view while the button is held; its cells lie outside it.
+        const auto at = [&form](QPoint cell) { return fixtures::viewPoint(*form, cell.x() * 4 + 1, cell.y() * 4 + 1); };
+        QTest::mousePress(fixtures::Picture1(*form), Qt::LeftButton, {}, at(cells.topLeft()));
+        QTest::mouseMove(fixtures::Picture1(*form), at(cells.bottomRight()));
+        QTest::mouseRelease(fixtures::Picture1(*form), Qt::LeftButton, {}, at(cells.bottomRight()));
+        fixtures::Command3(*form)->click();
+
+        // What the command line writes for the same cells of the image.
+        trimconv::Selection inImage;
+        inImage.StartX = static_cast<std::int16_t>(std::min(cells.left(), cells.right()) + scroll.x());
+        inImage.StartY = static_cast<std::int16_t>(std::min(cells.top(), cells.bottom()) + scroll.y());
+        inImage.EndX = static_cast<std::int16_t>(std::max(cells.left(), cells.right()) + scroll.x());
+        inImage.EndY = static_cast<std::int16_t>(std::max(cells.top(), cells.bottom()) + scroll.y());
+        inImage.SelState = 1;
+        trimconv::ConversionSettings settings;
+        settings.ColorMode = 1;
+        trimconv::NoProgress progress;
+        trimconv::KeptText expected;
+        trimconv::change(inImage, settings, trimconv::ImagePixels(picture), progress, expected);
+        QVERIFY(!expected.text.empty());
+        QCOMPARE(form->form2()->resultText(), expected.text);
+
+        if (whiteColumns > 0) {
+            // Columns 7 to 19 of the box lie beyond the image: nothing set there in either plane
+            // (one band of 4 rows; each plane's second and third lines hold columns 8 to 19).
+            const QStringList lines = QString::fromStdString(form->form2()->resultText()).split(QStringLiteral("\r\n"));
+            for (const int line : {3, 4, 7, 8}) {
+                QVERIFY2(lines.at(line).startsWith(QStringLiteral("\t.byte\t0x00,0x00,0x00,0x00")) &&
+                             !lines.at(line).contains(QRegularExpression(QStringLiteral("0x(?!00)"))),
+                         qPrintable(lines.at(line)));
+            }
+        }
     }
 
     void emptyViewSaysHowToOpenAnImage() {
