@@ -2,20 +2,21 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QStringList>
 #include <QTranslator>
 
 #include <cstdio>
+#include <cstring>
 
-int main(int argc, char* argv[]) {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("trimconv"));
-    QApplication::setApplicationVersion(QStringLiteral(TRIMCONV_VERSION));
+namespace {
 
-    // The command line speaks English; the windows below speak Japanese.
-    QCommandLineParser parser;
+// The command line speaks English; the windows speak Japanese.
+void describeCommandLine(QCommandLineParser& parser) {
+    QCoreApplication::setApplicationName(QStringLiteral("trimconv"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TRIMCONV_VERSION));
     parser.setApplicationDescription(
         QStringLiteral("Cut a rectangle out of a bitmap and turn it into assembler data."));
     parser.addHelpOption();
@@ -23,6 +24,33 @@ int main(int argc, char* argv[]) {
     parser.addPositionalArgument(QStringLiteral("FILE"),
                                  QStringLiteral("Image to open at once, without the file dialog."),
                                  QStringLiteral("[FILE]"));
+}
+
+// --help and --version answer on the terminal, also where no display is reachable.
+bool asksForTextOnly(int argc, char* argv[]) {
+    for (int i = 1; i < argc; ++i) {
+        for (const char* option : {"-h", "-?", "--help", "--help-all", "-v", "--version"}) {
+            if (std::strcmp(argv[i], option) == 0) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+int main(int argc, char* argv[]) {
+    QCommandLineParser parser;
+    if (asksForTextOnly(argc, argv)) {
+        QCoreApplication app(argc, argv);
+        describeCommandLine(parser);
+        parser.process(app); // prints and exits
+        return 0;
+    }
+
+    QApplication app(argc, argv);
+    describeCommandLine(parser);
     parser.process(app);
     const QStringList files = parser.positionalArguments();
     if (files.size() > 1) {
