@@ -144,7 +144,11 @@ Form1::Form1(ImageChooser chooser, const QString& startImage) : chooser_(std::mo
     openImage(startImage);
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The label box loses the focus while the base class tears the window down; its
+    // editingFinished must not reach this half-destroyed window.
+    disconnect(Text1, nullptr, this, nullptr);
+}
 
 void Form1::buildControls() {
     setFont(gothicFont(GothicFace::Proportional, 9));

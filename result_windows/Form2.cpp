@@ -150,6 +150,8 @@ QString Form2::chooseSaveFile(QWidget* parent) {
                        QStringLiteral("アセンブラソース (*.asm *.s *.inc);;テキスト (*.txt);;すべて (*)"));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension gets the assembler one.
+    dialog.setDefaultSuffix(QStringLiteral("asm"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};

@@ -14,6 +14,11 @@ readonly ZOOM=4
 
 fail() {
     echo "FAIL: $*" >&2
+    # What the program said, if it said anything, tells why.
+    if [[ -n "${DRIVER_TMP:-}" && -s "$DRIVER_TMP/trimconv.log" ]]; then
+        echo "trimconv's output:" >&2
+        cat "$DRIVER_TMP/trimconv.log" >&2
+    fi
     exit 1
 }
 

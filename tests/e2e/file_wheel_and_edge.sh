@@ -32,14 +32,18 @@ start_with_file "$program" "$image"
 # Ctrl+O and Alt+F open the file dialog as "ファイル" does; Escape cancels it and keeps the image.
 shown_windows() { xdotool search --onlyvisible --pid "$TRIMCONV_PID" 2>/dev/null | wc -l; }
 dialog_open() { (($(shown_windows) == 2)); }
-dialog_gone() { (($(shown_windows) == 1)); }
+# Escape is pressed again until the dialog goes: it may show before it takes the keyboard.
+escape_closes_dialog() {
+    xdotool key Escape
+    sleep 0.3
+    (($(shown_windows) == 1))
+}
 for keys in ctrl+o alt+f; do
     xdotool windowfocus "$MAIN_WINDOW"
     point_main 300 200
     xdotool key "$keys"
     wait_for 20 "the file dialog after $keys" dialog_open
-    xdotool key Escape
-    wait_for 20 "the file dialog to close" dialog_gone
+    wait_for 20 "the file dialog to close" escape_closes_dialog
 done
 
 # One notch down: three wheel lines of four cells, so the view shows image rows from 12 on and the
