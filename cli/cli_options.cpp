@@ -1,27 +1,20 @@
 #include "cli_options.h"
 
 #include "image_pixels.h"
-#include "picture_loading.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QSaveFile>
-
-#include <fcntl.h>
-#include <unistd.h>
+#include <QFileInfo>
 
 #include <cstdint>
-#include <cstdio>
-#include <functional>
 #include <limits>
 #include <string>
+#include <unordered_map>
 #include <utility>
 
 namespace trimconv {
 
 namespace {
-
-constexpr const char* kProgram = "trimconv-cli";
 
 struct Choice {
     const char* word;
@@ -47,46 +40,12 @@ template <std::size_t N> bool pickChoice(const QString& given, const Choice (&ch
     return false;
 }
 
-// Some decoder libraries (libpng among them) print their complaints straight to the standard error
-// stream. While an image decodes they go nowhere; the command line reports one line of its own.
-class MutedStandardError {
-public:
-    MutedStandardError() {
-        std::fflush(stderr);
-        saved_ = ::dup(STDERR_FILENO);
-        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-        if (saved_ >= 0 && null >= 0) {
-            ::dup2(null, STDERR_FILENO);
-        }
-        if (null >= 0) {
-            ::close(null);
-        }
-    }
-    ~MutedStandardError() {
-        if (saved_ >= 0) {
-            std::fflush(stderr);
-            ::dup2(saved_, STDERR_FILENO);
-            ::close(saved_);
-        }
-    }
-    MutedStandardError(const MutedStandardError&) = delete;
-    MutedStandardError& operator=(const MutedStandardError&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
-LoadedPicture loadQuietly(const QString& path) {
-    const MutedStandardError muted;
-    return loadPicture(path);
-}
-
 bool fits16(qint64 value) {
     return value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
 }
 
 // Fills the box from "X,Y,W,H"; on a bad value returns the reason.
-QString parseRect(const QString& text, CliOptions& options) {
+QString parseRect(const QString& text, ConversionRequest& options) {
     const QStringList parts = text.split(QLatin1Char(','));
     qint64 values[4] = {};
     bool allIntegers = parts.size() == 4;
@@ -115,99 +74,111 @@ QString parseRect(const QString& text, CliOptions& options) {
     return QString();
 }
 
-// Hands the text the result window would gain straight to its destination, so the run's block
-// is not copied once more. `deliver` returns the reason it failed, or an empty string.
-class DeliveringSink final : public ResultSink {
-public:
-    explicit DeliveringSink(std::function<QString(const std::string&)> deliver) : deliver_(std::move(deliver)) {}
+// The options one conversion takes, on the command line and on a job line alike.
+struct ConversionOptionSet {
+    QCommandLineOption rect{
+        QStringLiteral("rect"),
+        QStringLiteral("Box in image pixels: left, top, width, height. It may start left of or above the image and "
+                       "reach past it; pixels outside the image count as white. Default: the whole image."),
+        QStringLiteral("X,Y,W,H")};
+    QCommandLineOption target{
+        QStringLiteral("target"),
+        QStringLiteral("Assembler dialect: ruputer (.byte, 0x.. values) or c-bit (db, 0..h values). Default: ruputer."),
+        QStringLiteral("ruputer|c-bit")};
+    QCommandLineOption mode{
+        QStringLiteral("mode"),
+        QStringLiteral("mmp: one bit plane, two levels; tcp: two bit planes, four levels. Default: mmp."),
+        QStringLiteral("mmp|tcp")};
+    QCommandLineOption name{QStringLiteral("name"),
+                            QStringLiteral("Label name, used exactly as given, also when empty. Default: Name."),
+                            QStringLiteral("NAME")};
+    QCommandLineOption nameFromFile{
+        QStringLiteral("name-from-file"),
+        QStringLiteral("Take each label from its image's file name, without folder and suffix; characters other "
+                       "than letters, digits and _ become _, and a leading digit gets a _ in front.")};
 
-    [[nodiscard]] std::string resultText() const override { return {}; }
-    void setResultText(std::string text) override {
-        delivered_ = true;
-        failure_ = deliver_(text);
+    void addTo(QCommandLineParser& parser) const { parser.addOptions({rect, target, mode, name, nameFromFile}); }
+
+    // Overrides the fields of `request` whose options are given; on a bad value returns the reason.
+    QString apply(const QCommandLineParser& parser, ConversionRequest& request) const {
+        if (parser.isSet(target) && !pickChoice(parser.value(target), kTargets, request.settings.Target)) {
+            return QStringLiteral("--target: unknown target '%1'; use ruputer or c-bit").arg(parser.value(target));
+        }
+        if (parser.isSet(mode) && !pickChoice(parser.value(mode), kModes, request.settings.ColorMode)) {
+            return QStringLiteral("--mode: unknown mode '%1'; use mmp or tcp").arg(parser.value(mode));
+        }
+        if (parser.isSet(name) && parser.isSet(nameFromFile)) {
+            return QStringLiteral("--name and --name-from-file exclude each other");
+        }
+        if (parser.isSet(name)) {
+            request.settings.name = parser.value(name).toStdString();
+            request.nameFromFile = false;
+        }
+        if (parser.isSet(nameFromFile)) {
+            request.nameFromFile = true;
+        }
+        if (parser.isSet(rect)) {
+            return parseRect(parser.value(rect), request);
+        }
+        return QString();
     }
-    void showResult() override {}
-
-    [[nodiscard]] bool delivered() const { return delivered_; }
-    [[nodiscard]] const QString& failure() const { return failure_; }
-
-private:
-    std::function<QString(const std::string&)> deliver_;
-    bool delivered_ = false;
-    QString failure_;
 };
 
-void writeMessage(std::FILE* stream, const QString& message) {
-    const QByteArray bytes = message.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
-    std::fflush(stream);
-}
-
-void reportError(std::FILE* err, const QString& message) {
-    writeMessage(err, QStringLiteral("%1: %2\n").arg(QLatin1String(kProgram), message));
-}
-
-// The whole text in one write; a stream that refuses it (a full disk, a closed pipe) is an error.
-QString writeToStream(std::FILE* out, const std::string& text) {
-    const std::size_t written = std::fwrite(text.data(), 1, text.size(), out);
-    if (std::fflush(out) != 0 || written != text.size() || std::ferror(out) != 0) {
-        return QStringLiteral("standard output: the text could not be written");
+QString withoutFinalStop(QString reason) {
+    if (reason.endsWith(QLatin1Char('.'))) {
+        reason.chop(1);
     }
-    return QString();
+    return reason;
 }
 
-// A temporary file beside the target, renamed into place on commit: a failed run leaves neither
-// a half-written file nor a changed old one.
-QString writeToFile(const QString& path, const std::string& text) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) ||
-        file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
-        !file.commit()) {
-        return QStringLiteral("%1: cannot write: %2").arg(path, file.errorString());
+Job jobFor(const QString& imagePath, const ConversionRequest& request) {
+    Job job;
+    job.imagePath = imagePath;
+    job.request = request;
+    if (request.nameFromFile) {
+        job.request.settings.name = labelFromFileName(imagePath);
     }
-    return QString();
+    return job;
 }
 
 } // namespace
 
 CliOptions parseCliOptions(const QStringList& args) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Converts a box of an image into assembler data directives, eight vertical pixels a byte.\n"
-                       "The text goes to standard output as UTF-8 with CR LF line ends, followed by an empty line."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Converts a box of an image into assembler data directives, eight vertical pixels a byte.\n"
+        "The text goes to standard output as UTF-8 with CR LF line ends; each block is followed by an empty line.\n"
+        "Several IMAGEs, or the lines of a job file, make one block each, in order; the output is written\n"
+        "only when every one of them converts."));
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
-    const QCommandLineOption rectOption(
-        QStringLiteral("rect"),
-        QStringLiteral("Box in image pixels: left, top, width, height. It may start left of or above the image and "
-                       "reach past it; pixels outside the image count as white. Default: the whole image."),
-        QStringLiteral("X,Y,W,H"));
-    const QCommandLineOption targetOption(
-        QStringLiteral("target"),
-        QStringLiteral("Assembler dialect: ruputer (.byte, 0x.. values) or c-bit (db, 0..h values). Default: ruputer."),
-        QStringLiteral("ruputer|c-bit"), QStringLiteral("ruputer"));
-    const QCommandLineOption modeOption(
-        QStringLiteral("mode"),
-        QStringLiteral("mmp: one bit plane, two levels; tcp: two bit planes, four levels. Default: mmp."),
-        QStringLiteral("mmp|tcp"), QStringLiteral("mmp"));
-    const QCommandLineOption nameOption(
-        QStringLiteral("name"), QStringLiteral("Label name, used exactly as given, also when empty. Default: Name."),
-        QStringLiteral("NAME"), QStringLiteral("Name"));
+    const ConversionOptionSet conversionOptions;
+    conversionOptions.addTo(parser);
+    const QCommandLineOption jobsOption(
+        QStringLiteral("jobs"),
+        QStringLiteral("Read one conversion a line from FILE (- for standard input): conversion options, then the "
+                       "IMAGE, quoted with double quotes where needed. Lines starting with # and blank lines are "
+                       "skipped; relative image paths are relative to FILE's folder; options given on the command "
+                       "line are the defaults for every line."),
+        QStringLiteral("FILE"));
     const QCommandLineOption outputOption(
         QStringLiteral("output"),
         QStringLiteral("Write the text to FILE instead of standard output. FILE is replaced as a whole and only "
-                       "when the conversion succeeds."),
+                       "when every conversion succeeds."),
         QStringLiteral("FILE"));
-    parser.addOptions({rectOption, targetOption, modeOption, nameOption, outputOption});
-    parser.addPositionalArgument(QStringLiteral("IMAGE"),
-                                 QStringLiteral("The image file: BMP, PNG or any other format Qt reads."));
+    const QCommandLineOption depfileOption(
+        QStringLiteral("depfile"),
+        QStringLiteral("Also write a Make-style dependency file: the output (or, with standard output, FILE itself) "
+                       "depends on the job file and every image read."),
+        QStringLiteral("FILE"));
+    parser.addOptions({jobsOption, outputOption, depfileOption});
+    parser.addPositionalArgument(
+        QStringLiteral("IMAGE"),
+        QStringLiteral("Image files: BMP, PNG or any other format Qt reads. Each needs a label of its own."),
+        QStringLiteral("IMAGE..."));
 
     if (!parser.parse(args)) {
-        QString reason = parser.errorText();
-        if (reason.endsWith(QLatin1Char('.'))) {
-            reason.chop(1);
-        }
-        return usageError(reason + QStringLiteral(" (see --help)"));
+        return usageError(withoutFinalStop(parser.errorText()) + QStringLiteral(" (see --help)"));
     }
     // --help-all comes with addHelpOption; with no window system there are no further options to show.
     if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
@@ -219,47 +190,100 @@ CliOptions parseCliOptions(const QStringList& args) {
     if (parser.isSet(versionOption)) {
         CliOptions options;
         options.action = CliOptions::Action::Version;
-        options.message = QStringLiteral("%1 %2\n").arg(QLatin1String(kProgram), QLatin1String(TRIMCONV_VERSION));
+        options.message = QStringLiteral("%1 %2\n").arg(QLatin1String(kProgramName), QLatin1String(TRIMCONV_VERSION));
         return options;
     }
 
     CliOptions options;
     options.action = CliOptions::Action::Convert;
     options.settings.Zoom = kCliZoom;
-    if (!pickChoice(parser.value(targetOption), kTargets, options.settings.Target)) {
-        return usageError(
-            QStringLiteral("--target: unknown target '%1'; use ruputer or c-bit").arg(parser.value(targetOption)));
+    const QString problem = conversionOptions.apply(parser, options);
+    if (!problem.isEmpty()) {
+        return usageError(problem);
     }
-    if (!pickChoice(parser.value(modeOption), kModes, options.settings.ColorMode)) {
-        return usageError(QStringLiteral("--mode: unknown mode '%1'; use mmp or tcp").arg(parser.value(modeOption)));
-    }
-    options.settings.name = parser.value(nameOption).toStdString();
-    if (parser.isSet(rectOption)) {
-        const QString problem = parseRect(parser.value(rectOption), options);
-        if (!problem.isEmpty()) {
-            return usageError(problem);
-        }
-    }
-    if (parser.isSet(outputOption)) {
-        options.outputPath = parser.value(outputOption);
-        if (options.outputPath.isEmpty()) {
-            return usageError(QStringLiteral("--output: the file name is empty"));
+    const std::pair<const QCommandLineOption*, QString*> paths[] = {
+        {&outputOption, &options.outputPath}, {&jobsOption, &options.jobsPath}, {&depfileOption, &options.depfilePath}};
+    for (const auto& [option, path] : paths) {
+        if (parser.isSet(*option)) {
+            *path = parser.value(*option);
+            if (path->isEmpty()) {
+                return usageError(QStringLiteral("--%1: the file name is empty").arg(option->names().constFirst()));
+            }
         }
     }
     const QStringList positional = parser.positionalArguments();
+    if (!options.jobsPath.isEmpty()) {
+        if (!positional.isEmpty()) {
+            return usageError(QStringLiteral("IMAGE arguments and --jobs exclude each other, got '%1' (see --help)")
+                                  .arg(positional.join(QStringLiteral("', '"))));
+        }
+        return options;
+    }
     if (positional.isEmpty()) {
         return usageError(QStringLiteral("no IMAGE given (see --help)"));
     }
-    if (positional.size() > 1) {
-        return usageError(QStringLiteral("one IMAGE expected, got %1: '%2' (see --help)")
-                              .arg(positional.size())
-                              .arg(positional.join(QStringLiteral("', '"))));
+    for (const QString& image : positional) {
+        if (image.isEmpty()) {
+            return usageError(QStringLiteral("an IMAGE file name is empty"));
+        }
+        options.jobs.push_back(jobFor(image, options));
     }
-    options.imagePath = positional.first();
-    if (options.imagePath.isEmpty()) {
-        return usageError(QStringLiteral("the IMAGE file name is empty"));
+    const QString duplicate = duplicateLabelError(options.jobs);
+    if (!duplicate.isEmpty()) {
+        return usageError(duplicate);
     }
     return options;
+}
+
+CliOptions parseJobLine(const QStringList& words, const ConversionRequest& defaults) {
+    QCommandLineParser parser;
+    const ConversionOptionSet conversionOptions;
+    conversionOptions.addTo(parser);
+    // The words of a line are never program arguments: no program name, and "--" keeps its meaning.
+    if (!parser.parse(QStringList{QString::fromLatin1(kProgramName)} + words)) {
+        return usageError(withoutFinalStop(parser.errorText()));
+    }
+    CliOptions options;
+    options.action = CliOptions::Action::Convert;
+    static_cast<ConversionRequest&>(options) = defaults;
+    const QString problem = conversionOptions.apply(parser, options);
+    if (!problem.isEmpty()) {
+        return usageError(problem);
+    }
+    const QStringList positional = parser.positionalArguments();
+    if (positional.size() != 1 || positional.first().isEmpty()) {
+        return usageError(QStringLiteral("one IMAGE expected, got %1").arg(positional.size()));
+    }
+    options.jobs.push_back(jobFor(positional.first(), options));
+    return options;
+}
+
+std::string labelFromFileName(const QString& path) {
+    const QString base = QFileInfo(path).completeBaseName();
+    std::string label;
+    for (const char32_t c : base.toUcs4()) {
+        const bool fits = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        label += fits ? static_cast<char>(c) : '_';
+    }
+    if (label.empty() || (label.front() >= '0' && label.front() <= '9')) {
+        label.insert(label.begin(), '_');
+    }
+    return label;
+}
+
+QString duplicateLabelError(const std::vector<Job>& jobs) {
+    std::unordered_map<std::string, std::size_t> firstWithLabel;
+    const auto where = [](const Job& job) {
+        return job.origin.isEmpty() ? QStringLiteral("IMAGE '%1'").arg(job.imagePath) : job.origin;
+    };
+    for (std::size_t i = 0; i < jobs.size(); ++i) {
+        const auto [it, fresh] = firstWithLabel.emplace(jobs[i].request.settings.name, i);
+        if (!fresh) {
+            return QStringLiteral("label '%1' given twice, by %2 and by %3; use --name or --name-from-file")
+                .arg(QString::fromStdString(jobs[i].request.settings.name), where(jobs[it->second]), where(jobs[i]));
+        }
+    }
+    return QString();
 }
 
 Selection selectionFor(int x, int y, int width, int height) {
@@ -275,48 +299,6 @@ Selection selectionFor(int x, int y, int width, int height) {
         std::swap(sel.StartX, sel.EndX);
     }
     return sel;
-}
-
-int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
-    const CliOptions options = parseCliOptions(args);
-    switch (options.action) {
-    case CliOptions::Action::Help:
-    case CliOptions::Action::Version:
-        writeMessage(out, options.message);
-        return kExitOk;
-    case CliOptions::Action::UsageError:
-        reportError(err, options.message);
-        return kExitUsage;
-    case CliOptions::Action::Convert:
-        break;
-    }
-
-    LoadedPicture picture = loadQuietly(options.imagePath);
-    if (!picture.ok()) {
-        reportError(err, QStringLiteral("%1: %2").arg(options.imagePath, picture.error));
-        return kExitFailure;
-    }
-    const int width = picture.image.width();
-    const int height = picture.image.height();
-    const ImagePixels pixels(std::move(picture.image));
-    Selection sel = options.wholeImage
-                        ? selectionFor(0, 0, width, height)
-                        : selectionFor(options.rectX, options.rectY, options.rectWidth, options.rectHeight);
-    NoProgress progress;
-    DeliveringSink sink([&](const std::string& text) {
-        return options.outputPath.isEmpty() ? writeToStream(out, text) : writeToFile(options.outputPath, text);
-    });
-    change(sel, options.settings, pixels, progress, sink);
-    if (!sink.delivered()) {
-        // Only a selection without cells converts nothing, and the options rule that out.
-        reportError(err, QStringLiteral("%1: nothing was converted").arg(options.imagePath));
-        return kExitFailure;
-    }
-    if (!sink.failure().isEmpty()) {
-        reportError(err, sink.failure());
-        return kExitFailure;
-    }
-    return kExitOk;
 }
 
 } // namespace trimconv

@@ -1,4 +1,4 @@
-#include "cli_options.h"
+#include "cli_run.h"
 
 #include <QCoreApplication>
 

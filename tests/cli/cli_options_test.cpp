@@ -88,7 +88,8 @@ TEST(ParseCliOptions, AcceptsGoodCommandLines) {
         EXPECT_EQ(options.settings.Zoom, 4);
         EXPECT_EQ(options.settings.name, line.name);
         EXPECT_EQ(options.outputPath.toStdString(), line.output);
-        EXPECT_EQ(options.imagePath.toStdString(), line.image);
+        ASSERT_EQ(options.jobs.size(), 1U);
+        EXPECT_EQ(options.jobs.front().imagePath.toStdString(), line.image);
     }
 }
 

@@ -1,4 +1,5 @@
 // Runs the built trimconv-cli as a separate process, with no display, on images written here.
+#include "cli_process_runner.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QImageWriter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -15,37 +17,6 @@
 #include <string>
 
 namespace {
-
-struct Outcome {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-Outcome runCli(const QStringList& args, const QString& stdoutFile = QString()) {
-    QProcess process;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    // Decoding must not need a display server.
-    env.remove(QStringLiteral("DISPLAY"));
-    env.remove(QStringLiteral("WAYLAND_DISPLAY"));
-    env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-    process.setProcessEnvironment(env);
-    if (!stdoutFile.isEmpty()) {
-        process.setStandardOutputFile(stdoutFile);
-    }
-    process.start(QStringLiteral(TRIMCONV_CLI_PATH), args);
-    Outcome run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
-        process.kill();
-        process.waitForFinished();
-        ADD_FAILURE() << "trimconv-cli crashed or did not finish: " << args.join(QLatin1Char(' ')).toStdString();
-        return run;
-    }
-    run.exitCode = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
 
 // A 3 x 10 test card. Column 0 black; column 1 the red thresholds from top to bottom, with pure blue
 // and pure green; column 2 white but for red 200 on top and black at the bottom.
