@@ -12,6 +12,10 @@ namespace trimconv {
 // Largest image side that opens. A 16384 x 16384 image decodes to 1 GiB of 32-bit pixels.
 inline constexpr int kMaxImageSide = 16384;
 
+// Memory one decode may take, in MiB: a 16384 x 16384 picture at 8 bytes a pixel (16-bit PNG)
+// or a 12000 x 12000 one at 16 (floating-point TIFF) fits; files that need more are refused.
+inline constexpr int kMaxDecodeMiB = 2200;
+
 struct LoadedPicture {
     QImage image;  // Format_RGB32, transparent pixels composited over white; null on failure
     QString error; // one sentence naming the reason; empty on success
@@ -32,8 +36,8 @@ struct LoadedPicture {
 // one is blended over white.
 [[nodiscard]] QImage opaqueRgb32(QImage decoded);
 
-// Qt's decoder allocation limit, in MiB, for a size bound: room for the largest image in a
-// 64-bit pixel format (16-bit-per-channel PNG), so every image within the bound decodes.
+// Qt's decoder allocation limit, in MiB, for a size bound: room for the largest image at 16 bytes
+// a pixel, at most kMaxDecodeMiB. Decoders that keep more than one picture are checked against it.
 [[nodiscard]] int decoderAllocationLimitMiB(int maxSide);
 
 // Colour of an image pixel as the view reads it: 0x00BBGGRR.

@@ -3,6 +3,7 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "image_pixels.h"
+#include "load_messages.h"
 #include "picture_loading.h"
 #include "picture_view.h"
 #include "view_geometry.h"
@@ -16,10 +17,12 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QEventLoop>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFutureWatcher>
 #include <QGroupBox>
 #include <QKeySequence>
 #include <QLabel>
@@ -28,12 +31,15 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
 #include <QStringList>
+#include <QThreadPool>
 #include <QUrl>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <cstdlib>
@@ -117,7 +123,10 @@ QString droppedLocalFile(const QMimeData* mime) {
 
 } // namespace
 
-Form1::Form1(ImageChooser chooser, const QString& startImage) : chooser_(std::move(chooser)) {
+Form1::Form1(ImageChooser chooser, const QString& startImage)
+    : chooser_(std::move(chooser)), loader_([](const QString& path) { return loadPicture(path); }),
+      decoder_(std::make_unique<QThreadPool>()) {
+    decoder_->setMaxThreadCount(1);
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(kCaption);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -321,6 +330,9 @@ QString Form1::chooseImageFile(QWidget* parent) {
 }
 
 void Form1::mnuFile_Click() {
+    if (loading_) {
+        return;
+    }
     const QString path = chooser_ ? chooser_(this) : QString();
     show();
     raise();
@@ -333,8 +345,15 @@ void Form1::mnuFile_Click() {
 }
 
 bool Form1::openImage(const QString& path) {
+    if (loading_) {
+        return false;
+    }
     // Decode first: a file that fails leaves image, view, scroll bars and selection untouched.
-    LoadedPicture loaded = loadPicture(path);
+    std::optional<LoadedPicture> decoded = decodeInBackground(path);
+    if (!decoded) {
+        return false;
+    }
+    LoadedPicture loaded = std::move(*decoded);
     if (!loaded.ok()) {
         showLoadError(path, loaded.error);
         return false;
@@ -368,14 +387,41 @@ bool Form1::openImage(const QString& path) {
     return true;
 }
 
+void Form1::setPictureLoader(PictureLoader loader) {
+    loader_ = std::move(loader);
+}
+
+std::optional<LoadedPicture> Form1::decodeInBackground(const QString& path) {
+    loading_ = true;
+    QEventLoop loop;
+    QFutureWatcher<LoadedPicture> watcher;
+    connect(&watcher, &QFutureWatcherBase::finished, &loop, &QEventLoop::quit);
+    // A busy indicator, shown only when decoding takes long enough to notice.
+    QProgressDialog progress(QStringLiteral("画像を読み込んでいます…"), QStringLiteral("キャンセル"), 0, 0, this);
+    progress.setObjectName(QStringLiteral("loadProgress"));
+    progress.setWindowTitle(kCaption);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(300);
+    progress.setValue(0);
+    connect(&progress, &QProgressDialog::canceled, &loop, &QEventLoop::quit);
+    watcher.setFuture(QtConcurrent::run(decoder_.get(), [load = loader_, path] { return load(path); }));
+    // The window keeps painting and answering while the worker decodes.
+    loop.exec();
+    loading_ = false;
+    if (progress.wasCanceled() || !watcher.isFinished()) {
+        return std::nullopt; // the worker finishes on its own; what it decoded is dropped
+    }
+    return watcher.future().takeResult();
+}
+
 void Form1::showLoadError(const QString& path, const QString& reason) {
     // Window-modal and not waited for: a drop or a menu command returns at once.
-    auto* box = new QMessageBox(
-        QMessageBox::Warning, kCaption,
-        QStringLiteral("The image could not be opened:\n%1\n\nReason: %2.").arg(QDir::toNativeSeparators(path), reason),
-        QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, kCaption, loadErrorMessage(path, reason), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("loadError"));
+    if (japaneseLoadReason(reason) != reason) {
+        box->setDetailedText(reason);
+    }
     box->open();
 }
 

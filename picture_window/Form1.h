@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QButtonGroup;
@@ -20,12 +21,14 @@ class QLineEdit;
 class QPushButton;
 class QScrollBar;
 class QStatusBar;
+class QThreadPool;
 
 namespace trimconv {
 
 class Form2;
 class Form3;
 class PictureView;
+struct LoadedPicture;
 
 // The main window's variables, 16-bit as the tool defines them.
 struct Form1Variables {
@@ -66,9 +69,16 @@ public:
     // The folder of the image opened last, in this run or an earlier one; empty before the first.
     [[nodiscard]] static QString lastImageFolder();
 
+    // Decodes an image file; loadPicture unless a test stands in for it. Runs on a worker thread.
+    using PictureLoader = std::function<LoadedPicture(const QString& path)>;
+
     // The open-image command after the dialog: loads `path` and resets scrolling and selection.
     // A file that does not decode gets a message and changes nothing. Returns whether it loaded.
+    // The file decodes on a worker thread while the window stays live, behind a busy indicator
+    // whose cancel button gives up on it (false, nothing changed, no message). A request while
+    // another decode runs is ignored.
     bool openImage(const QString& path);
+    void setPictureLoader(PictureLoader loader);
 
     [[nodiscard]] Form2* form2() const { return form2_.get(); }
     [[nodiscard]] Form3* form3() const { return form3_; }
@@ -108,6 +118,8 @@ private:
     void restoreSettings();
     void rememberSettings() const;
     static void rememberImageFolder(const QString& imagePath);
+    // Nothing when the user cancelled.
+    std::optional<LoadedPicture> decodeInBackground(const QString& path);
 
     ImageChooser chooser_;
     Form1Variables v_;
@@ -119,6 +131,11 @@ private:
     QButtonGroup* colorGroup_ = nullptr;
     QButtonGroup* targetGroup_ = nullptr;
     QPoint wheelPending_; // a part of a cell not yet scrolled, in 120ths of a cell
+    PictureLoader loader_;
+    // One decode at a time: a cancelled one finishes before the next starts, so two large
+    // pictures never take memory together.
+    std::unique_ptr<QThreadPool> decoder_;
+    bool loading_ = false;
 
     // The controls, each named after itself (objectName) for tests and tools.
     QAction* mnuFile = nullptr;

@@ -58,6 +58,7 @@ stop_everything() {
 
 # Starts Xvfb on a free display and points DISPLAY at it.
 start_xvfb() {
+    need_tools Xvfb xdpyinfo
     DRIVER_TMP=$(mktemp -d)
     trap stop_everything EXIT
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$DRIVER_TMP/display" 2>"$DRIVER_TMP/xvfb.log" &
@@ -67,6 +68,11 @@ start_xvfb() {
     wait_for 20 "Xvfb to start" display_known
     DISPLAY=":$(head -n1 "$DRIVER_TMP/display")"
     export DISPLAY
+    # Other Xvfb servers may start and stop beside this one: take the display only once a client
+    # really connects to it, so a program never starts against a display that is not there.
+    # shellcheck disable=SC2317 # called through wait_for
+    display_answers() { xdpyinfo >/dev/null 2>&1; }
+    wait_for 20 "Xvfb on $DISPLAY to answer" display_answers
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR="$DRIVER_TMP/runtime"

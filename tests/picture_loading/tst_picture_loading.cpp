@@ -90,7 +90,7 @@ private slots:
     void sizeBound();
     void decodedSizeIsCheckedWhenTheHeaderLies();
     void raisesQtsAllocationLimitBeforeEveryRead();
-    void truncatedBmpRowsAreWhite();
+    void truncatedBmpIsAnError();
     void hostileFiles_data();
     void hostileFiles();
     void unreadableFile();
@@ -299,21 +299,17 @@ void PictureLoadingTest::raisesQtsAllocationLimitBeforeEveryRead() {
     QCOMPARE(picture.image.pixel(1023, 0), qRgb(10, 20, 30));
 }
 
-void PictureLoadingTest::truncatedBmpRowsAreWhite() {
-    // Bottom-up, so the two rows present are the bottom ones. The reader leaves the missing rows
-    // untouched; they must come out white, not as whatever the memory held.
+void PictureLoadingTest::truncatedBmpIsAnError() {
+    // Two of four rows present: the missing ones used to come out white, reported as a success.
     const QByteArray whole = bmpFile({4, 4, 24, 0, 0, -1}, {}, solid24Rows(4, 4, qRgb(0, 0, 0)));
     const QString path = dir.filePath("truncated.bmp");
     QVERIFY(writeFile(path, whole.left(whole.size() - 2 * 12)));
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const LoadedPicture picture = loadPicture(path);
-        QVERIFY2(picture.ok(), qPrintable(picture.error));
-        for (int y = 0; y < 4; ++y) {
-            for (int x = 0; x < 4; ++x) {
-                QCOMPARE(picture.image.pixel(x, y), y < 2 ? kWhite : 0xff000000U);
-            }
-        }
-    }
+    const LoadedPicture picture = loadPicture(path);
+    QVERIFY(!picture.ok());
+    QCOMPARE(picture.error,
+             QStringLiteral("the image data is incomplete: the file ends before its pixels are complete"));
+    QVERIFY(writeFile(path, whole));
+    QVERIFY2(loadPicture(path).ok(), "the whole file opens");
 }
 
 void PictureLoadingTest::hostileFiles_data() {

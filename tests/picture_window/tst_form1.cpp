@@ -4,6 +4,7 @@
 #include "test_files.h"
 
 #include "Form3.h"
+#include "load_messages.h"
 #include "picture_loading.h"
 
 #include <QBuffer>
@@ -381,7 +382,12 @@ private slots:
         QMessageBox* box = loadError(*form);
         QVERIFY(box != nullptr);
         QVERIFY2(box->text().contains(QFileInfo(path).fileName()), qPrintable(box->text()));
-        QVERIFY2(box->text().contains(reason), qPrintable(box->text()));
+        // Japanese for the user; the loader's own words stay among the details.
+        const QString japanese = trimconv::japaneseLoadReason(reason);
+        QVERIFY2(japanese != reason, qPrintable(reason));
+        QVERIFY2(box->text().contains(japanese), qPrintable(box->text()));
+        QVERIFY2(!box->text().contains(reason), qPrintable(box->text()));
+        QCOMPARE(box->detailedText(), reason);
         box->close();
         // The box still converts the same cells.
         fixtures::Command3(*form)->click();

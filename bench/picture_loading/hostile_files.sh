@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Peak memory and wall time of trimconv-cli opening each hostile file (small files that declare
+# huge pictures or endless decodes) and each legitimate picture at the size bound, one process
+# per file, as /usr/bin/time -v reports them. The files come from make_image_files.
+#
+#   bench/picture_loading/hostile_files.sh [BUILD_DIR] [TIME_LIMIT_SECONDS] [NAME_FILTER]
+#
+# BUILD_DIR defaults to build/default (an optimised build); a run is stopped after
+# TIME_LIMIT_SECONDS (default 300) and shown as "stopped"; NAME_FILTER (a grep pattern) picks files.
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+build=${1:-$root/build/default}
+limit=${2:-300}
+filter=${3:-.}
+cli=$build/cli/trimconv-cli
+maker=$build/tests/picture_loading/make_image_files
+
+for tool in "$cli" "$maker"; do
+    if [[ ! -x $tool ]]; then
+        echo "$tool not found; build it first: cmake --workflow --preset default" >&2
+        exit 1
+    fi
+done
+"$root/scripts/install-deps.sh" --bench
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+"$maker" "$work" >"$work/list.tsv"
+
+printf '%-34s %10s %8s %8s %5s  %s\n' FILE "FILE KB" "PEAK MB" "WALL S" EXIT "FIRST LINE OF STDERR"
+while IFS=$'\t' read -r name _; do
+    grep -q -- "$filter" <<<"$name" || continue
+    file=$work/$name
+    status=0
+    timeout "$limit" /usr/bin/time -v -o "$work/time.txt" "$cli" --rect 0,0,1,1 "$file" \
+        >/dev/null 2>"$work/err.txt" || status=$?
+    if [[ $status -eq 124 ]]; then
+        printf '%-34s %10d %8s %8s %5s  stopped after %d s\n' "$name" $(($(stat -c %s "$file") / 1024)) - - - "$limit"
+        continue
+    fi
+    peak=$(awk -F': ' '/Maximum resident set size/ {print int($2 / 1024)}' "$work/time.txt")
+    wall=$(awk -F': ' '/Elapsed \(wall clock\)/ {n = split($2, t, ":"); s = 0; for (i = 1; i <= n; ++i) s = s * 60 + t[i]; printf "%.1f", s}' "$work/time.txt")
+    printf '%-34s %10d %8s %8s %5d  %s\n' "$name" $(($(stat -c %s "$file") / 1024)) "$peak" "$wall" "$status" \
+        "$(head -n 1 "$work/err.txt")"
+done <"$work/list.tsv"

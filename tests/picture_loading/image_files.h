@@ -1,0 +1,55 @@
+#pragma once
+
+// Image files written byte by byte: small files that declare huge pictures, and large legitimate
+// pictures that compress to almost nothing. Shared by the hostile-file tests and the memory bench.
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace trimconv::image_files {
+
+struct ImageFile {
+    QString name;
+    QByteArray bytes;
+    QString error; // what loading says; empty: the picture opens
+};
+
+// A zlib stream (RFC 1950) of `count` zero bytes, without ever holding them.
+[[nodiscard]] QByteArray zlibZeros(qint64 count);
+
+// PNG of `width` x `height` zero-valued pixels; `colourType` 0 grey, 2 RGB, 6 RGBA.
+[[nodiscard]] QByteArray png(quint32 width, quint32 height, int bitDepth, int colourType);
+
+// MNG whose frame holds `layers` PNG layers of `side` x `side` 16-bit RGBA pixels.
+[[nodiscard]] QByteArray mng(quint32 side, int layers, int bitDepth);
+
+// Progressive JPEG with `components` components and `scans` scans that carry no data.
+[[nodiscard]] QByteArray progressiveJpeg(int side, int components, int scans);
+
+// Baseline greyscale JPEG, every block mid-grey: a legitimate picture of any size.
+[[nodiscard]] QByteArray baselineJpeg(int side);
+
+// Lossless WebP whose every pixel costs no bits; `animated` puts it in one animation frame.
+[[nodiscard]] QByteArray webp(int side, bool animated);
+
+// ICO whose directory says 16 x 16 while the PNG it holds is `pngSide` square.
+[[nodiscard]] QByteArray icoWithPng(quint32 pngSide);
+
+// One-colour GIF of `side` x `side` pixels, properly LZW-compressed.
+[[nodiscard]] QByteArray gif(int side);
+
+// Deflate-compressed TIFF of 32-bit float RGB pixels.
+[[nodiscard]] QByteArray floatTiff(quint32 side);
+
+// Gzip-compressed SVG holding `padding` spaces.
+[[nodiscard]] QByteArray svgz(qint64 padding);
+
+// Small files that declare a huge picture or a long decode, each with the reason it is refused.
+[[nodiscard]] std::vector<ImageFile> hostileFiles();
+
+// Legitimate pictures at the size bound: they must open (large; for the bench, not the tests).
+[[nodiscard]] std::vector<ImageFile> largeFiles();
+
+} // namespace trimconv::image_files

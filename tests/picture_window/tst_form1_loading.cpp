@@ -1,0 +1,185 @@
+// Opening an image in the main window: the decode runs on a worker thread behind a busy
+// indicator, the window stays live, cancelling or a failure changes nothing, and the reason a
+// file did not open reads in Japanese.
+#include "Form1.h"
+#include "fixtures.h"
+#include "load_messages.h"
+#include "picture_loading.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSemaphore>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <atomic>
+#include <functional>
+
+using namespace trimconv;
+
+namespace {
+
+// A loader that holds each decode until the test lets it go, so what the window does meanwhile
+// can be seen.
+struct HeldLoader {
+    QSemaphore started;
+    QSemaphore proceed;
+    std::atomic<bool> onWindowThread{false};
+
+    Form1::PictureLoader loader() {
+        return [this](const QString& path) {
+            onWindowThread = QThread::currentThread() == qApp->thread();
+            started.release();
+            proceed.acquire();
+            return loadPicture(path);
+        };
+    }
+};
+
+// Runs `step` on the window thread once the decode has started, while openImage still waits.
+void whileDecoding(HeldLoader& held, std::function<void()> step) {
+    QTimer::singleShot(0, [&held, step = std::move(step)] {
+        held.started.acquire();
+        step();
+    });
+}
+
+QProgressDialog* progressOf(const Form1& form) {
+    return form.findChild<QProgressDialog*>(QStringLiteral("loadProgress"));
+}
+
+} // namespace
+
+class Form1LoadingTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init() { QVERIFY(dir_.isValid()); }
+
+    void decodesOffTheWindowThread() {
+        auto form = fixtures::makeForm();
+        HeldLoader held;
+        form->setPictureLoader(held.loader());
+        const QString path = fixtures::saveImage(dir_, "a.bmp", fixtures::namedPicture(300, 200));
+        // Seen on the window thread while the decode is held.
+        bool windowLive = false;
+        QString label;
+        QString button;
+        bool unchanged = false;
+        whileDecoding(held, [&] {
+            windowLive = true;
+            if (QProgressDialog* progress = progressOf(*form); progress != nullptr) {
+                label = progress->labelText();
+                button = progress->findChild<QPushButton*>()->text();
+            }
+            unchanged = form->pictureClip().image.isNull();
+            held.proceed.release();
+        });
+        QVERIFY(form->openImage(path));
+        QVERIFY(windowLive);
+        QCOMPARE(label, QStringLiteral("画像を読み込んでいます…"));
+        QCOMPARE(button, QStringLiteral("キャンセル"));
+        QVERIFY(unchanged); // nothing changes before the decode ends
+        QVERIFY(!held.onWindowThread);
+        QCOMPARE(form->pictureClip().image.size(), QSize(300, 200));
+        QVERIFY(progressOf(*form) == nullptr);
+    }
+
+    void cancelKeepsEverything() {
+        auto form = fixtures::makeForm();
+        QVERIFY(form->openImage(fixtures::saveImage(dir_, "kept.bmp", fixtures::namedPicture(300, 200))));
+        fixtures::HScroll1(*form)->setValue(20);
+        HeldLoader held;
+        form->setPictureLoader(held.loader());
+        whileDecoding(held, [&] {
+            if (QProgressDialog* progress = progressOf(*form); progress != nullptr) {
+                progress->findChild<QPushButton*>()->click();
+            } else {
+                held.proceed.release(); // let the test fail below instead of waiting for ever
+            }
+        });
+        QVERIFY(!form->openImage(fixtures::saveImage(dir_, "other.bmp", fixtures::namedPicture(50, 40))));
+        QCOMPARE(form->pictureClip().image.size(), QSize(300, 200));
+        QCOMPARE(fixtures::HScroll1(*form)->value(), 20);
+        QVERIFY(form->findChild<QMessageBox*>() == nullptr);
+
+        // The cancelled decode ends on its own; the next open waits for it, then succeeds.
+        held.proceed.release(2);
+        QVERIFY(form->openImage(fixtures::saveImage(dir_, "next.bmp", fixtures::namedPicture(60, 30))));
+        QCOMPARE(form->pictureClip().image.size(), QSize(60, 30));
+    }
+
+    void secondOpenWhileDecodingIsIgnored() {
+        auto form = fixtures::makeForm();
+        HeldLoader held;
+        form->setPictureLoader(held.loader());
+        const QString first = fixtures::saveImage(dir_, "first.bmp", fixtures::namedPicture(300, 200));
+        const QString second = fixtures::saveImage(dir_, "second.bmp", fixtures::namedPicture(50, 40));
+        bool secondOpened = true;
+        whileDecoding(held, [&] {
+            secondOpened = form->openImage(second);
+            held.proceed.release();
+        });
+        QVERIFY(form->openImage(first));
+        QVERIFY(!secondOpened);
+        QCOMPARE(form->pictureClip().image.size(), QSize(300, 200));
+    }
+
+    void failureReadsInJapanese() {
+        auto form = fixtures::makeForm();
+        const QString path = dir_.filePath("cut.bmp");
+        const QString whole = fixtures::saveImage(dir_, "whole.bmp", fixtures::namedPicture(64, 64));
+        QVERIFY(QFile::copy(whole, path));
+        QVERIFY(QFile(path).resize(300));
+        QVERIFY(!form->openImage(path));
+        QVERIFY(form->pictureClip().image.isNull());
+        auto* box = form->findChild<QMessageBox*>(QStringLiteral("loadError"));
+        QVERIFY(box != nullptr);
+        QVERIFY2(box->text().startsWith(QStringLiteral("画像を開けませんでした:\n") + QDir::toNativeSeparators(path)),
+                 qPrintable(box->text()));
+        QVERIFY2(box->text().contains(
+                     QStringLiteral("理由: 画像データが不完全です。画素がそろう前にファイルが終わっています")),
+                 qPrintable(box->text()));
+    }
+
+    void reasonsInJapanese_data() {
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<QString>("japanese");
+        QTest::newRow("plain reason") << "the file is empty"
+                                      << "ファイルが空です";
+        QTest::newRow("sizes carried over")
+            << "the image is 23170 x 23170 pixels; the largest that opens is 16384 x 16384"
+            << "画像は 23170 × 23170 ピクセルです。開けるのは 16384 × 16384 ピクセルまでです";
+        QTest::newRow("memory limit named")
+            << "decoding needs about 5120 MiB of memory; the most it may use is 2200 MiB"
+            << "読み込みに約 5120 MiB のメモリが要ります。使えるのは 2200 MiB までです";
+        QTest::newRow("scan limit named") << "the JPEG has more than 100 scans; the most that opens is 100"
+                                          << "JPEG のスキャンが 100 を超えています。開けるのは 100 スキャンまでです";
+        QTest::newRow("unpacked SVG") << "the SVG text is more than 64 MiB once unpacked; the most that opens is 64 MiB"
+                                      << "SVG のテキストが 64 MiB を超えています。開けるのは 64 MiB までです";
+        QTest::newRow("system text kept") << "the file could not be opened (Too many open files)"
+                                          << "ファイルを開けませんでした（Too many open files）";
+        QTest::newRow("a prefix is not a match") << "the file is empty, or nearly"
+                                                 << "the file is empty, or nearly";
+    }
+    void reasonsInJapanese() {
+        QFETCH(QString, reason);
+        QFETCH(QString, japanese);
+        QCOMPARE(japaneseLoadReason(reason), japanese);
+        const QString message = loadErrorMessage("/tmp/a.png", reason);
+        QCOMPARE(message, QStringLiteral("画像を開けませんでした:\n/tmp/a.png\n\n理由: ") + japanese);
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(Form1LoadingTest)
+#include "tst_form1_loading.moc"
