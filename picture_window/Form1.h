@@ -58,12 +58,16 @@ public:
     // Asks for the image to open; an empty name means the user cancelled.
     using ImageChooser = std::function<QString(QWidget* parent)>;
 
-    // Runs the open-image command at once, so the file dialog comes before the window shows.
-    explicit Form1(ImageChooser chooser = chooseImageFile);
+    // Runs the open-image command at once, so the file dialog comes before the window shows. With
+    // `startImage` (a file named on the command line) the window shows and opens it without asking.
+    explicit Form1(ImageChooser chooser = chooseImageFile, const QString& startImage = QString());
     ~Form1() override;
 
-    // The file-open dialog: bitmaps first, then every file.
+    // The file-open dialog: bitmaps first, then every file; it starts in the last image's folder.
     static QString chooseImageFile(QWidget* parent);
+
+    // The folder of the image opened last, in this run or an earlier one; empty before the first.
+    [[nodiscard]] static QString lastImageFolder();
 
     // Decodes an image file; loadPicture unless a test stands in for it. Runs on a worker thread.
     using PictureLoader = std::function<LoadedPicture(const QString& path)>;
@@ -96,6 +100,8 @@ public:
     void Picture1_MouseMove(int Button, float X, float Y);
     void Picture1_MouseUp(int Button, float X, float Y);
     void Picture1_DblClick();
+    // The wheel scrolls the view through the scroll bars; Shift or a sideways wheel scrolls across.
+    void Picture1_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
 
     void RefreshView();
     void DrawSelectionBox(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d);
@@ -108,6 +114,10 @@ protected:
 private:
     void buildControls();
     void showLoadError(const QString& path, const QString& reason);
+    void addDesktopConventions();
+    void restoreSettings();
+    void rememberSettings() const;
+    static void rememberImageFolder(const QString& imagePath);
     // Nothing when the user cancelled.
     std::optional<LoadedPicture> decodeInBackground(const QString& path);
 
@@ -120,6 +130,7 @@ private:
     Form3* form3_ = nullptr; // a child window of this one
     QButtonGroup* colorGroup_ = nullptr;
     QButtonGroup* targetGroup_ = nullptr;
+    QPoint wheelPending_; // a part of a cell not yet scrolled, in 120ths of a cell
     PictureLoader loader_;
     // One decode at a time: a cancelled one finishes before the next starts, so two large
     // pictures never take memory together.

@@ -14,6 +14,11 @@ readonly ZOOM=4
 
 fail() {
     echo "FAIL: $*" >&2
+    # What the program said, if it said anything, tells why.
+    if [[ -n "${DRIVER_TMP:-}" && -s "$DRIVER_TMP/trimconv.log" ]]; then
+        echo "trimconv's output:" >&2
+        cat "$DRIVER_TMP/trimconv.log" >&2
+    fi
     exit 1
 }
 
@@ -53,6 +58,7 @@ stop_everything() {
 
 # Starts Xvfb on a free display and points DISPLAY at it.
 start_xvfb() {
+    need_tools Xvfb xdpyinfo
     DRIVER_TMP=$(mktemp -d)
     trap stop_everything EXIT
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$DRIVER_TMP/display" 2>"$DRIVER_TMP/xvfb.log" &
@@ -62,10 +68,17 @@ start_xvfb() {
     wait_for 20 "Xvfb to start" display_known
     DISPLAY=":$(head -n1 "$DRIVER_TMP/display")"
     export DISPLAY
+    # Other Xvfb servers may start and stop beside this one: take the display only once a client
+    # really connects to it, so a program never starts against a display that is not there.
+    # shellcheck disable=SC2317 # called through wait_for
+    display_answers() { xdpyinfo >/dev/null 2>&1; }
+    wait_for 20 "Xvfb on $DISPLAY to answer" display_answers
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR="$DRIVER_TMP/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
+    # The program remembers settings between runs: start from the defaults, never the user's.
+    export XDG_CONFIG_HOME="$DRIVER_TMP/config"
 }
 
 # A 12 x 10 24-bit BMP whose pixels are the grey levels of LEVELS (one string of digits 0-3 per
@@ -126,6 +139,11 @@ start_and_open() {
         fi
         sleep 0.1
     done
+    find_main_window
+}
+
+# Waits for the main window, then measures the menu bar above its client area.
+find_main_window() {
     wait_for 30 "the main window" has_visible_window "$MAIN_TITLE"
     MAIN_WINDOW=$(visible_window "$MAIN_TITLE")
     local HEIGHT
@@ -181,4 +199,68 @@ click_result_button() {
     sleep 0.05
     xdotool click 1
     sleep 0.1
+}
+
+# Starts trimconv with IMAGE named on its command line and waits for the main window, which must
+# come without a file dialog.
+start_with_file() {
+    local program=$1 image=$2
+    "$program" "$image" >"$DRIVER_TMP/trimconv.log" 2>&1 &
+    TRIMCONV_PID=$!
+    find_main_window
+    local shown
+    shown=$(xdotool search --onlyvisible --pid "$TRIMCONV_PID" | wc -l)
+    ((shown == 1)) || fail "$shown windows shown at start; a file on the command line needs no dialog"
+}
+
+# Turns the mouse wheel NOTCHES times over cell (X, Y) of the view: positive towards the user
+# (down), negative away (up). With "shift" as a fifth argument Shift is held.
+wheel_cells() {
+    local x=$1 y=$2 notches=$3 shift_held=${4:-} button=5 i
+    ((notches < 0)) && button=4 && notches=$((-notches))
+    point_main "$(view_x "$x")" "$(view_y "$y")"
+    [[ "$shift_held" == shift ]] && xdotool keydown shift
+    for ((i = 0; i < notches; i++)); do
+        xdotool click "$button"
+        sleep 0.05
+    done
+    [[ "$shift_held" == shift ]] && xdotool keyup shift
+    sleep 0.1
+}
+
+# Copies the result window's text until the clipboard holds exactly the bytes of file EXPECTED
+# (the last conversion raises the result window when it ends), or fails showing both.
+expect_clipboard() {
+    local expected=$1 actual="$DRIVER_TMP/clipboard"
+    local deadline=$((SECONDS + 20))
+    until
+        click_result_button 1
+        xclip -o -selection clipboard >"$actual" 2>/dev/null && cmp -s "$expected" "$actual"
+    do
+        ((SECONDS < deadline)) || break
+        sleep 0.2
+    done
+    if ! cmp -s "$expected" "$actual"; then
+        echo "clipboard differs from the expected text (od -c, expected then actual):" >&2
+        od -c "$expected" >&2
+        od -c "$actual" >&2
+        fail "clipboard text"
+    fi
+}
+
+# Closes the main window as a window manager would (with CLOSE_WINDOW, the e2e_close_window tool)
+# and checks that the program then ends, result window and all, with status 0.
+close_and_expect_exit() {
+    local close_window=$1
+    "$close_window" "$MAIN_WINDOW"
+    # shellcheck disable=SC2317 # called through wait_for
+    exited() { ! kill -0 "$TRIMCONV_PID" 2>/dev/null; }
+    wait_for 15 "trimconv to exit after its main window closed" exited
+    local status=0
+    wait "$TRIMCONV_PID" || status=$?
+    TRIMCONV_PID=""
+    if ((status != 0)); then
+        cat "$DRIVER_TMP/trimconv.log" >&2
+        fail "trimconv exited with status $status"
+    fi
 }

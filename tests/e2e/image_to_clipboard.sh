@@ -50,34 +50,8 @@ $'\tdb\t025h,071h,0D2h,003h,041h,04Bh,00Bh,001h\r\n'\
 $'\tdb\t001h,001h,001h,000h,001h,000h\r\n'\
 $'\r\n' >"$expected"
 
-# The second run raises the result window when it ends; copy until both blocks have arrived.
-actual="$DRIVER_TMP/clipboard"
-copied_both() {
-    click_result_button 1
-    xclip -o -selection clipboard >"$actual" 2>/dev/null || return 1
-    cmp -s "$expected" "$actual"
-}
-deadline=$((SECONDS + 20))
-until copied_both; do
-    ((SECONDS < deadline)) || break
-    sleep 0.2
-done
-if ! cmp -s "$expected" "$actual"; then
-    echo "clipboard differs from the expected text (od -c, expected then actual):" >&2
-    od -c "$expected" >&2
-    od -c "$actual" >&2
-    fail "clipboard text"
-fi
+expect_clipboard "$expected"
 
 # Closing the main window ends the program, result window and all.
-"$close_window" "$MAIN_WINDOW"
-exited() { ! kill -0 "$TRIMCONV_PID" 2>/dev/null; }
-wait_for 15 "trimconv to exit after its main window closed" exited
-status=0
-wait "$TRIMCONV_PID" || status=$?
-TRIMCONV_PID=""
-if ((status != 0)); then
-    cat "$DRIVER_TMP/trimconv.log" >&2
-    fail "trimconv exited with status $status"
-fi
+close_and_expect_exit "$close_window"
 echo "PASS: image to clipboard, byte for byte; program ended with its main window"
