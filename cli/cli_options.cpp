@@ -194,8 +194,9 @@ CliOptions parseCliOptions(const QStringList& args) {
         QStringLiteral("FILE"));
     const QCommandLineOption outputOption(
         QStringLiteral("output"),
-        QStringLiteral("Write the text to FILE instead of standard output. FILE is replaced as a whole and only "
-                       "when every conversion succeeds."),
+        QStringLiteral("Write the text to FILE instead of standard output (- is standard output). FILE is "
+                       "replaced as a whole and only when every conversion succeeds; a FIFO or device is written "
+                       "into. FILE must not be one the run reads."),
         QStringLiteral("FILE"));
     const QCommandLineOption depfileOption(
         QStringLiteral("depfile"),
@@ -258,6 +259,12 @@ CliOptions parseCliOptions(const QStringList& args) {
                 return usageError(QStringLiteral("--%1: the file name is empty").arg(option->names().constFirst()));
             }
         }
+    }
+    if (options.outputPath == QLatin1String("-")) {
+        options.outputPath.clear();
+    }
+    if (options.depfilePath == QLatin1String("-")) {
+        return usageError(QStringLiteral("--depfile: standard output carries the text; name a file"));
     }
     const QStringList positional = parser.positionalArguments();
     if (!options.jobsPath.isEmpty()) {

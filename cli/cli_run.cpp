@@ -84,8 +84,9 @@ void writeMessage(std::FILE* stream, const QString& message) {
     std::fflush(stream);
 }
 
+// Every message ends here, so a file name or value with a line break in it cannot split one.
 void reportError(std::FILE* err, const QString& message) {
-    writeMessage(err, QStringLiteral("%1: %2\n").arg(QLatin1String(kProgramName), message));
+    writeMessage(err, QStringLiteral("%1: %2\n").arg(QLatin1String(kProgramName), escapeControls(message)));
 }
 
 struct Failure {
@@ -178,6 +179,43 @@ ImageGroups groupByImage(const std::vector<Job>& jobs) {
     return groups;
 }
 
+// A run that replaced a file it reads would destroy its own input, and --output and --depfile on
+// one file would leave only the second. Returns the usage error, or an empty string.
+QString sameFileError(const CliOptions& options, const QStringList& imagesRead) {
+    struct Named {
+        QString role;
+        QString path;
+    };
+    std::vector<Named> read;
+    if (options.jobsPath == QLatin1String("-")) {
+        read.push_back({QStringLiteral("the job file (standard input)"), QStringLiteral("/dev/stdin")});
+    } else if (!options.jobsPath.isEmpty()) {
+        read.push_back({QStringLiteral("the job file '%1'").arg(options.jobsPath), options.jobsPath});
+    }
+    for (const QString& image : imagesRead) {
+        read.push_back({QStringLiteral("the image '%1'").arg(image), image});
+    }
+    const Named written[] = {{QStringLiteral("--output"), options.outputPath},
+                             {QStringLiteral("--depfile"), options.depfilePath}};
+    for (const Named& target : written) {
+        if (target.path.isEmpty()) {
+            continue;
+        }
+        for (const Named& source : read) {
+            if (replacesFile(target.path, source.path)) {
+                return QStringLiteral("%1 '%2' names the same file as %3, which this run reads; name another file")
+                    .arg(target.role, target.path, source.role);
+            }
+        }
+    }
+    if (!options.outputPath.isEmpty() && !options.depfilePath.isEmpty() &&
+        replacesFile(options.depfilePath, options.outputPath)) {
+        return QStringLiteral("--depfile '%1' names the same file as --output '%2'; name another file")
+            .arg(options.depfilePath, options.outputPath);
+    }
+    return QString();
+}
+
 // The dependency file first, then the text: a failed run leaves --output as it was. Returns the
 // reason it failed, or an empty string.
 QString deliver(const CliOptions& options, const QStringList& imagesRead, const std::vector<std::string_view>& text,
@@ -240,6 +278,11 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
     }
     const bool several = jobs.size() > 1;
     const ImageGroups groups = groupByImage(jobs);
+    const QString clash = sameFileError(options, groups.paths);
+    if (!clash.isEmpty()) {
+        reportError(err, clash);
+        return kExitUsage;
+    }
 
     // Every block is kept until the last one is made; that one goes out with them straight from the
     // run, so the largest single block is never copied.

@@ -421,10 +421,11 @@ Problem gifProblem(FileBytes& file, int maxSide) {
 // Every layer of an animation is decoded and kept, beside the frame it is drawn on and a working
 // copy of the largest layer (measured: a 16384 x 16384 RGBA layer takes 3 GiB with its frame).
 Problem mngProblem(FileBytes& file, int maxSide) {
-    qint64 frame = qint64{file.be32(16)} * file.be32(20) * 4;
     if (file.be32(16) > quint32(maxSide) || file.be32(20) > quint32(maxSide)) {
         return tooLarge(file.be32(16), file.be32(20), maxSide);
     }
+    // Only after the bound: two unchecked 32-bit sides overflow even 64 bits.
+    qint64 frame = qint64{file.be32(16)} * file.be32(20) * 4;
     qint64 layers = 0;
     qint64 largest = 0;
     for (qint64 at = 8; at + 12 <= file.size();) {

@@ -4,12 +4,16 @@
 #include "Form3.h"
 #include "data_decoder.h"
 #include "device_picture.h"
+#include "image_pixels.h"
 #include "load_messages.h"
 #include "picture_loading.h"
 #include "picture_view.h"
 #include "view_geometry.h"
+#include "view_past_edge.h"
+#include "wheel_scroll.h"
 #include "window_layout.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDir>
@@ -59,11 +63,6 @@ constexpr std::int64_t kPreviewCellLimit = std::int64_t{2048} * 2048;
 // The preview redraws at most once in this many milliseconds, about a screen refresh.
 constexpr qint64 kPreviewFrameMs = 16;
 
-QSettings trimconvSettings() {
-    return QSettings(QStringLiteral("trimconv"), QStringLiteral("trimconv"));
-}
-const QString kPreviewOpenKey = QStringLiteral("previewOpen");
-
 // The decoder says "line N: what went wrong"; the window says which line in Japanese.
 QString dataErrorText(const std::string& error) {
     QString text = QString::fromStdString(error);
@@ -73,6 +72,19 @@ QString dataErrorText(const std::string& error) {
         text = QStringLiteral("%1 行目：%2").arg(match.captured(1), text.mid(match.capturedLength()));
     }
     return text;
+}
+
+// Where the window program keeps what it remembers between runs (the preview window's state too).
+const QString kSettingsOwner = QStringLiteral("trimconv");
+const QString kImageFolderKey = QStringLiteral("main/imageFolder");
+const QString kTargetKey = QStringLiteral("main/target");
+const QString kColorModeKey = QStringLiteral("main/colorMode");
+const QString kLabelNameKey = QStringLiteral("main/labelName");
+const QString kPreviewOpenKey = QStringLiteral("preview/open");
+
+// A remembered option that is neither 0 nor 1 (an edited or damaged file) falls back to 0.
+std::int16_t rememberedOption(const QSettings& settings, const QString& key) {
+    return settings.value(key, 0).toInt() == 1 ? 1 : 0;
 }
 
 // Lengths of the scroll bars in twips; their large steps follow from them.
@@ -124,10 +136,11 @@ QPushButton* makeOption(QGroupBox* frame, const QString& caption, QButtonGroup* 
     return button;
 }
 
-// A file dialog that returns the chosen path, or an empty one when the user cancels.
+// A file dialog, starting in the last image's folder, that returns the chosen path, or an empty one
+// when the user cancels.
 QString chooseFile(QWidget* parent, const QString& title, const QString& filter, QFileDialog::AcceptMode mode,
                    const QString& suffix = QString()) {
-    QFileDialog dialog(parent, title, QString(), filter);
+    QFileDialog dialog(parent, title, Form1::lastImageFolder(), filter);
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setAcceptMode(mode);
     dialog.setDefaultSuffix(suffix);
@@ -150,7 +163,7 @@ QString droppedLocalFile(const QMimeData* mime) {
 
 } // namespace
 
-Form1::Form1(ImageChooser chooser)
+Form1::Form1(ImageChooser chooser, const QString& startImage)
     : chooser_(std::move(chooser)), loader_([](const QString& path) { return loadPicture(path); }),
       decoder_(std::make_unique<QThreadPool>()) {
     decoder_->setMaxThreadCount(1);
@@ -161,17 +174,33 @@ Form1::Form1(ImageChooser chooser)
     setAttribute(Qt::WA_QuitOnClose);
     setAcceptDrops(true);
     buildControls();
+    addDesktopConventions();
 
-    // Load: the defaults are the member initializers; the other two windows wait hidden.
+    // Load: the defaults are the member initializers, then what the last run remembered; the
+    // other two windows wait hidden.
+    restoreSettings();
     form2_ = std::make_unique<Form2>(this);
     form3_ = new Form3(this);
-    mnuFile_Click();
-    if (trimconvSettings().value(kPreviewOpenKey, false).toBool()) {
+    if (startImage.isEmpty()) {
+        mnuFile_Click();
+    } else {
+        // A file named on the command line: no dialog; a bad file gets its message over the window.
+        show();
+        raise();
+        activateWindow();
+        rememberImageFolder(startImage);
+        openImage(startImage);
+    }
+    if (QSettings(kSettingsOwner, kSettingsOwner).value(kPreviewOpenKey, false).toBool()) {
         mnuPreview->setChecked(true);
     }
 }
 
-Form1::~Form1() = default;
+Form1::~Form1() {
+    // The label box loses the focus while the base class tears the window down; its
+    // editingFinished must not reach this half-destroyed window.
+    disconnect(Text1, nullptr, this, nullptr);
+}
 
 void Form1::buildControls() {
     setFont(gothicFont(GothicFace::Proportional, 9));
@@ -286,6 +315,53 @@ void Form1::buildControls() {
     move(twipsToPixels(540), std::max(0, twipsToPixels(2370) - menuHeight));
 }
 
+void Form1::addDesktopConventions() {
+    // The caption stays "ファイル" as it is; the keys a menu bar is expected to answer come as
+    // shortcuts of the same command.
+    mnuFile->setShortcuts({QKeySequence(QKeySequence::Open), QKeySequence(Qt::ALT | Qt::Key_F)});
+
+    // The button that is down stands out in the highlight colour, sunken.
+    for (QPushButton* option : {Option1, Option2, Option3, Option4}) {
+        option->setStyleSheet(QStringLiteral("QPushButton:checked { background-color: palette(highlight);"
+                                             " color: palette(highlighted-text); border: 2px inset palette(dark); }"));
+    }
+
+    Picture1->setEmptyHint(
+        QStringLiteral("「ファイル」または Ctrl+O で画像を開くか、ここへ画像ファイルをドロップしてください"));
+    connect(Picture1, &PictureView::Wheel, this, &Form1::Picture1_Wheel);
+
+    connect(colorGroup_, &QButtonGroup::idClicked, this, &Form1::rememberSettings);
+    connect(targetGroup_, &QButtonGroup::idClicked, this, &Form1::rememberSettings);
+    connect(Text1, &QLineEdit::editingFinished, this, &Form1::rememberSettings);
+}
+
+void Form1::restoreSettings() {
+    const QSettings settings(kSettingsOwner, kSettingsOwner);
+    v_.ColorMode = rememberedOption(settings, kColorModeKey);
+    v_.Target = rememberedOption(settings, kTargetKey);
+    (v_.ColorMode == 0 ? Option1 : Option2)->setChecked(true);
+    (v_.Target == 0 ? Option3 : Option4)->setChecked(true);
+    Text1->setText(settings.value(kLabelNameKey, Text1->text()).toString());
+}
+
+void Form1::rememberSettings() const {
+    QSettings settings(kSettingsOwner, kSettingsOwner);
+    settings.setValue(kColorModeKey, static_cast<int>(v_.ColorMode));
+    settings.setValue(kTargetKey, static_cast<int>(v_.Target));
+    settings.setValue(kLabelNameKey, Text1->text());
+}
+
+void Form1::rememberImageFolder(const QString& imagePath) {
+    QSettings settings(kSettingsOwner, kSettingsOwner);
+    settings.setValue(kImageFolderKey, QFileInfo(imagePath).absolutePath());
+}
+
+QString Form1::lastImageFolder() {
+    const QSettings settings(kSettingsOwner, kSettingsOwner);
+    const QString folder = settings.value(kImageFolderKey).toString();
+    return !folder.isEmpty() && QFileInfo(folder).isDir() ? folder : QString();
+}
+
 void Form1::buildMenus() {
     // "ファイル" stays a command of its own on the menu bar; the newer commands get menus beside it.
     mnuData = menuBar()->addMenu(QStringLiteral("データ"));
@@ -358,6 +434,7 @@ void Form1::mnuFile_Click() {
     if (path.isEmpty()) {
         return;
     }
+    rememberImageFolder(path);
     openImage(path);
 }
 
@@ -474,7 +551,7 @@ void Form1::showMessage(const QString& name, const QString& text) {
 }
 
 void Form1::mnuPreview_Toggled(bool open) {
-    trimconvSettings().setValue(kPreviewOpenKey, open);
+    QSettings(kSettingsOwner, kSettingsOwner).setValue(kPreviewOpenKey, open);
     if (!open) {
         preview_->hide();
         return;
@@ -646,7 +723,12 @@ void Form1::Command3_Click() {
     settings.Target = v_.Target;
     settings.ColorMode = v_.ColorMode;
     settings.name = Text1->text().toStdString();
-    change(v_.sel, settings, *Picture1, *form3_, *form2_);
+    // A box dragged past the view's edge still lies over the image: the cells out there are read
+    // from the image itself (seen as the view at Zoom 4, the command line's reading), not as white.
+    const ImagePixels image(PictureClip1.image);
+    const ViewPastEdge pixels(*Picture1, Picture1->clientWidth(), Picture1->clientHeight(), image,
+                              PictureClip1.clipOrigin.x() * v_.Zoom, PictureClip1.clipOrigin.y() * v_.Zoom);
+    change(v_.sel, settings, pixels, *form3_, *form2_);
 }
 
 void Form1::DrawSelectionBox(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d) {
@@ -739,9 +821,39 @@ void Form1::Picture1_DblClick() {
     Command3_Click();
 }
 
+void Form1::Picture1_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers) {
+    // Ctrl, Alt or Meta with the wheel mean something other than scrolling.
+    if ((modifiers & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) != 0) {
+        return;
+    }
+    const bool across = (modifiers & Qt::ShiftModifier) != 0;
+    const int lines = QApplication::wheelScrollLines();
+    const int lineCells = wheelLineCells(v_.Zoom);
+    const auto turn = [lines, lineCells](QScrollBar* bar, int delta, int& pending) {
+        if (delta == 0) {
+            return;
+        }
+        const WheelStep step = wheelStep(pending, delta, lines, lineCells);
+        pending = step.pending;
+        // However fast the wheel spins, one event moves at most a page, as the bar's own arrows would.
+        const int cells = std::clamp(step.cells, -bar->pageStep(), bar->pageStep());
+        if (cells != 0) {
+            // Through the bar: its change handler redraws the view and clears the box.
+            bar->setValue(bar->value() + cells);
+        }
+    };
+    turn(HScroll1, angleDelta.x() + (across ? angleDelta.y() : 0), wheelPending_.rx());
+    turn(VScroll1, across ? 0 : angleDelta.y(), wheelPending_.ry());
+}
+
 void Form1::closeEvent(QCloseEvent* event) {
-    // Unload: the result and progress windows go with the main window.
-    form2_->close();
+    rememberSettings();
+    // Unload: the result and progress windows go with the main window. The result window asks
+    // first when its text would be lost; cancelling there keeps both open.
+    if (!form2_->close()) {
+        event->ignore();
+        return;
+    }
     form3_->close();
     // Hidden, not closed: whether the preview was open is remembered for the next start.
     preview_->hide();
@@ -763,6 +875,7 @@ void Form1::dropEvent(QDropEvent* event) {
         return;
     }
     event->acceptProposedAction();
+    rememberImageFolder(path);
     openImage(path);
 }
 

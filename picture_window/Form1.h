@@ -65,11 +65,12 @@ public:
     // Asks which of several labels to take; -1 means the user cancelled.
     using LabelChooser = std::function<int(QWidget* parent, const QStringList& labels)>;
 
-    // Runs the open-image command at once, so the file dialog comes before the window shows.
-    explicit Form1(ImageChooser chooser = chooseImageFile);
+    // Runs the open-image command at once, so the file dialog comes before the window shows. With
+    // `startImage` (a file named on the command line) the window shows and opens it without asking.
+    explicit Form1(ImageChooser chooser = chooseImageFile, const QString& startImage = QString());
     ~Form1() override;
 
-    // The file-open dialog: bitmaps first, then every file.
+    // The file-open dialog: bitmaps first, then every file; it starts in the last image's folder.
     static QString chooseImageFile(QWidget* parent);
     static QString chooseDataFile(QWidget* parent);
     static QString choosePreviewFile(QWidget* parent);
@@ -85,6 +86,9 @@ public:
     // Reads assembler data the conversion writes and shows the chosen block's picture as the
     // image. A file that does not read gets a message and changes nothing. Returns whether it loaded.
     bool openData(const QString& path);
+
+    // The folder of the image opened last, in this run or an earlier one; empty before the first.
+    [[nodiscard]] static QString lastImageFolder();
 
     // Decodes an image file; loadPicture unless a test stands in for it. Runs on a worker thread.
     using PictureLoader = std::function<LoadedPicture(const QString& path)>;
@@ -121,6 +125,8 @@ public:
     void Picture1_MouseMove(int Button, float X, float Y);
     void Picture1_MouseUp(int Button, float X, float Y);
     void Picture1_DblClick();
+    // The wheel scrolls the view through the scroll bars; Shift or a sideways wheel scrolls across.
+    void Picture1_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
 
     void RefreshView();
     void DrawSelectionBox(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d);
@@ -139,6 +145,10 @@ private:
     void previewChanged();
     void refreshPreview();
     [[nodiscard]] PreviewContent currentPreview() const;
+    void addDesktopConventions();
+    void restoreSettings();
+    void rememberSettings() const;
+    static void rememberImageFolder(const QString& imagePath);
     // Nothing when the user cancelled.
     std::optional<LoadedPicture> decodeInBackground(const QString& path);
 
@@ -157,6 +167,7 @@ private:
     PreviewWindow* preview_ = nullptr; // a child window of this one
     QTimer* previewTimer_ = nullptr;
     QElapsedTimer previewClock_; // since the preview was last redrawn
+    QPoint wheelPending_;        // a part of a cell not yet scrolled, in 120ths of a cell
     PictureLoader loader_;
     // One decode at a time: a cancelled one finishes before the next starts, so two large
     // pictures never take memory together.

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QWheelEvent>
 
 #include <algorithm>
 #include <cstring>
@@ -50,7 +51,14 @@ void PictureView::clearPicture() {
     update(contentsRect());
 }
 
+void PictureView::setEmptyHint(const QString& hint) {
+    emptyHint_ = hint;
+    update(contentsRect());
+}
+
 void PictureView::setPicture(const QImage& image, const QRect& clip, const QSize& stretch) {
+    // The hint goes with the first picture; the whole client area repaints below.
+    pictureSet_ = true;
     const QRect source = clip.intersected(image.rect());
     const int width = std::min(stretch.width(), backing_.width());
     const int height = std::min(stretch.height(), backing_.height());
@@ -163,7 +171,19 @@ void PictureView::paintEvent(QPaintEvent* event) {
     if (!dirty.isEmpty()) {
         painter.drawImage(dirty.topLeft(), backing_, dirty.translated(-client.topLeft()));
     }
+    if (showsEmptyHint()) {
+        // Drawn whole each time and clipped to the dirty area, so partial repaints line up.
+        painter.setClipRect(dirty);
+        painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
+        painter.drawText(client, Qt::AlignCenter | Qt::TextSingleLine, emptyHint_);
+        painter.setClipping(false);
+    }
     drawFrame(&painter);
+}
+
+void PictureView::wheelEvent(QWheelEvent* event) {
+    emit Wheel(event->angleDelta(), event->modifiers());
+    event->accept();
 }
 
 QPointF PictureView::clientPosition(const QMouseEvent* event) const {

@@ -4,6 +4,7 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QString>
 
 #include <cstdint>
 
@@ -28,6 +29,11 @@ public:
     void setPicture(const QImage& image, const QRect& clip, const QSize& stretch);
     void clearPicture();
 
+    // A line shown in the middle of the view until the first picture is set. It is painted over
+    // the surface, not into it, so it never reaches what the conversion reads.
+    void setEmptyHint(const QString& hint);
+    [[nodiscard]] bool showsEmptyHint() const { return !pictureSet_ && !emptyHint_.isEmpty(); }
+
     // Inverts a dotted outline through the corner pixels, both included. Each outline pixel is
     // inverted once, so drawing the same outline again restores the surface.
     void drawOutline(int x1, int y1, int x2, int y2);
@@ -42,6 +48,8 @@ signals:
     void MouseUp(int Button, float X, float Y);
     // Comes in place of the second press of a double-click.
     void DblClick();
+    // A turn of the mouse wheel over the view, in eighths of a degree.
+    void Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -49,12 +57,15 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     [[nodiscard]] QPointF clientPosition(const QMouseEvent* event) const;
     void invertPixel(int x, int y);
 
     QImage backing_;
+    QString emptyHint_;
+    bool pictureSet_ = false;
 };
 
 } // namespace trimconv

@@ -3,17 +3,23 @@
 #include "form2_resize.h"
 #include "window_layout.h"
 
+#include <QAction>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFont>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
 #include <QPaintEvent>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QResizeEvent>
+#include <QSaveFile>
 #include <QStringList>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -106,6 +112,97 @@ Form2::Form2(QWidget* mainWindow)
 
     // The client area opens at 45, 330 twips, 7245 x 2925 twips large.
     setGeometry(twipsRect(45, 330, 7245, 2925));
+    addSaving();
+}
+
+void Form2::addSaving() {
+    saveAction = new QAction(QStringLiteral("保存…"), this);
+    saveAction->setObjectName(QStringLiteral("saveAction"));
+    saveAction->setShortcut(QKeySequence::Save);
+    // Ctrl+S works wherever the focus is in this window, the text box included.
+    saveAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(saveAction);
+    connect(saveAction, &QAction::triggered, this, &Form2::saveText);
+
+    Text1->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(Text1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
+        QMenu* menu = createTextMenu();
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(Text1->viewport()->mapToGlobal(at));
+    });
+    // Any change, typed or converted, is new text that has not been kept yet.
+    connect(Text1, &QPlainTextEdit::textChanged, this, [this] { textKept_ = false; });
+}
+
+QMenu* Form2::createTextMenu() {
+    QMenu* menu = Text1->createStandardContextMenu();
+    menu->addSeparator();
+    menu->addAction(saveAction);
+    return menu;
+}
+
+bool Form2::textKept() const {
+    return textKept_ || Text1->document()->isEmpty();
+}
+
+QString Form2::chooseSaveFile(QWidget* parent) {
+    QFileDialog dialog(parent, QStringLiteral("変換データを保存"), QString(),
+                       QStringLiteral("アセンブラソース (*.asm *.s *.inc);;テキスト (*.txt);;すべて (*)"));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // A name typed without an extension gets the assembler one.
+    dialog.setDefaultSuffix(QStringLiteral("asm"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+QMessageBox::StandardButton Form2::askBeforeDiscarding(QWidget* parent) {
+    QMessageBox box(QMessageBox::Question, QStringLiteral("変換データ"),
+                    QStringLiteral("変換データはまだ保存もクリップボードへの転送もされていません。\n"
+                                   "閉じると失われます。保存しますか？"),
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setObjectName(QStringLiteral("discardQuestion"));
+    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
+    box.button(QMessageBox::Discard)->setText(QStringLiteral("破棄"));
+    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    return static_cast<QMessageBox::StandardButton>(box.exec());
+}
+
+bool Form2::saveText() {
+    const QString path = saveChooser_ ? saveChooser_(this) : QString();
+    if (path.isEmpty()) {
+        return false;
+    }
+    // The bytes the clipboard would get; the file is replaced only once all of them are written.
+    const std::string text = resultText();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        showSaveError(path, QStringLiteral("ファイルを作れません（フォルダがないか、書き込みが許されていません）"));
+        return false;
+    }
+    if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
+        !file.commit()) {
+        showSaveError(path, QStringLiteral("書き込めませんでした（ディスクの空きが足りないかもしれません）"));
+        return false;
+    }
+    textKept_ = true;
+    return true;
+}
+
+void Form2::showSaveError(const QString& path, const QString& reason) {
+    // Window-modal and not waited for, like the main window's load message.
+    auto* box = new QMessageBox(
+        QMessageBox::Warning, QStringLiteral("変換データ"),
+        QStringLiteral("保存できませんでした:\n%1\n\n理由: %2").arg(QDir::toNativeSeparators(path), reason),
+        QMessageBox::Ok, this);
+    box->setAttribute(Qt::WA_DeleteOnClose);
+    box->setObjectName(QStringLiteral("saveError"));
+    box->open();
 }
 
 std::string Form2::resultText() const {
@@ -137,6 +234,7 @@ void Form2::showResult() {
 
 void Form2::Command1_Click() {
     QGuiApplication::clipboard()->setText(QString::fromStdString(resultText()));
+    textKept_ = true;
 }
 
 void Form2::Command2_Click() {
@@ -181,6 +279,17 @@ void Form2::resizeEvent(QResizeEvent* event) {
 }
 
 void Form2::closeEvent(QCloseEvent* event) {
+    if (!textKept()) {
+        // The question belongs over this window, also when the main window's closing asks it.
+        showResult();
+        const QMessageBox::StandardButton answer = discardQuestion_ ? discardQuestion_(this) : QMessageBox::Discard;
+        // Only a discard, or a save that went through, lets the text go.
+        const bool mayClose = answer == QMessageBox::Discard || (answer == QMessageBox::Save && saveText());
+        if (!mayClose) {
+            event->ignore();
+            return;
+        }
+    }
     // Closing the window throws its text away; the next conversion starts it anew.
     setResultText(std::string());
     QWidget::closeEvent(event);

@@ -2,12 +2,17 @@
 
 #include "change.h"
 
+#include <QMessageBox>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <string>
+#include <utility>
 
+class QAction;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 
@@ -28,6 +33,26 @@ public:
     void Command3_Click(); // clear
     void Form2_Resize();
 
+    // Asks where to save the text; an empty name means the user cancelled.
+    using SaveChooser = std::function<QString(QWidget* parent)>;
+    // Asked on closing while the text has been neither copied nor saved since it last changed:
+    // Save, Discard or Cancel.
+    using DiscardQuestion = std::function<QMessageBox::StandardButton(QWidget* parent)>;
+    void setSaveChooser(SaveChooser chooser) { saveChooser_ = std::move(chooser); }
+    void setDiscardQuestion(DiscardQuestion question) { discardQuestion_ = std::move(question); }
+    static QString chooseSaveFile(QWidget* parent);
+    static QMessageBox::StandardButton askBeforeDiscarding(QWidget* parent);
+
+    // "保存…" (Ctrl+S): writes the whole text as the clipboard gets it, UTF-8 with CR LF, replacing
+    // the file only once all of it is written. Returns whether it was saved.
+    bool saveText();
+    // Whether closing now would lose nothing: the text is empty, copied or saved as it stands.
+    [[nodiscard]] bool textKept() const;
+    // The text box's context menu, with "保存…" below the usual entries; the caller owns it.
+    [[nodiscard]] QMenu* createTextMenu();
+
+    QAction* saveAction = nullptr;
+
     QPushButton* Command1 = nullptr; // "クリップボードに転送"
     QPushButton* Command2 = nullptr; // "戻る"
     QPushButton* Command3 = nullptr; // "クリア"
@@ -38,7 +63,13 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void addSaving();
+    void showSaveError(const QString& path, const QString& reason);
+
     QPointer<QWidget> mainWindow_;
+    SaveChooser saveChooser_ = chooseSaveFile;
+    DiscardQuestion discardQuestion_ = askBeforeDiscarding;
+    bool textKept_ = true;
     // The bytes last handed in. While the user has not edited the box they are given back as they
     // came, even where the text box cannot show them exactly (a lone CR or LF in a label).
     std::string exactText_;

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# End to end: start without an image, open a C-Bit TCP block through "データを開く…" (Ctrl+Shift+O)
+# End to end: over an opened image, open a C-Bit TCP block through "データを開く…" (Ctrl+Shift+O)
 # and its real file dialog, drag a box over the whole picture, convert it for Ruputer and compare
 # the clipboard byte for byte with the same sprite written for Ruputer.
 # Usage: data_to_other_target.sh PATH-TO-trimconv PATH-TO-e2e_close_window
@@ -7,6 +7,7 @@ set -euo pipefail
 
 program=$1
 close_window=$2
+# shellcheck source=tests/e2e/drive_trimconv.sh
 source "$(dirname "${BASH_SOURCE[0]}")/drive_trimconv.sh"
 
 need_tools Xvfb xdotool xclip
@@ -26,7 +27,10 @@ $'\tdb\t025h,071h,0D2h,003h,041h,04Bh,00Bh,001h\r\n'\
 $'\tdb\t001h,001h,001h,000h,001h,000h\r\n'\
 $'\r\n' >"$data"
 
-start_without_image "$program"
+# An image first, all white: the data replaces it.
+image="$DRIVER_TMP/white.bmp"
+write_bmp "$image" 3333 3333
+start_and_open "$program" "$image"
 open_data "$data"
 
 # The label and TCP come with the data; the target is the user's choice.

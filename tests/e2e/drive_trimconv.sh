@@ -15,6 +15,11 @@ readonly ZOOM=4
 
 fail() {
     echo "FAIL: $*" >&2
+    # What the program said, if it said anything, tells why.
+    if [[ -n "${DRIVER_TMP:-}" && -s "$DRIVER_TMP/trimconv.log" ]]; then
+        echo "trimconv's output:" >&2
+        cat "$DRIVER_TMP/trimconv.log" >&2
+    fi
     exit 1
 }
 
@@ -54,6 +59,7 @@ stop_everything() {
 
 # Starts Xvfb on a free display and points DISPLAY at it.
 start_xvfb() {
+    need_tools Xvfb xdpyinfo
     DRIVER_TMP=$(mktemp -d)
     trap stop_everything EXIT
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$DRIVER_TMP/display" 2>"$DRIVER_TMP/xvfb.log" &
@@ -63,11 +69,16 @@ start_xvfb() {
     wait_for 20 "Xvfb to start" display_known
     DISPLAY=":$(head -n1 "$DRIVER_TMP/display")"
     export DISPLAY
+    # Other Xvfb servers may start and stop beside this one: take the display only once a client
+    # really connects to it, so a program never starts against a display that is not there.
+    # shellcheck disable=SC2317 # called through wait_for
+    display_answers() { xdpyinfo >/dev/null 2>&1; }
+    wait_for 20 "Xvfb on $DISPLAY to answer" display_answers
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR="$DRIVER_TMP/runtime"
     mkdir -m 700 "$XDG_RUNTIME_DIR"
-    # Settings the program remembers start empty and stay out of the user's own.
+    # The program remembers settings between runs: start from the defaults, never the user's.
     export XDG_CONFIG_HOME="$DRIVER_TMP/config"
 }
 
@@ -106,36 +117,33 @@ has_visible_window() {
     [[ -n "$(visible_window "$1")" ]]
 }
 
-# Starts trimconv and waits for the file dialog it opens before its main window.
-start_program() {
-    local program=$1
+# Starts trimconv, waits for its file dialog, types PATH into it and waits for the main window.
+start_and_open() {
+    local program=$1 image=$2
     "$program" >"$DRIVER_TMP/trimconv.log" 2>&1 &
     TRIMCONV_PID=$!
     # shellcheck disable=SC2317 # called through wait_for
     dialog_shown() { xdotool search --onlyvisible --pid "$TRIMCONV_PID" >/dev/null 2>&1; }
     wait_for 30 "the file dialog" dialog_shown
-    xdotool windowfocus "$(xdotool search --onlyvisible --pid "$TRIMCONV_PID" | head -n1)"
-}
-
-# Types PATH into the focused file dialog's name field and accepts it; waits until a window
-# titled TITLE is visible.
-answer_dialog() {
-    local path=$1 title=$2
-    xdotool type --delay 15 "$path"
+    local dialog
+    dialog=$(xdotool search --onlyvisible --pid "$TRIMCONV_PID" | head -n1)
+    xdotool windowfocus "$dialog"
+    # The file name field has the focus when the dialog opens.
+    xdotool type --delay 15 "$image"
     xdotool key Return
     # A completion list may have taken that Return; a second one then accepts the dialog.
     local deadline=$((SECONDS + 3))
-    until has_visible_window "$title"; do
+    until has_visible_window "$MAIN_TITLE"; do
         if ((SECONDS >= deadline)); then
             xdotool key Return
             break
         fi
         sleep 0.1
     done
-    wait_for 30 "the window $title" has_visible_window "$title"
+    find_main_window
 }
 
-# Finds the main window and the height of its menu bar.
+# Waits for the main window, then measures the menu bar above its client area.
 find_main_window() {
     wait_for 30 "the main window" has_visible_window "$MAIN_TITLE"
     MAIN_WINDOW=$(visible_window "$MAIN_TITLE")
@@ -143,32 +151,6 @@ find_main_window() {
     eval "$(xdotool getwindowgeometry --shell "$MAIN_WINDOW" | grep '^HEIGHT=')"
     MENU_HEIGHT=$((HEIGHT - MAIN_CLIENT_HEIGHT))
     ((MENU_HEIGHT >= 0 && MENU_HEIGHT < 80)) || fail "main window is $HEIGHT pixels high, not a menu bar over $MAIN_CLIENT_HEIGHT"
-}
-
-# Starts trimconv, answers its file dialog with PATH and waits for the main window.
-start_and_open() {
-    start_program "$1"
-    answer_dialog "$2" "$MAIN_TITLE"
-    find_main_window
-}
-
-# Starts trimconv and cancels its file dialog: the main window shows with an empty view.
-start_without_image() {
-    start_program "$1"
-    xdotool key Escape
-    find_main_window
-}
-
-# "データ" -> "データを開く…" by its shortcut, answered with PATH.
-open_data() {
-    xdotool windowfocus "$MAIN_WINDOW"
-    xdotool key ctrl+shift+o
-    wait_for 30 "the data dialog" has_visible_window "$DATA_DIALOG_TITLE"
-    xdotool windowfocus "$(visible_window "$DATA_DIALOG_TITLE")"
-    answer_dialog "$1" "$MAIN_TITLE"
-    # shellcheck disable=SC2317 # called through wait_for
-    dialog_closed() { ! has_visible_window "$DATA_DIALOG_TITLE"; }
-    wait_for 30 "the data dialog to close" dialog_closed
 }
 
 # Moves the pointer to client point X, Y of the main window (below the menu bar).
@@ -221,17 +203,42 @@ click_result_button() {
     sleep 0.1
 }
 
-# Presses "クリップボードに転送" until the clipboard holds exactly the file EXPECTED (a run that is
-# still finishing may add its block late); fails with both shown otherwise.
+# Starts trimconv with IMAGE named on its command line and waits for the main window, which must
+# come without a file dialog.
+start_with_file() {
+    local program=$1 image=$2
+    "$program" "$image" >"$DRIVER_TMP/trimconv.log" 2>&1 &
+    TRIMCONV_PID=$!
+    find_main_window
+    local shown
+    shown=$(xdotool search --onlyvisible --pid "$TRIMCONV_PID" | wc -l)
+    ((shown == 1)) || fail "$shown windows shown at start; a file on the command line needs no dialog"
+}
+
+# Turns the mouse wheel NOTCHES times over cell (X, Y) of the view: positive towards the user
+# (down), negative away (up). With "shift" as a fifth argument Shift is held.
+wheel_cells() {
+    local x=$1 y=$2 notches=$3 shift_held=${4:-} button=5 i
+    ((notches < 0)) && button=4 && notches=$((-notches))
+    point_main "$(view_x "$x")" "$(view_y "$y")"
+    [[ "$shift_held" == shift ]] && xdotool keydown shift
+    for ((i = 0; i < notches; i++)); do
+        xdotool click "$button"
+        sleep 0.05
+    done
+    [[ "$shift_held" == shift ]] && xdotool keyup shift
+    sleep 0.1
+}
+
+# Copies the result window's text until the clipboard holds exactly the bytes of file EXPECTED
+# (the last conversion raises the result window when it ends), or fails showing both.
 expect_clipboard() {
     local expected=$1 actual="$DRIVER_TMP/clipboard"
-    copied() {
-        click_result_button 1
-        xclip -o -selection clipboard >"$actual" 2>/dev/null || return 1
-        cmp -s "$expected" "$actual"
-    }
     local deadline=$((SECONDS + 20))
-    until copied; do
+    until
+        click_result_button 1
+        xclip -o -selection clipboard >"$actual" 2>/dev/null && cmp -s "$expected" "$actual"
+    do
         ((SECONDS < deadline)) || break
         sleep 0.2
     done
@@ -243,9 +250,11 @@ expect_clipboard() {
     fi
 }
 
-# Closes the main window with CLOSE-WINDOW-PROGRAM and checks that the program ends, cleanly.
+# Closes the main window as a window manager would (with CLOSE_WINDOW, the e2e_close_window tool)
+# and checks that the program then ends, result window and all, with status 0.
 close_and_expect_exit() {
-    "$1" "$MAIN_WINDOW"
+    local close_window=$1
+    "$close_window" "$MAIN_WINDOW"
     # shellcheck disable=SC2317 # called through wait_for
     exited() { ! kill -0 "$TRIMCONV_PID" 2>/dev/null; }
     wait_for 15 "trimconv to exit after its main window closed" exited
@@ -256,4 +265,29 @@ close_and_expect_exit() {
         cat "$DRIVER_TMP/trimconv.log" >&2
         fail "trimconv exited with status $status"
     fi
+}
+
+# "データ" -> "データを開く…" by its shortcut (Ctrl+Shift+O), answered with PATH in its file dialog.
+open_data() {
+    local path=$1
+    xdotool windowfocus "$MAIN_WINDOW"
+    xdotool key ctrl+shift+o
+    wait_for 20 "the data dialog" has_visible_window "$DATA_DIALOG_TITLE"
+    xdotool windowfocus "$(visible_window "$DATA_DIALOG_TITLE")"
+    # The file name field has the focus when the dialog opens.
+    xdotool type --delay 15 "$path"
+    xdotool key Return
+    # shellcheck disable=SC2317 # called through wait_for
+    dialog_closed() { ! has_visible_window "$DATA_DIALOG_TITLE"; }
+    # A completion list may have taken that Return; a second one then accepts the dialog.
+    local deadline=$((SECONDS + 3))
+    until dialog_closed; do
+        if ((SECONDS >= deadline)); then
+            xdotool key Return
+            break
+        fi
+        sleep 0.1
+    done
+    wait_for 20 "the data dialog to close" dialog_closed
+    sleep 0.2
 }

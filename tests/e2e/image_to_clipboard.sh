@@ -50,7 +50,6 @@ $'\tdb\t025h,071h,0D2h,003h,041h,04Bh,00Bh,001h\r\n'\
 $'\tdb\t001h,001h,001h,000h,001h,000h\r\n'\
 $'\r\n' >"$expected"
 
-# The second run raises the result window when it ends; copy until both blocks have arrived.
 expect_clipboard "$expected"
 
 # Closing the main window ends the program, result window and all.

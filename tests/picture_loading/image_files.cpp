@@ -438,6 +438,9 @@ std::vector<ImageFile> hostileFiles() {
          "decoding needs about 3072 MiB of memory; the most it may use is 2200 MiB"},
         {"ico_hiding_large_png.ico", icoWithPng(23170), tooLarge.arg(23170)},
         {"gif_16384.gif", gif(16384), "the image is 16384 x 16384 pixels; the largest GIF that opens is 16383 x 16383"},
+        // Sides near 2^32 overflow a size computed before they are bounded.
+        {"mng_header_4g_sides.mng", mng(0xFFFFFFFFU, 0, 8),
+         "the image is 4294967295 x 4294967295 pixels; the largest that opens is 16384 x 16384"},
         {"svgz_1_gib.svgz", svgz(qint64{1} << 30),
          "the SVG text is more than 64 MiB once unpacked; the most that opens is 64 MiB"},
     };

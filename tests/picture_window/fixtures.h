@@ -9,12 +9,14 @@
 #include "qtest_printing.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSettings>
 #include <QStatusBar>
 #include <QString>
 #include <QTemporaryDir>
@@ -25,8 +27,26 @@
 
 namespace fixtures {
 
-// A main window whose start-up dialog answers `path` (empty: the user cancelled).
+// The window program remembers settings between runs. Tests keep them in a folder of their own
+// that lives as long as the test program, so they never read or change the user's.
+inline void keepSettingsAside() {
+    static QTemporaryDir folder;
+    for (const auto format : {QSettings::NativeFormat, QSettings::IniFormat}) {
+        QSettings::setPath(format, QSettings::UserScope, folder.path() + QStringLiteral("/user"));
+        QSettings::setPath(format, QSettings::SystemScope, folder.path() + QStringLiteral("/system"));
+    }
+}
+Q_COREAPP_STARTUP_FUNCTION(keepSettingsAside)
+
+// Forgets what earlier windows of this test program remembered.
+inline void forgetSettings() {
+    QSettings(QStringLiteral("trimconv"), QStringLiteral("trimconv")).clear();
+}
+
+// A main window whose start-up dialog answers `path` (empty: the user cancelled), starting from
+// the default settings.
 inline std::unique_ptr<trimconv::Form1> makeForm(const QString& path = QString()) {
+    forgetSettings();
     return std::make_unique<trimconv::Form1>([path](QWidget*) { return path; });
 }
 

@@ -181,6 +181,7 @@ private slots:
         const QString path = fixtures::saveImage(dir_, "start.bmp", fixtures::namedPicture(20, 10));
         int asked = 0;
         bool shownWhileAsking = true;
+        fixtures::forgetSettings();
         Form1 form([&](QWidget* parent) {
             ++asked;
             shownWhileAsking = parent->isVisible();
@@ -511,6 +512,8 @@ private slots:
 
     void closingTakesTheOtherWindowsAlong() {
         auto form = makeForm();
+        // The text was never copied: the result window asks, and the answer here lets it go.
+        form->form2()->setDiscardQuestion([](QWidget*) { return QMessageBox::Discard; });
         dragBox(*form, 0, 0, 2, 2);
         fixtures::Command3(*form)->click();
         QVERIFY(form->form2()->isVisible());

@@ -12,8 +12,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
 
@@ -134,14 +132,10 @@ class PreviewTest : public QObject {
 
 private slots:
     void initTestCase() {
-        // Settings go to a scratch place, never to the user's own.
-        QStandardPaths::setTestModeEnabled(true);
         QVERIFY(dir_.isValid());
         imagePath_ = fixtures::saveImage(dir_, QStringLiteral("levels.bmp"), image_);
         QVERIFY(!imagePath_.isEmpty());
     }
-
-    void init() { QSettings(QStringLiteral("trimconv"), QStringLiteral("trimconv")).clear(); }
 
     void followsTheBoxWhileItIsDrawn() {
         auto form = openForm();
@@ -266,15 +260,17 @@ private slots:
             QVERIFY(!form->previewWindow()->isModal());
             form->close(); // closing the main window does not count as closing the preview
         }
+        // The next start, with what the last one remembered.
+        const auto restart = [this] { return std::make_unique<Form1>([this](QWidget*) { return imagePath_; }); };
         {
-            auto form = makeForm(imagePath_);
+            auto form = restart();
             QVERIFY(fixtures::mnuPreview(*form)->isChecked());
             QVERIFY(form->previewWindow()->isVisible());
             // Closed by its own frame: the menu follows, and so does the next start.
             form->previewWindow()->close();
             QVERIFY(!fixtures::mnuPreview(*form)->isChecked());
         }
-        auto form = makeForm(imagePath_);
+        auto form = restart();
         QVERIFY(!form->previewWindow()->isVisible());
     }
 

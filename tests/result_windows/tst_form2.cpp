@@ -3,12 +3,19 @@
 #include "form2_resize.h"
 #include "test_support.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QClipboard>
+#include <QFile>
 #include <QGuiApplication>
+#include <QMenu>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTimer>
 
 #include <string>
 
@@ -46,6 +53,11 @@ QByteArray clipboardBytes() {
     return QGuiApplication::clipboard()->text().toUtf8();
 }
 
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
+}
+
 } // namespace
 
 class Form2Test : public QObject {
@@ -57,6 +69,15 @@ private slots:
         main_->resize(300, 200);
         form2_ = new Form2(main_);
         form3_ = new Form3(main_);
+        asked_ = 0;
+        answer_ = QMessageBox::Discard;
+        form2_->setDiscardQuestion([this](QWidget*) {
+            ++asked_;
+            return answer_;
+        });
+        savePath_ = saveDir_.filePath(QStringLiteral("saved.asm"));
+        QFile::remove(savePath_);
+        form2_->setSaveChooser([this](QWidget*) { return savePath_; });
     }
     void cleanup() {
         delete form3_;
@@ -88,6 +109,7 @@ private slots:
     void closingDiscardsTheText() {
         convert(settings("Name"));
         QVERIFY(form2_->close());
+        QCOMPARE(asked_, 1);
         QVERIFY(!form2_->isVisible());
         QCOMPARE(form2_->resultText(), std::string());
         convert(settings("Two", 1));
@@ -156,6 +178,162 @@ private slots:
         }
         QTest::mouseClick(form2_->Command1, Qt::LeftButton);
         QCOMPARE(clipboardBytes(), expected);
+    }
+
+    // Saved bytes are the clipboard's: CR LF, UTF-8, a label's odd line breaks kept as they came.
+    void saveWritesWhatTheClipboardGets_data() {
+        QTest::addColumn<std::string>("name");
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<QString>("how");
+        QTest::addRow("two blocks, Ctrl+S") << std::string("Name") << false << "Ctrl+S";
+        QTest::addRow("label with a lone CR, context menu") << std::string("a\rb") << false << "menu";
+        QTest::addRow("edited box, context menu") << std::string("Name") << true << "menu";
+        QTest::addRow("Japanese label, Ctrl+S") << std::string("\xe7\x94\xbb\xe5\x83\x8f") << true << "Ctrl+S";
+    }
+    void saveWritesWhatTheClipboardGets() {
+        QFETCH(std::string, name);
+        QFETCH(bool, edit);
+        QFETCH(QString, how);
+        // An older, longer file is replaced as a whole.
+        {
+            QFile old(savePath_);
+            QVERIFY(old.open(QIODevice::WriteOnly));
+            old.write(QByteArray(5000, 'x'));
+        }
+        convert(settings(name));
+        convert(settings("Two", 1));
+        if (edit) {
+            form2_->Text1->moveCursor(QTextCursor::End);
+            QTest::keyClicks(form2_->Text1, "; end");
+            QTest::keyClick(form2_->Text1, Qt::Key_Return);
+        }
+        QVERIFY(QTest::qWaitForWindowActive(form2_));
+        if (how == "Ctrl+S") {
+            QTest::keyClick(form2_->Text1, Qt::Key_S, Qt::ControlModifier);
+        } else {
+            QAction* chosen = nullptr;
+            QTimer::singleShot(0, [&chosen] {
+                auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+                if (menu == nullptr) {
+                    return;
+                }
+                for (QAction* action : menu->actions()) {
+                    if (action->text() == QStringLiteral("保存…")) {
+                        chosen = action;
+                    }
+                }
+                menu->close();
+                if (chosen != nullptr) {
+                    chosen->trigger();
+                }
+            });
+            emit form2_->Text1->customContextMenuRequested(QPoint(10, 10));
+            QTRY_VERIFY(chosen != nullptr);
+        }
+        QTRY_VERIFY(form2_->textKept());
+        const QByteArray saved = fileBytes(savePath_);
+        QCOMPARE(saved, QByteArray::fromStdString(form2_->resultText()));
+        QTest::mouseClick(form2_->Command1, Qt::LeftButton);
+        QCOMPARE(saved, clipboardBytes());
+        QVERIFY(saved.contains("\r\n\r\nexternal\tTwo"));
+        QVERIFY(!QByteArray(saved).replace("\r\n", "").contains('\n'));
+        // Nothing is lost now: closing does not ask.
+        QVERIFY(form2_->close());
+        QCOMPARE(asked_, 0);
+    }
+
+    void failedSaveSaysSoAndKeepsTheText() {
+        convert(settings("Name"));
+        savePath_ = saveDir_.filePath(QStringLiteral("no-such-folder/saved.asm"));
+        QVERIFY(!form2_->saveText());
+        auto* error = form2_->findChild<QMessageBox*>(QStringLiteral("saveError"));
+        QVERIFY(error != nullptr);
+        QVERIFY2(error->text().contains(QStringLiteral("保存できませんでした")), qPrintable(error->text()));
+        error->close();
+        QVERIFY(!QFile::exists(savePath_));
+        QVERIFY(!form2_->textKept());
+        // Choosing "保存" in the question with a save that fails keeps the window and its text.
+        answer_ = QMessageBox::Save;
+        QVERIFY(!form2_->close());
+        QCOMPARE(asked_, 1);
+        QVERIFY(form2_->isVisible());
+        QCOMPARE(form2_->resultText(), kNameBlock + "\r\n\r\n");
+    }
+
+    // Closing asks only when text would be lost; the answer decides what happens.
+    void closingAsksBeforeLosingText_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("asks");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<bool>("saves");
+        const int save = QMessageBox::Save;
+        const int discard = QMessageBox::Discard;
+        const int cancel = QMessageBox::Cancel;
+        QTest::addRow("nothing converted") << "nothing" << cancel << false << true << false;
+        QTest::addRow("converted, discard") << "converted" << discard << true << true << false;
+        QTest::addRow("converted, cancel keeps it") << "converted" << cancel << true << false << false;
+        QTest::addRow("converted, save then close") << "converted" << save << true << true << true;
+        QTest::addRow("copied") << "copied" << cancel << false << true << false;
+        QTest::addRow("saved") << "saved" << cancel << false << true << true;
+        QTest::addRow("cleared") << "cleared" << cancel << false << true << false;
+        QTest::addRow("converted again after copying") << "copied, converted" << cancel << true << false << false;
+        QTest::addRow("typed into after saving") << "saved, typed" << cancel << true << false << true;
+    }
+    void closingAsksBeforeLosingText() {
+        QFETCH(QString, before);
+        QFETCH(int, answer);
+        QFETCH(bool, asks);
+        QFETCH(bool, closes);
+        QFETCH(bool, saves);
+        answer_ = static_cast<QMessageBox::StandardButton>(answer);
+        form2_->showResult();
+        if (before != "nothing") {
+            convert(settings("Name"));
+        }
+        if (before.startsWith("copied")) {
+            QTest::mouseClick(form2_->Command1, Qt::LeftButton);
+        }
+        if (before.startsWith("saved")) {
+            QVERIFY(form2_->saveText());
+        }
+        if (before == "cleared") {
+            QTest::mouseClick(form2_->Command3, Qt::LeftButton);
+        }
+        if (before.endsWith("converted") && before != "converted") {
+            convert(settings("Two", 1));
+        }
+        if (before.endsWith("typed")) {
+            QTest::keyClicks(form2_->Text1, "x");
+        }
+        const std::string text = form2_->resultText();
+        QCOMPARE(form2_->close(), closes);
+        QCOMPARE(asked_, asks ? 1 : 0);
+        QCOMPARE(form2_->isVisible(), !closes);
+        QCOMPARE(form2_->resultText(), closes ? std::string() : text);
+        QCOMPARE(QFile::exists(savePath_), saves);
+    }
+
+    void theQuestionSpeaksJapanese() {
+        QString shown;
+        QStringList buttons;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            shown = box->text();
+            for (QAbstractButton* button : box->buttons()) {
+                buttons << button->text();
+            }
+            box->button(QMessageBox::Cancel)->click();
+        });
+        QCOMPARE(Form2::askBeforeDiscarding(form2_), QMessageBox::Cancel);
+        QVERIFY2(shown.contains(QStringLiteral("保存しますか")), qPrintable(shown));
+        buttons.sort();
+        QStringList expected{QStringLiteral("保存"), QStringLiteral("破棄"), QStringLiteral("キャンセル")};
+        expected.sort();
+        QCOMPARE(buttons, expected);
     }
 
     void backShowsTheMainWindowAndStaysOpen() {
@@ -245,6 +423,10 @@ private:
         change(sel, s, black, *form3_, *form2_);
     }
 
+    QTemporaryDir saveDir_;
+    QString savePath_;
+    int asked_ = 0;
+    QMessageBox::StandardButton answer_ = QMessageBox::Discard;
     QWidget* main_ = nullptr;
     Form2* form2_ = nullptr;
     Form3* form3_ = nullptr;
