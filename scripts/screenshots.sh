@@ -44,7 +44,9 @@ xdotool mousemove --window "$result" 300 200 click 1 key ctrl+Home # its first l
 sleep 0.3
 import -window "$result" "$root/docs/screenshot-result.png"
 
-# Back to the main window: the whole picture in four levels, as the device will show it.
+# Copied, so closing does not ask about unsaved text; then back to the main window: the whole
+# picture in four levels, as the device will show it.
+click_result_button 1
 click_result_button 2
 click_tcp
 drag_cells 0 0 140 90
