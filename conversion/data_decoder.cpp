@@ -12,12 +12,8 @@ namespace {
 // A header size has at most this many digits, which keeps 2 x W x B well inside 64 bits.
 constexpr std::size_t kMaxSizeDigits = 9;
 
-struct TextError {
-    std::string message;
-};
-
-[[noreturn]] void fail(std::int64_t line, const std::string& what) {
-    throw TextError{"line " + std::to_string(line) + ": " + what};
+[[noreturn]] void fail(std::int64_t line, DecodeErrorKind kind, std::vector<std::string> args = {}) {
+    throw DecodeError{line, kind, std::move(args)};
 }
 
 bool isBlank(char c) {
@@ -130,10 +126,15 @@ int hexValue(char c) {
     return -1;
 }
 
+[[noreturn]] void unreadableValue(std::string_view token, std::int16_t target, std::int64_t line) {
+    fail(line, DecodeErrorKind::UnreadableValue,
+         {quoted(token), target == 0 ? "0x00" : "000h", target == 0 ? "0xFF" : "0FFh"});
+}
+
 // One value: "0xHH" for Ruputer, "0HHh" for C-Bit.
 std::uint8_t parseValue(std::string_view token, std::int16_t target, std::int64_t line) {
     if (token.empty()) {
-        fail(line, "empty value between commas");
+        fail(line, DecodeErrorKind::EmptyValue);
     }
     std::string_view digits;
     if (target == 0 && token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
@@ -141,20 +142,18 @@ std::uint8_t parseValue(std::string_view token, std::int16_t target, std::int64_
     } else if (target == 1 && token.size() > 1 && (token.back() == 'h' || token.back() == 'H')) {
         digits = token.substr(0, token.size() - 1);
     } else {
-        fail(line, "cannot read value " + quoted(token) + " (expected " +
-                       (target == 0 ? "0x00 to 0xFF" : "000h to 0FFh") + ")");
+        unreadableValue(token, target, line);
     }
     int value = 0;
     for (const char c : digits) {
         const int digit = hexValue(c);
         if (digit < 0) {
-            fail(line, "cannot read value " + quoted(token) + " (expected " +
-                           (target == 0 ? "0x00 to 0xFF" : "000h to 0FFh") + ")");
+            unreadableValue(token, target, line);
         }
         value = std::min(value * 16 + digit, 4096);
     }
     if (value > 255) {
-        fail(line, "value " + quoted(token) + " is out of range (0 to 255)");
+        fail(line, DecodeErrorKind::ValueOutOfRange, {quoted(token)});
     }
     return static_cast<std::uint8_t>(value);
 }
@@ -202,34 +201,30 @@ std::size_t readValues(std::string_view list, std::int16_t target, std::int64_t 
 std::int64_t equValue(std::string_view line, const std::string& name, const char* suffix, const char* what,
                       std::int64_t number) {
     const std::string symbol = name + suffix;
-    const std::string expected = "expected the " + std::string(what) + " line " + quoted(symbol + "\tequ\t N");
+    const auto expected = [&] { fail(number, DecodeErrorKind::SizeLineMissing, {what, quoted(symbol + "\tequ\t N")}); };
     if (!startsWith(line, symbol)) {
-        fail(number, expected);
+        expected();
     }
     std::string_view rest = line.substr(symbol.size());
     if (rest.empty() || !isBlank(rest.front())) {
-        fail(number, expected);
+        expected();
     }
     rest = trimmed(rest);
     if (!startsWith(rest, "equ") || rest.size() < 4 || !isBlank(rest[3])) {
-        fail(number, expected);
+        expected();
     }
     const std::string_view digits = trimmed(rest.substr(3));
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        fail(number, "cannot read the " + std::string(what) + " " + quoted(digits) + " (expected a decimal number)");
+        fail(number, DecodeErrorKind::SizeNotDecimal, {what, quoted(digits)});
     }
     if (digits.size() > kMaxSizeDigits) {
-        fail(number, "the " + std::string(what) + " " + quoted(digits) + " is too large");
+        fail(number, DecodeErrorKind::SizeTooLarge, {what, quoted(digits)});
     }
     const std::int64_t value = std::stoll(std::string(digits));
     if (value == 0) {
-        fail(number, "the " + std::string(what) + " is 0");
+        fail(number, DecodeErrorKind::SizeZero, {what});
     }
     return value;
-}
-
-std::string sizeText(std::int64_t width, std::int64_t height) {
-    return std::to_string(width) + " x " + std::to_string(height);
 }
 
 DataBlock readBlock(Lines& lines, std::string_view first) {
@@ -239,7 +234,7 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
     std::int16_t lineTarget = 0;
     const bool labelLine = !first.empty() && first.back() == ':'; // no value ends with a colon
     if (!labelLine && dataLine(first, list, lineTarget)) {
-        fail(lines.number(), "data line before any label");
+        fail(lines.number(), DecodeErrorKind::DataBeforeLabel);
     }
     std::int64_t width = 0;
     std::int64_t height = 0;
@@ -249,15 +244,15 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
         block.Target = 0;
         block.label = std::string(first.substr(0, first.size() - 1));
         if (!lines.next(line)) {
-            fail(lines.number(), "the text ends after the label, before its size line");
+            fail(lines.number(), DecodeErrorKind::EndsAfterLabel);
         }
         sizeLine = lines.number();
         if (!dataLine(line, list, lineTarget) || lineTarget != 0) {
-            fail(sizeLine, "expected the size line " + quoted("\t.byte\t0xWW,0xHH") + " after the label");
+            fail(sizeLine, DecodeErrorKind::SizeLineExpected, {quoted("\t.byte\t0xWW,0xHH")});
         }
         std::vector<std::uint8_t> size;
         if (readValues(list, 0, sizeLine, size) != 2) {
-            fail(sizeLine, "the size line holds " + std::to_string(size.size()) + " values, not 2");
+            fail(sizeLine, DecodeErrorKind::SizeLineCount, {std::to_string(size.size())});
         }
         width = size[0] + 1;
         height = size[1] + 1;
@@ -265,13 +260,13 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
         block.Target = 1;
         const std::size_t comment = first.rfind("\t; Xsize =");
         if (comment == std::string_view::npos || comment < 9) {
-            fail(lines.number(), "cannot read the header " + quoted(first) + " (expected " +
-                                     quoted("external\tName\t; Xsize = W  Ysize = H") + ")");
+            fail(lines.number(), DecodeErrorKind::UnreadableHeader,
+                 {quoted(first), quoted("external\tName\t; Xsize = W  Ysize = H")});
         }
         block.label = std::string(first.substr(9, comment - 9));
         const auto nextHeaderLine = [&lines, &line] {
             if (!lines.next(line)) {
-                fail(lines.number(), "the text ends inside the header");
+                fail(lines.number(), DecodeErrorKind::EndsInHeader);
             }
             return lines.number();
         };
@@ -281,11 +276,10 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
         height = equValue(line, block.label, "_h", "height", heightLine);
         const std::int64_t labelLine = nextHeaderLine();
         if (line != block.label + ":") {
-            fail(labelLine, "expected the label line " + quoted(block.label + ":"));
+            fail(labelLine, DecodeErrorKind::LabelLineExpected, {quoted(block.label + ":")});
         }
     } else {
-        fail(lines.number(), "cannot read " + quoted(first) + " (expected a label line " + quoted("Name:") + " or an " +
-                                 quoted("external") + " line)");
+        fail(lines.number(), DecodeErrorKind::UnreadableLine, {quoted(first), quoted("Name:"), quoted("external")});
     }
 
     const BlockSize size = blockSize(width, height, 0);
@@ -303,8 +297,9 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
             break;
         }
         if (lineTarget != block.Target) {
-            fail(lines.number(), block.Target == 0 ? "a C-Bit \"db\" line inside a Ruputer block"
-                                                   : "a Ruputer \".byte\" line inside a C-Bit block");
+            fail(lines.number(), DecodeErrorKind::OtherTargetLine,
+                 block.Target == 0 ? std::vector<std::string>{"C-Bit", "\"db\"", "Ruputer"}
+                                   : std::vector<std::string>{"Ruputer", "\".byte\"", "C-Bit"});
         }
         readValues(list, block.Target, lines.number(), values);
         lastDataLine = lines.number();
@@ -313,19 +308,23 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
         }
     }
 
-    const std::string fits = "the header's " + sizeText(width, height) + " cells take " + std::to_string(bytes) +
-                             " values (MMP) or " + std::to_string(2 * bytes) + " (TCP)";
+    const std::vector<std::string> fits = {std::to_string(width), std::to_string(height), std::to_string(bytes),
+                                           std::to_string(2 * bytes)};
+    const auto withCount = [&fits, &values] {
+        std::vector<std::string> args{std::to_string(values.size())};
+        args.insert(args.end(), fits.begin(), fits.end());
+        return args;
+    };
     if (values.size() == bytes) {
         block.ColorMode = 0;
     } else if (values.size() == 2 * bytes) {
         block.ColorMode = 1;
     } else if (block.Target == 0 && values.size() > bytes) {
-        fail(sizeLine, "the block holds " + std::to_string(values.size()) + " values but " + fits +
-                           "; a box wider or higher than 256 cells wraps this header's size");
+        fail(sizeLine, DecodeErrorKind::SizeWrapped, withCount());
     } else if (values.size() > 2 * bytes) {
-        fail(overflowLine, "too many values: " + fits);
+        fail(overflowLine, DecodeErrorKind::TooManyValues, fits);
     } else {
-        fail(lastDataLine, "too few values: the block ends after " + std::to_string(values.size()) + " but " + fits);
+        fail(lastDataLine, DecodeErrorKind::TooFewValues, withCount());
     }
 
     Planes planes;
@@ -342,6 +341,84 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
 
 } // namespace
 
+std::string decodeErrorText(const DecodeError& error) {
+    const std::vector<std::string>& a = error.args;
+    const auto arg = [&a](std::size_t i) { return i < a.size() ? a[i] : std::string(); };
+    const auto fits = [&arg](std::size_t i) {
+        return "the header's " + arg(i) + " x " + arg(i + 1) + " cells take " + arg(i + 2) + " values (MMP) or " +
+               arg(i + 3) + " (TCP)";
+    };
+    std::string what;
+    switch (error.kind) {
+    case DecodeErrorKind::NoBlock:
+        what = "no data block in the text";
+        break;
+    case DecodeErrorKind::DataBeforeLabel:
+        what = "data line before any label";
+        break;
+    case DecodeErrorKind::UnreadableLine:
+        what = "cannot read " + arg(0) + " (expected a label line " + arg(1) + " or an " + arg(2) + " line)";
+        break;
+    case DecodeErrorKind::EmptyValue:
+        what = "empty value between commas";
+        break;
+    case DecodeErrorKind::UnreadableValue:
+        what = "cannot read value " + arg(0) + " (expected " + arg(1) + " to " + arg(2) + ")";
+        break;
+    case DecodeErrorKind::ValueOutOfRange:
+        what = "value " + arg(0) + " is out of range (0 to 255)";
+        break;
+    case DecodeErrorKind::OtherTargetLine:
+        what = "a " + arg(0) + " " + arg(1) + " line inside a " + arg(2) + " block";
+        break;
+    case DecodeErrorKind::EndsAfterLabel:
+        what = "the text ends after the label, before its size line";
+        break;
+    case DecodeErrorKind::SizeLineExpected:
+        what = "expected the size line " + arg(0) + " after the label";
+        break;
+    case DecodeErrorKind::SizeLineCount:
+        what = "the size line holds " + arg(0) + " values, not 2";
+        break;
+    case DecodeErrorKind::UnreadableHeader:
+        what = "cannot read the header " + arg(0) + " (expected " + arg(1) + ")";
+        break;
+    case DecodeErrorKind::EndsInHeader:
+        what = "the text ends inside the header";
+        break;
+    case DecodeErrorKind::SizeLineMissing:
+        what = "expected the " + arg(0) + " line " + arg(1);
+        break;
+    case DecodeErrorKind::SizeNotDecimal:
+        what = "cannot read the " + arg(0) + " " + arg(1) + " (expected a decimal number)";
+        break;
+    case DecodeErrorKind::SizeTooLarge:
+        what = "the " + arg(0) + " " + arg(1) + " is too large";
+        break;
+    case DecodeErrorKind::SizeZero:
+        what = "the " + arg(0) + " is 0";
+        break;
+    case DecodeErrorKind::LabelLineExpected:
+        what = "expected the label line " + arg(0);
+        break;
+    case DecodeErrorKind::TooFewValues:
+        what = "too few values: the block ends after " + arg(0) + " but " + fits(1);
+        break;
+    case DecodeErrorKind::TooManyValues:
+        what = "too many values: " + fits(0);
+        break;
+    case DecodeErrorKind::SizeWrapped:
+        what = "the block holds " + arg(0) + " values but " + fits(1) +
+               "; a box wider or higher than 256 cells wraps this header's size";
+        break;
+    case DecodeErrorKind::NoSuchLabel:
+        what = "no block labelled " + arg(0) + " (the text holds " + arg(1) +
+               (arg(2) == "0" ? "" : " and " + arg(2) + " more") + ")";
+        break;
+    }
+    return error.line > 0 ? "line " + std::to_string(error.line) + ": " + what : what;
+}
+
 DecodedData decodeData(std::string_view text) {
     DecodedData result;
     try {
@@ -353,11 +430,12 @@ DecodedData decodeData(std::string_view text) {
             }
         }
         if (result.blocks.empty()) {
-            fail(std::max<std::int64_t>(lines.number(), 1), "no data block in the text");
+            fail(std::max<std::int64_t>(lines.number(), 1), DecodeErrorKind::NoBlock);
         }
-    } catch (const TextError& e) {
+    } catch (DecodeError& e) {
         result.blocks.clear();
-        result.error = e.message;
+        result.error = decodeErrorText(e);
+        result.fault = std::move(e);
     }
     return result;
 }
@@ -367,6 +445,7 @@ DecodedBlock decodeBlock(std::string_view text, const std::optional<std::string>
     DecodedBlock result;
     if (!all.error.empty()) {
         result.error = std::move(all.error);
+        result.fault = std::move(all.fault);
         return result;
     }
     if (!label) {
@@ -385,10 +464,9 @@ DecodedBlock decodeBlock(std::string_view text, const std::optional<std::string>
     for (std::size_t i = 0; i < std::min(all.blocks.size(), kNamed); ++i) {
         known += (i == 0 ? "" : ", ") + quoted(all.blocks[i].label);
     }
-    if (all.blocks.size() > kNamed) {
-        known += " and " + std::to_string(all.blocks.size() - kNamed) + " more";
-    }
-    result.error = "no block labelled " + quoted(*label) + " (the text holds " + known + ")";
+    const std::size_t more = all.blocks.size() - std::min(all.blocks.size(), kNamed);
+    result.fault = DecodeError{0, DecodeErrorKind::NoSuchLabel, {quoted(*label), known, std::to_string(more)}};
+    result.error = decodeErrorText(*result.fault);
     return result;
 }
 

@@ -21,9 +21,45 @@ struct DataBlock {
     LevelImage image;           // W x H levels; equals deviceLevels of the box the block came from
 };
 
+// What went wrong, apart from its wording, so each front end can say it in its own language.
+// `args` are ready to show: quoted fragments already carry their quotes.
+enum class DecodeErrorKind {
+    NoBlock,           // -
+    DataBeforeLabel,   // -
+    UnreadableLine,    // line, "Name:", "external"
+    EmptyValue,        // -
+    UnreadableValue,   // value, lowest, highest (as the target writes them)
+    ValueOutOfRange,   // value
+    OtherTargetLine,   // target of the line, its directive, target of the block
+    EndsAfterLabel,    // -
+    SizeLineExpected,  // the size line's form
+    SizeLineCount,     // number of values
+    UnreadableHeader,  // header, its form
+    EndsInHeader,      // -
+    SizeLineMissing,   // "width" or "height", the line's form
+    SizeNotDecimal,    // "width" or "height", the digits
+    SizeTooLarge,      // "width" or "height", the digits
+    SizeZero,          // "width" or "height"
+    LabelLineExpected, // the label line
+    TooFewValues,      // values found, width, height, values for MMP, values for TCP
+    TooManyValues,     // width, height, values for MMP, values for TCP
+    SizeWrapped,       // values found, width, height, values for MMP, values for TCP
+    NoSuchLabel,       // label, the first few labels quoted and joined by ", ", how many more
+};
+
+struct DecodeError {
+    std::int64_t line = 0; // 1-based line at fault; 0 when no single line is
+    DecodeErrorKind kind = DecodeErrorKind::NoBlock;
+    std::vector<std::string> args;
+};
+
+// The command line's one line of English: "line N: what went wrong".
+[[nodiscard]] std::string decodeErrorText(const DecodeError& error);
+
 struct DecodedData {
     std::vector<DataBlock> blocks; // in text order; empty when `error` is set
-    std::string error;             // one line of English naming the 1-based line at fault; empty on success
+    std::string error;             // decodeErrorText(*fault); empty on success
+    std::optional<DecodeError> fault;
 };
 
 // Reads every block of a text written by the conversion run (CR LF or LF line ends, blocks
@@ -35,6 +71,7 @@ struct DecodedData {
 struct DecodedBlock {
     std::optional<DataBlock> block; // empty when `error` is set
     std::string error;              // as for DecodedData, or naming the missing label
+    std::optional<DecodeError> fault;
 };
 
 // The block labelled `label` (the first one of that label), or the text's first block when no
