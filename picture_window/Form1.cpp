@@ -3,6 +3,7 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "data_decoder.h"
+#include "data_messages.h"
 #include "device_picture.h"
 #include "image_pixels.h"
 #include "load_messages.h"
@@ -38,7 +39,6 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QScrollBar>
 #include <QSettings>
 #include <QStatusBar>
@@ -62,17 +62,6 @@ const QString kCaption = QStringLiteral("画像トリミング変換");
 constexpr std::int64_t kPreviewCellLimit = std::int64_t{2048} * 2048;
 // The preview redraws at most once in this many milliseconds, about a screen refresh.
 constexpr qint64 kPreviewFrameMs = 16;
-
-// The decoder says "line N: what went wrong"; the window says which line in Japanese.
-QString dataErrorText(const std::string& error) {
-    QString text = QString::fromStdString(error);
-    static const QRegularExpression linePrefix(QStringLiteral("^line (\\d+): "));
-    const QRegularExpressionMatch match = linePrefix.match(text);
-    if (match.hasMatch()) {
-        text = QStringLiteral("%1 行目：%2").arg(match.captured(1), text.mid(match.capturedLength()));
-    }
-    return text;
-}
 
 // Where the window program keeps what it remembers between runs (the preview window's state too).
 const QString kSettingsOwner = QStringLiteral("trimconv");
@@ -510,9 +499,9 @@ bool Form1::openData(const QString& path) {
     }
     const QByteArray text = file.readAll();
     DecodedData data = decodeData(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    if (!data.error.empty() || data.blocks.empty()) {
+    if (data.fault || data.blocks.empty()) {
         const QString reason =
-            data.error.empty() ? QStringLiteral("データのブロックがありません。") : dataErrorText(data.error);
+            data.fault ? dataErrorMessage(*data.fault) : QStringLiteral("データのブロックがありません。");
         showMessage(QStringLiteral("dataError"),
                     QStringLiteral("データを読めませんでした：\n%1\n\n%2").arg(shownPath, reason));
         return false;

@@ -1,5 +1,6 @@
 // "データを開く…": assembler data read back into the view as an image, so a block made for one
 // target converts for the other; several blocks offer a choice; bad text changes nothing.
+#include "data_messages.h"
 #include "fixtures.h"
 
 #include <QAction>
@@ -8,6 +9,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 
 using fixtures::makeForm;
@@ -38,6 +40,20 @@ QString writeText(const QTemporaryDir& dir, const QString& name, const QByteArra
         return {};
     }
     return file.fileName();
+}
+
+// What is left of a message once its quoted parts of the text, values written as the targets write
+// them and the names the window itself shows (targets, colour modes) are taken out: Japanese only,
+// so no ASCII letter may remain.
+QString withoutQuotesAndNames(QString text) {
+    static const QRegularExpression quotedOrName(
+        QStringLiteral("\"[^\"]*\"|0x[0-9A-F]{2}|0[0-9A-F]{2}h|MMP|TCP|Ruputer|C-Bit"));
+    return text.remove(quotedOrName);
+}
+
+bool hasAsciiLetter(const QString& text) {
+    static const QRegularExpression letter(QStringLiteral("[A-Za-z]"));
+    return text.contains(letter);
 }
 
 void clickCell(Form1& form, int x, int y, bool press) {
@@ -154,10 +170,22 @@ private slots:
         QTest::addColumn<QByteArray>("text");
         QTest::addColumn<QString>("where");
         QTest::newRow("a value that is not hexadecimal names its line")
-            << QByteArray("Spr:\r\n\t.byte\t0x02,0x01\r\n\t.byte\t0x01,0xG2,0x03") << "3 行目";
-        QTest::newRow("too few values for the size names the label's line")
-            << QByteArray("Spr:\r\n\t.byte\t0x02,0x01\r\n\t.byte\t0x01,0x02") << "行目";
-        QTest::newRow("text that is not data at all") << QByteArray("hello\r\n") << "1 行目";
+            << QByteArray("Spr:\r\n\t.byte\t0x02,0x01\r\n\t.byte\t0x01,0xG2,0x03") << "3 行目：";
+        QTest::newRow("too few values for the size names the last data line")
+            << QByteArray("Spr:\r\n\t.byte\t0x02,0x01\r\n\t.byte\t0x01,0x02") << "3 行目：";
+        QTest::newRow("text that is not data at all") << QByteArray("hello\r\n") << "1 行目：";
+        QTest::newRow("an empty file") << QByteArray() << "1 行目：";
+        QTest::newRow("a value out of range")
+            << QByteArray("Spr:\r\n\t.byte\t0x02,0x01\r\n\t.byte\t0x01,0x100,0x03") << "3 行目：";
+        QTest::newRow("a C-Bit height of zero")
+            << QByteArray("external\tN\t; Xsize = 2  Ysize = 0\r\nN_w\tequ\t 2\r\nN_h\tequ\t 0\r\nN:\r\n")
+            << "3 行目：";
+        QTest::newRow("a Ruputer line in a C-Bit block")
+            << QByteArray("external\tN\t; Xsize = 2  Ysize = 1\r\nN_w\tequ\t 2\r\nN_h\tequ\t 1\r\nN:\r\n"
+                          "\t.byte\t0x01,0x02\r\n")
+            << "5 行目：";
+        QTest::newRow("a Ruputer size wrapped past 256")
+            << QByteArray("W:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01,0x01,0x01\r\n") << "2 行目：";
     }
 
     void badDataIsReportedAndChangesNothing() {
@@ -169,9 +197,35 @@ private slots:
         QVERIFY(!form->openData(writeText(dir_, QStringLiteral("bad.s"), text)));
         auto* box = form->findChild<QMessageBox*>(QStringLiteral("dataError"));
         QVERIFY(box != nullptr);
-        QVERIFY2(box->text().contains(where), qPrintable(box->text()));
+        // The reason follows the path after an empty line; it names the line and speaks Japanese.
+        const QString reason = box->text().section(QStringLiteral("\n\n"), -1);
+        QVERIFY2(reason.startsWith(where), qPrintable(box->text()));
+        QVERIFY2(!hasAsciiLetter(withoutQuotesAndNames(reason)), qPrintable(reason));
         QCOMPARE(form->pictureClip().image.cacheKey(), before);
         QCOMPARE(fixtures::Text1(*form)->text(), QStringLiteral("Spr"));
+    }
+
+    void everyDataErrorHasItsOwnJapaneseText() {
+        QSet<QString> seen;
+        for (int k = 0; k <= static_cast<int>(trimconv::DecodeErrorKind::NoSuchLabel); ++k) {
+            const auto kind = static_cast<trimconv::DecodeErrorKind>(k);
+            trimconv::DecodeError error{7, kind, {"\"a\"", "\"b\"", "\"c\"", "\"d\"", "\"e\""}};
+            const bool namesASize = kind == trimconv::DecodeErrorKind::SizeLineMissing ||
+                                    kind == trimconv::DecodeErrorKind::SizeNotDecimal ||
+                                    kind == trimconv::DecodeErrorKind::SizeTooLarge ||
+                                    kind == trimconv::DecodeErrorKind::SizeZero;
+            if (namesASize) {
+                error.args[0] = "height";
+            }
+            const QString text = trimconv::dataErrorMessage(error);
+            QVERIFY2(text.startsWith(QStringLiteral("7 行目：")) && text.size() > 8, qPrintable(text));
+            QVERIFY2(!hasAsciiLetter(withoutQuotesAndNames(text)), qPrintable(text));
+            QVERIFY2(!seen.contains(text), qPrintable(text));
+            seen.insert(text);
+        }
+        // Without a line the message is the reason alone.
+        const QString noLine = trimconv::dataErrorMessage({0, trimconv::DecodeErrorKind::NoBlock, {}});
+        QVERIFY2(!noLine.contains(QStringLiteral("行目")) && !noLine.isEmpty(), qPrintable(noLine));
     }
 
     void missingFileIsReported() {
