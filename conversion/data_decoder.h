@@ -44,7 +44,7 @@ enum class DecodeErrorKind {
     TooFewValues,      // values found, width, height, values for MMP, values for TCP
     TooManyValues,     // width, height, values for MMP, values for TCP
     SizeWrapped,       // values found, width, height, values for MMP, values for TCP
-    NoSuchLabel,       // label, the first few labels quoted and joined by ", ", how many more
+    NoSuchLabel,       // label, the first few labels quoted and joined by ", ", how many more (kept last)
 };
 
 struct DecodeError {
