@@ -351,9 +351,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             check(levels.at(column, row) == (mode == 1 ? 2 * high + low : 3 * low), "preview level differs");
         }
     }
-    // Read back, the block gives the same levels, unless a line end in its label or a wrapped header
-    // makes it unreadable.
+    // Read back, the block gives the same levels, unless a line end in its label, a label opening
+    // with a byte-order mark (taken as the text's encoding mark) or a wrapped header makes it
+    // unreadable.
     const bool readable = settings.name.find('\n') == std::string::npos &&
+                          settings.name.rfind("\xEF\xBB\xBF", 0) != 0 &&
                           !(target == 0 && ruputerHeaderWraps(box.width(), box.height()));
     if (readable) {
         const DecodedBlock decoded = decodeBlock(block, std::nullopt);

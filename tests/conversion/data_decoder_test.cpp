@@ -44,6 +44,14 @@ TEST(DataDecoder, ReadsLevelsBandByBandInBothLineEnds) {
     }
 }
 
+// Editors that save UTF-8 may put a byte-order mark first; it marks the encoding, not the label.
+TEST(DataDecoder, AByteOrderMarkBeforeTheFirstLabelIsNotPartOfIt) {
+    const DecodedBlock decoded = decodeBlock("\xEF\xBB\xBF" + kRuputerTcp, std::string("Tile"));
+    ASSERT_TRUE(decoded.block) << decoded.error;
+    EXPECT_EQ(decoded.block->label, "Tile");
+    EXPECT_EQ(decoded.block->image.width, 3);
+}
+
 TEST(DataDecoder, ReadsBothDialectsAndTheModeFromTheValueCount) {
     const std::string cbitMmp = "external\tName\t; Xsize = 2  Ysize = 3\r\n"
                                 "Name_w\tequ\t 2\r\n"
