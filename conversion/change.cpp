@@ -3,6 +3,7 @@
 #include "bit_planes.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 namespace trimconv {
@@ -144,6 +145,9 @@ Planes samplePlanes(const Box& box, std::int64_t zoom, const PixelSource& pixels
 } // namespace
 
 BlockSize blockSize(std::int64_t width, std::int64_t height, std::int16_t ColorMode) {
+    if (width < 0 || height < 0 || width > kMaxBlockSide || height > kMaxBlockSide) {
+        throw std::length_error("block side out of range");
+    }
     BlockSize size;
     size.width = width;
     size.height = height;

@@ -116,7 +116,12 @@ struct BlockSize {
     [[nodiscard]] std::int64_t bytes() const { return bytesPerPlane * planes; }
 };
 
+// The widest and highest block the engine computes with: nine decimal digits, so W x B and both
+// planes' bytes stay far inside 64 bits. Boxes on a view reach 65535; read-back text is held to this.
+inline constexpr std::int64_t kMaxBlockSide = 999'999'999;
+
 // Wide integers, since a box dragged far past the view holds far more than 32767 bytes a plane.
+// Throws std::length_error for a side outside 0 to kMaxBlockSide.
 [[nodiscard]] BlockSize blockSize(std::int64_t width, std::int64_t height, std::int16_t ColorMode);
 
 // A Ruputer header holds W - 1 and H - 1 in two hexadecimal digits each, so a box wider or higher

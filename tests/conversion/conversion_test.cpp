@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -421,6 +422,15 @@ TEST(DeviceLevels, GreysAndBlockSizes) {
         EXPECT_EQ(size.bytesPerPlane, c.perPlane) << c.width << " x " << c.height;
         EXPECT_EQ(size.planes, c.mode + 1);
         EXPECT_EQ(size.bytes(), c.total) << c.width << " x " << c.height;
+    }
+    // The largest side read-back text may state still counts its bytes exactly; past it nothing is computed.
+    const BlockSize largest = blockSize(kMaxBlockSide, kMaxBlockSide, 1);
+    EXPECT_EQ(largest.bytes(), std::int64_t{2} * 999'999'999 * 125'000'000);
+    for (const auto& [width, height] : {std::make_pair(kMaxBlockSide + 1, std::int64_t{1}),
+                                        std::make_pair(std::int64_t{1}, kMaxBlockSide + 1),
+                                        std::make_pair(std::int64_t{999'999'999'999'999'999}, std::int64_t{1}),
+                                        std::make_pair(std::int64_t{-1}, std::int64_t{1})}) {
+        EXPECT_THROW((void)blockSize(width, height, 1), std::length_error) << width << " x " << height;
     }
 }
 
