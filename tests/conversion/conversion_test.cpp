@@ -426,10 +426,10 @@ TEST(DeviceLevels, GreysAndBlockSizes) {
     // The largest side read-back text may state still counts its bytes exactly; past it nothing is computed.
     const BlockSize largest = blockSize(kMaxBlockSide, kMaxBlockSide, 1);
     EXPECT_EQ(largest.bytes(), std::int64_t{2} * 999'999'999 * 125'000'000);
-    for (const auto& [width, height] : {std::make_pair(kMaxBlockSide + 1, std::int64_t{1}),
-                                        std::make_pair(std::int64_t{1}, kMaxBlockSide + 1),
-                                        std::make_pair(std::int64_t{999'999'999'999'999'999}, std::int64_t{1}),
-                                        std::make_pair(std::int64_t{-1}, std::int64_t{1})}) {
+    for (const auto& [width, height] :
+         {std::make_pair(kMaxBlockSide + 1, std::int64_t{1}), std::make_pair(std::int64_t{1}, kMaxBlockSide + 1),
+          std::make_pair(std::int64_t{999'999'999'999'999'999}, std::int64_t{1}),
+          std::make_pair(std::int64_t{-1}, std::int64_t{1})}) {
         EXPECT_THROW((void)blockSize(width, height, 1), std::length_error) << width << " x " << height;
     }
 }
