@@ -1,5 +1,7 @@
 #pragma once
 
+#include "preparation.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,15 @@ class PixelSource {
 public:
     virtual ~PixelSource() = default;
     [[nodiscard]] virtual std::int32_t colorAt(std::int32_t x, std::int32_t y) const = 0;
+
+    // The same point with its opacity, for a preparation other than the default: 0xAABBGGRR, the
+    // colour not premultiplied, alpha 0 outside the surface. colorAt stays the colour as shown (over
+    // white), which the default reads. A source that keeps no alpha need not override this: its
+    // colours are opaque.
+    [[nodiscard]] virtual std::uint32_t colorWithAlphaAt(std::int32_t x, std::int32_t y) const {
+        const std::int32_t color = colorAt(x, y);
+        return color == -1 ? 0x00FFFFFFU : (static_cast<std::uint32_t>(color) & 0x00FFFFFFU) | 0xFF000000U;
+    }
 };
 
 // The progress window as the run sees it.
@@ -69,6 +80,7 @@ struct ConversionSettings {
     std::int16_t Target = 0;    // 0 Ruputer, 1 C-Bit
     std::int16_t ColorMode = 0; // 0 MMP (one plane), 1 TCP (two planes)
     std::string name = "Name";  // label name, UTF-8, used exactly as given
+    Preparation preparation;    // how colours become levels; the default reads them as always
 };
 
 // Runs one conversion: normalizes the corners in `sel` (written back), samples every selected
