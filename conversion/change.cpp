@@ -135,10 +135,8 @@ void prepareBand(Planes& planes, const Box& box, std::int64_t band, int rows, st
     std::uint8_t* plane1 = planes.plane1.data() + band * box.width;
     for (int k = 0; k < rows; ++k) {
         const auto y = static_cast<std::int32_t>((box.top + band * 8 + k) * zoom + 2);
-        for (std::int64_t j = 0; j < box.width; ++j) {
-            colors[static_cast<std::size_t>(j)] =
-                pixels.colorWithAlphaAt(static_cast<std::int32_t>((box.left + j) * zoom + 2), y);
-        }
+        pixels.rowWithAlphaAt(static_cast<std::int32_t>(box.left * zoom + 2), y, static_cast<std::int32_t>(zoom),
+                              colors.size(), colors.data());
         cellLevels.nextRow(colors.data(), levels.data());
         for (std::int64_t j = 0; j < box.width; ++j) {
             const unsigned level = levels[static_cast<std::size_t>(j)];

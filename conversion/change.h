@@ -24,6 +24,15 @@ public:
         const std::int32_t color = colorAt(x, y);
         return color == -1 ? 0x00FFFFFFU : (static_cast<std::uint32_t>(color) & 0x00FFFFFFU) | 0xFF000000U;
     }
+
+    // colorWithAlphaAt of `count` points along a row: (x, y), (x + step, y), ... into `out`. A
+    // preparation reads whole rows; a source that can read a row faster than point by point may say so.
+    virtual void rowWithAlphaAt(std::int32_t x, std::int32_t y, std::int32_t step, std::size_t count,
+                                std::uint32_t* out) const {
+        for (std::size_t i = 0; i < count; ++i, x += step) {
+            out[i] = colorWithAlphaAt(x, y);
+        }
+    }
 };
 
 // The progress window as the run sees it.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -134,6 +135,28 @@ TEST(Preparation, DefaultReadsTheShownColourOnlyAndWritesTodaysText) {
     (void)convert(complete(0, 0, 10, 3), prepared(1, 1, preparation(Tone::Luma, Dither::FloydSteinberg)), again);
     EXPECT_EQ(again.alphaReads, 30);
     EXPECT_EQ(again.colorReads, 0);
+}
+
+TEST(Preparation, ReadsEachCellOnceAtItsCentreRowByRow) {
+    // A source with a row reader is asked for whole rows of cell centres, top to bottom.
+    struct Rows : PixelSource {
+        std::int32_t colorAt(std::int32_t, std::int32_t) const override { return 0x505050; }
+        void rowWithAlphaAt(std::int32_t x, std::int32_t y, std::int32_t step, std::size_t count,
+                            std::uint32_t* out) const override {
+            calls.push_back({x, y, step, static_cast<std::int32_t>(count)});
+            std::fill(out, out + count, 0xFF505050U);
+        }
+        mutable std::vector<std::vector<std::int32_t>> calls;
+    } rows;
+    const LevelImage image =
+        deviceLevels(complete(7, 5, -3, 15), prepared(1, 1, preparation(Tone::Luma, Dither::Ordered)), rows);
+    ASSERT_EQ(rows.calls.size(), 10U);
+    for (std::int32_t r = 0; r < 10; ++r) {
+        EXPECT_EQ(rows.calls[static_cast<std::size_t>(r)],
+                  (std::vector<std::int32_t>{-3 * 4 + 2, (5 + r) * 4 + 2, 4, 10}))
+            << "row " << r;
+    }
+    EXPECT_EQ(image.width * image.height, 100);
 }
 
 TEST(Preparation, RedToneOnOpaqueCellsKeepsTheThresholdsAndTheirText) {
