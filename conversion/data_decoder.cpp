@@ -415,6 +415,8 @@ std::string decodeErrorText(const DecodeError& error) {
         what = "no block labelled " + arg(0) + " (the text holds " + arg(1) +
                (arg(2) == "0" ? "" : " and " + arg(2) + " more") + ")";
         break;
+    case DecodeErrorKind::Count:
+        break;
     }
     return error.line > 0 ? "line " + std::to_string(error.line) + ": " + what : what;
 }

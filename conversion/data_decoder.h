@@ -44,7 +44,8 @@ enum class DecodeErrorKind {
     TooFewValues,      // values found, width, height, values for MMP, values for TCP
     TooManyValues,     // width, height, values for MMP, values for TCP
     SizeWrapped,       // values found, width, height, values for MMP, values for TCP
-    NoSuchLabel,       // label, the first few labels quoted and joined by ", ", how many more (kept last)
+    NoSuchLabel,       // label, the first few labels quoted and joined by ", ", how many more
+    Count,             // not a kind: how many there are (stays last, so tests can walk them all)
 };
 
 struct DecodeError {

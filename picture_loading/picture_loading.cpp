@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <mutex>
 #include <new>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -89,35 +90,32 @@ private:
     QStringList warnings_;
 };
 
-QString tooLarge(qint64 width, qint64 height, int maxSide) {
-    return QStringLiteral("the image is %1 x %2 pixels; the largest that opens is %3 x %3")
-        .arg(width)
-        .arg(height)
-        .arg(maxSide);
+LoadError tooLarge(qint64 width, qint64 height, int maxSide) {
+    return {LoadErrorKind::TooLarge, {QString::number(width), QString::number(height), QString::number(maxSide)}};
 }
 
-QString incomplete() {
-    return QStringLiteral("the image data is incomplete: the file ends before its pixels are complete");
+LoadError incomplete() {
+    return {LoadErrorKind::EndsInsidePixels, {}};
 }
 
 bool fits(QSize size, int maxSide) {
     return size.width() <= maxSide && size.height() <= maxSide;
 }
 
-QString readFailure(const QImageReader& reader) {
+LoadError readFailure(const QImageReader& reader) {
     switch (reader.error()) {
     case QImageReader::UnsupportedFormatError:
-        return QStringLiteral("not an image in a format this program reads");
+        return {LoadErrorKind::UnknownFormat, {}};
     case QImageReader::DeviceError:
-        return QStringLiteral("the file could not be read");
+        return {LoadErrorKind::ReadFailed, {}};
     case QImageReader::FileNotFoundError:
-        return QStringLiteral("no such file");
+        return {LoadErrorKind::NoSuchFile, {}};
     case QImageReader::InvalidDataError:
-        return QStringLiteral("the image data is damaged, incomplete or too large to decode");
+        return {LoadErrorKind::DamagedData, {}};
     case QImageReader::UnknownError:
         break;
     }
-    return QStringLiteral("the image could not be decoded");
+    return {LoadErrorKind::NotDecoded, {}};
 }
 
 // Qt's BMP reader decodes into the image it is handed when size and format match, and leaves
@@ -186,7 +184,7 @@ private:
 };
 
 // What a check ahead of decoding found: nothing, or the reason the file is refused.
-using Problem = QString;
+using Problem = std::optional<LoadError>;
 
 Problem memoryProblem(qint64 bytes, int maxSide) {
     const qint64 limit = decoderAllocationLimitMiB(maxSide);
@@ -194,9 +192,7 @@ Problem memoryProblem(qint64 bytes, int maxSide) {
     if (mebibytes <= limit) {
         return Problem();
     }
-    return QStringLiteral("decoding needs about %1 MiB of memory; the most it may use is %2 MiB")
-        .arg(mebibytes)
-        .arg(limit);
+    return LoadError{LoadErrorKind::TooMuchMemory, {QString::number(mebibytes), QString::number(limit)}};
 }
 
 // What Qt's BMP reader gets wrong or words poorly, read from the headers: a pixel offset at or
@@ -209,7 +205,7 @@ Problem bmpProblem(FileBytes& file, int maxSide) {
     }
     const quint32 offset = file.le32(10);
     if (offset >= file.size()) {
-        return QStringLiteral("the image data is incomplete: the file ends before its pixels");
+        return LoadError{LoadErrorKind::EndsBeforePixels, {}};
     }
     if (head.size() < 26) {
         return Problem();
@@ -349,7 +345,7 @@ Problem jpegProblem(FileBytes& file, int maxSide) {
             continue;
         }
         if (++scans > kMaxJpegScans) {
-            return QStringLiteral("the JPEG has more than %1 scans; the most that opens is %1").arg(kMaxJpegScans);
+            return LoadError{LoadErrorKind::TooManyScans, {QString::number(kMaxJpegScans)}};
         }
         // Entropy-coded data runs to the next marker that is neither a stuffed zero nor a restart.
         for (int b = file.byte(at);; b = file.byte(at)) {
@@ -378,10 +374,8 @@ constexpr int kMaxGifSide = 16383;
 // A GIF too large for its reader, or cut inside its first picture.
 Problem gifProblem(FileBytes& file, int maxSide) {
     if (maxSide > kMaxGifSide && (file.le16(6) > kMaxGifSide || file.le16(8) > kMaxGifSide)) {
-        return QStringLiteral("the image is %1 x %2 pixels; the largest GIF that opens is %3 x %3")
-            .arg(file.le16(6))
-            .arg(file.le16(8))
-            .arg(kMaxGifSide);
+        return LoadError{LoadErrorKind::GifTooLarge,
+                         {QString::number(file.le16(6)), QString::number(file.le16(8)), QString::number(kMaxGifSide)}};
     }
     const int flags = file.byte(10);
     if (flags < 0) {
@@ -509,9 +503,7 @@ Problem iconProblem(FileBytes& file, int maxSide) {
 Problem svgProblem(FileBytes& file, const QByteArray& format) {
     const qint64 limit = kMaxSvgMiB * kMebibyte;
     if (format == "svg") {
-        return file.size() > limit
-                   ? QStringLiteral("the SVG text is more than %1 MiB; the most that opens is %1 MiB").arg(kMaxSvgMiB)
-                   : Problem();
+        return file.size() > limit ? LoadError{LoadErrorKind::SvgTooLong, {QString::number(kMaxSvgMiB)}} : Problem();
     }
     z_stream stream{};
     if (inflateInit2(&stream, 16 + MAX_WBITS) != Z_OK) {
@@ -536,10 +528,7 @@ Problem svgProblem(FileBytes& file, const QByteArray& format) {
         }
     }
     inflateEnd(&stream);
-    return unpacked > limit ? QStringLiteral("the SVG text is more than %1 MiB once unpacked; the most that opens is "
-                                             "%1 MiB")
-                                  .arg(kMaxSvgMiB)
-                            : Problem();
+    return unpacked > limit ? LoadError{LoadErrorKind::SvgTooLongUnpacked, {QString::number(kMaxSvgMiB)}} : Problem();
 }
 
 // Checks ahead of decoding, from the file's own structure: sizes of every picture inside it,
@@ -589,10 +578,10 @@ LoadedPicture decodeWith(QIODevice& device, int maxSide) {
 
     // Drawing a vector picture may need fonts, which exist only in a program with a window system.
     if (isVector(format) && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return {QImage(), QStringLiteral("vector pictures (SVG) open only in the window program")};
+        return {QImage(), LoadError{LoadErrorKind::VectorNeedsWindow, {}}};
     }
-    if (const Problem problem = structureProblem(device, format, maxSide); !problem.isEmpty()) {
-        return {QImage(), problem};
+    if (Problem problem = structureProblem(device, format, maxSide)) {
+        return {QImage(), std::move(problem)};
     }
     // Refused before a single pixel is allocated. Formats that state no size, or state a false
     // one, are held by the allocation limit and checked again after decoding.
@@ -605,12 +594,12 @@ LoadedPicture decodeWith(QIODevice& device, int maxSide) {
         return {QImage(), readFailure(reader)};
     }
     if (decoded.isNull()) {
-        return {QImage(), QStringLiteral("the image has no pixels")};
+        return {QImage(), LoadError{LoadErrorKind::NoPixels, {}}};
     }
     if (!fits(decoded.size(), maxSide)) {
         return {QImage(), tooLarge(decoded.width(), decoded.height(), maxSide)};
     }
-    return {std::move(decoded), QString()};
+    return {std::move(decoded), std::nullopt};
 }
 
 LoadedPicture decode(QIODevice& device, int maxSide) {
@@ -626,11 +615,11 @@ LoadedPicture decode(QIODevice& device, int maxSide) {
         }
         QImage opaque = opaqueRgb32(std::move(decoded.image));
         if (opaque.isNull()) {
-            return {QImage(), QStringLiteral("not enough memory for the decoded image")};
+            return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
         }
-        return {std::move(opaque), QString()};
+        return {std::move(opaque), std::nullopt};
     } catch (const std::bad_alloc&) {
-        return {QImage(), QStringLiteral("not enough memory for the decoded image")};
+        return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
     }
 }
 
@@ -667,24 +656,24 @@ int decoderAllocationLimitMiB(int maxSide) {
 LoadedPicture loadPicture(const QString& path, int maxSide) {
     const QFileInfo info(path);
     if (!info.exists()) {
-        return {QImage(), QStringLiteral("no such file")};
+        return {QImage(), LoadError{LoadErrorKind::NoSuchFile, {}}};
     }
     if (info.isDir()) {
-        return {QImage(), QStringLiteral("it is a folder, not an image file")};
+        return {QImage(), LoadError{LoadErrorKind::Folder, {}}};
     }
     // A pipe or a device could block the open or never end.
     if (!info.isFile()) {
-        return {QImage(), QStringLiteral("not a regular file")};
+        return {QImage(), LoadError{LoadErrorKind::NotRegularFile, {}}};
     }
     if (info.size() == 0) {
-        return {QImage(), QStringLiteral("the file is empty")};
+        return {QImage(), LoadError{LoadErrorKind::EmptyFile, {}}};
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (file.error() == QFileDevice::PermissionsError) {
-            return {QImage(), QStringLiteral("permission denied")};
+            return {QImage(), LoadError{LoadErrorKind::PermissionDenied, {}}};
         }
-        return {QImage(), QStringLiteral("the file could not be opened (%1)").arg(file.errorString())};
+        return {QImage(), LoadError{LoadErrorKind::OpenFailed, {file.errorString()}}};
     }
     return decode(file, maxSide);
 }

@@ -438,7 +438,7 @@ bool Form1::openImage(const QString& path) {
     }
     LoadedPicture loaded = std::move(*decoded);
     if (!loaded.ok()) {
-        showLoadError(path, loaded.error);
+        showLoadError(path, *loaded.error);
         return false;
     }
     installImage(std::move(loaded.image));
@@ -655,14 +655,11 @@ std::optional<LoadedPicture> Form1::decodeInBackground(const QString& path) {
     return watcher.future().takeResult();
 }
 
-void Form1::showLoadError(const QString& path, const QString& reason) {
+void Form1::showLoadError(const QString& path, const LoadError& error) {
     // Window-modal and not waited for: a drop or a menu command returns at once.
-    auto* box = new QMessageBox(QMessageBox::Warning, kCaption, loadErrorMessage(path, reason), QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, kCaption, loadErrorMessage(path, error), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("loadError"));
-    if (japaneseLoadReason(reason) != reason) {
-        box->setDetailedText(reason);
-    }
     box->open();
 }
 
