@@ -57,6 +57,9 @@ Problem structureProblem(QIODevice& device, const QByteArray& format, int maxSid
     if (isVector(format)) {
         return svgProblem(file, format);
     }
+    if (format == "xbm") {
+        return xbmProblem(file, maxSide);
+    }
     return Problem();
 }
 

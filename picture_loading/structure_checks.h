@@ -39,5 +39,6 @@ inline constexpr qint64 kMebibyte = qint64{1} << 20;
 [[nodiscard]] Problem webpProblem(FileBytes& file, int maxSide);
 [[nodiscard]] Problem iconProblem(FileBytes& file, int maxSide);
 [[nodiscard]] Problem svgProblem(FileBytes& file, const QByteArray& format);
+[[nodiscard]] Problem xbmProblem(FileBytes& file, int maxSide);
 
 } // namespace trimconv::loading

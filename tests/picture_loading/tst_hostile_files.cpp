@@ -172,6 +172,10 @@ void HostileFilesTest::cutShort_data() {
     QTest::newRow("GIF cut inside its picture") << "cut.gif" << gifFile << gifFile.size() / 2;
     const QByteArray webpFile = encoded(picture, "webp");
     QTest::newRow("WebP cut inside its picture") << "cut.webp" << webpFile << webpFile.size() / 2;
+    // Qt's XBM reader fills the rows a short file lacks with white and reports success.
+    const QByteArray xbm = encoded(picture, "xbm");
+    QTest::newRow("XBM cut inside its values") << "cut.xbm" << xbm << xbm.size() / 2;
+    QTest::newRow("XBM without its last value") << "last.xbm" << xbm << xbm.lastIndexOf("0x");
 }
 
 void HostileFilesTest::cutShort() {

@@ -365,6 +365,15 @@ void PictureLoadingTest::hostileFiles_data() {
     QByteArray badCrc = encodedImage(QImage(3, 3, QImage::Format_RGB32), "PNG");
     badCrc[badCrc.size() - 20] = static_cast<char>(badCrc[badCrc.size() - 20] ^ 0x55); // inside IDAT
     QTest::newRow("PNG with damaged data") << "crc.png" << badCrc << QString(damaged);
+    // 9 x 2: two values a row. The reader reads the size lines after any comment.
+    const QByteArray xbmHead = "/* drawn by hand */\n#define a_width 9\n#define a_height 2\nstatic char a_bits[] = {\n";
+    QTest::newRow("XBM with every value") << "whole.xbm" << xbmHead + "0xff, 0x01,\n0x00, 0x01 };\n" << QString();
+    QTest::newRow("XBM one value short")
+        << "short.xbm" << xbmHead + "0xff, 0x01,\n0x00 };\n"
+        << "the image data is incomplete: the file ends before its pixels are complete";
+    QTest::newRow("XBM declaring 20000 x 2")
+        << "wide.xbm" << QByteArray(xbmHead).replace("9", "20000") + "0xff };\n"
+        << "the image is 20000 x 2 pixels; the largest that opens is 16384 x 16384";
     // Drawing its text needs fonts, which a program without a window system does not have:
     // this used to abort the command line.
     QTest::newRow("SVG with text, no window system")
