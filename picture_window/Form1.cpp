@@ -499,11 +499,10 @@ bool Form1::openData(const QString& path) {
     }
     const QByteArray text = file.readAll();
     DecodedData data = decodeData(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    if (data.fault || data.blocks.empty()) {
-        const QString reason =
-            data.fault ? dataErrorMessage(*data.fault) : QStringLiteral("データのブロックがありません。");
-        showMessage(QStringLiteral("dataError"),
-                    QStringLiteral("データを読めませんでした：\n%1\n\n%2").arg(shownPath, reason));
+    if (data.fault) {
+        showMessage(
+            QStringLiteral("dataError"),
+            QStringLiteral("データを読めませんでした：\n%1\n\n%2").arg(shownPath, dataErrorMessage(*data.fault)));
         return false;
     }
     int chosen = 0;
