@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <string>
 #include <utility>
 
 namespace trimconv {
@@ -76,6 +77,8 @@ struct LightTables {
     std::array<std::int32_t, 256> blue{};
 };
 
+namespace {
+
 const LightTables& lightTables() {
     static const LightTables tables = [] {
         LightTables t;
@@ -90,6 +93,17 @@ const LightTables& lightTables() {
     }();
     return tables;
 }
+
+// "a|b|c": the words of a table in order, for a message's "expected".
+template <typename Value, std::size_t N> std::string joined(const Words<Value, N>& words) {
+    std::string out;
+    for (const auto& [v, word] : words) {
+        out += (out.empty() ? "" : "|") + std::string(word);
+    }
+    return out;
+}
+
+} // namespace
 
 std::string_view toneName(Tone tone) {
     return nameOf(kTones, tone);
@@ -110,13 +124,16 @@ std::optional<Backdrop> parseBackdrop(std::string_view word) {
     return parseWord(kBackdrops, word);
 }
 std::string_view toneChoices() {
-    return "red|luma";
+    static const std::string choices = joined(kTones);
+    return choices;
 }
 std::string_view ditherChoices() {
-    return "none|ordered|floyd-steinberg|atkinson";
+    static const std::string choices = joined(kDithers);
+    return choices;
 }
 std::string_view backdropChoices() {
-    return "white|black";
+    static const std::string choices = joined(kBackdrops);
+    return choices;
 }
 
 CellLevels::CellLevels(const Preparation& preparation, std::int16_t ColorMode, std::int64_t width)

@@ -507,8 +507,12 @@ int main(int argc, char** argv) {
                         fs, ordered, atkinson, none, today);
             std::printf("    ImageMagick best diffusion %.4f (%s), best ordered %.4f (%s)\n", imDiffusion.error,
                         imDiffusion.how.c_str(), imOrdered.error, imOrdered.how.c_str());
-            judge("floyd-steinberg / ImageMagick diffusion", fs / imDiffusion.error, mode == 1 ? 0.6 : 1.0);
-            judge("ordered / ImageMagick ordered", ordered / imOrdered.error, mode == 1 ? 0.75 : 1.05);
+            // Without ImageMagick's figures there is nothing to compare with: the ratio is infinite, not met.
+            const auto ratio = [](double ours, double theirs) {
+                return std::isfinite(theirs) ? ours / theirs : std::numeric_limits<double>::infinity();
+            };
+            judge("floyd-steinberg / ImageMagick diffusion", ratio(fs, imDiffusion.error), mode == 1 ? 0.6 : 1.0);
+            judge("ordered / ImageMagick ordered", ratio(ordered, imOrdered.error), mode == 1 ? 0.75 : 1.05);
             judge("floyd-steinberg / none", fs / none, 0.7);
         }
     }
