@@ -315,6 +315,8 @@ PreviewWindow* Form1::previewWindow() const {
     return preview_->window();
 }
 
+// The one place the conversion's settings are put together: whatever else comes to change what
+// the conversion reads belongs here, and calls preview_->changed() when it changes.
 ConversionInput Form1::conversionInput() const {
     ConversionSettings settings;
     settings.Target = v_.Target;
