@@ -351,7 +351,7 @@ bool Form1::loading() const {
 void Form1::imageDecoded(const QString& path, const LoadedPicture& picture) {
     // A file that fails leaves image, view, scroll bars and selection untouched.
     if (!picture.ok()) {
-        showLoadError(path, picture.error);
+        showLoadError(path, *picture.error);
         emit imageOpenEnded(false);
         return;
     }
@@ -359,9 +359,8 @@ void Form1::imageDecoded(const QString& path, const LoadedPicture& picture) {
     emit imageOpenEnded(true);
 }
 
-void Form1::showLoadError(const QString& path, const QString& reason) {
-    showWarning(this, kCaption, QStringLiteral("loadError"), loadErrorMessage(path, reason),
-                japaneseLoadReason(reason) != reason ? reason : QString());
+void Form1::showLoadError(const QString& path, const LoadError& error) {
+    showWarning(this, kCaption, QStringLiteral("loadError"), loadErrorMessage(path, error));
 }
 
 void Form1::installImage(QImage image) {

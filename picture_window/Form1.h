@@ -31,6 +31,7 @@ class ImageOpener;
 class PictureView;
 class PreviewPlumbing;
 class PreviewWindow;
+struct LoadError;
 struct LoadedPicture;
 
 // "画像トリミング変換": the image view, the settings and the selection tool. The form holds its
@@ -107,7 +108,7 @@ private:
     void restoreSettings();
     void rememberSettings() const;
     void imageDecoded(const QString& path, const LoadedPicture& picture);
-    void showLoadError(const QString& path, const QString& reason);
+    void showLoadError(const QString& path, const LoadError& error);
     void showStep(const ToolStep& step);
 
     Form1Services services_;

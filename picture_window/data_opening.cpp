@@ -26,10 +26,9 @@ std::optional<OpenedData> openDataFile(QWidget* window, const QString& caption, 
     }
     const QByteArray text = file.readAll();
     DecodedData data = decodeData(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    if (data.fault || data.blocks.empty()) {
-        const QString reason =
-            data.fault ? dataErrorMessage(*data.fault) : QStringLiteral("データのブロックがありません。");
-        return refuse(QStringLiteral("データを読めませんでした：\n%1\n\n%2").arg(shownPath, reason));
+    if (data.fault) {
+        return refuse(
+            QStringLiteral("データを読めませんでした：\n%1\n\n%2").arg(shownPath, dataErrorMessage(*data.fault)));
     }
     int chosen = 0;
     if (data.blocks.size() > 1) {

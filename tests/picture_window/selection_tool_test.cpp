@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -133,6 +135,10 @@ const ToolCase kCases[] = {
      Size::Kept,
      true},
 };
+
+void PrintTo(const ToolCase& c, std::ostream* out) {
+    *out << c.rule;
+}
 
 class SelectionToolTable : public testing::TestWithParam<ToolCase> {};
 

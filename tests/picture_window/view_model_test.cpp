@@ -6,6 +6,9 @@
 
 #include <QImage>
 
+#include <ostream>
+#include <string>
+
 namespace {
 
 using trimconv::ConversionInput;
@@ -55,6 +58,10 @@ struct ReadCase {
     QPoint pixel;  // otherwise this image pixel, or white when outside the image
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out) {
+    *out << c.rule;
+}
+
 class ConversionInputReads : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(ConversionInputReads, TheViewInsideItsClientAreaTheImageBeyond) {
@@ -92,6 +99,10 @@ struct OutsideCase {
     Selection box; // view cells
     bool outside;
 };
+
+void PrintTo(const OutsideCase& c, std::ostream* out) {
+    *out << c.rule;
+}
 
 class ConversionInputOutside : public testing::TestWithParam<OutsideCase> {};
 
