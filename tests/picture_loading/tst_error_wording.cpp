@@ -106,8 +106,9 @@ QString withoutQuotesAndNames(QString text, const QStringList& args = {}) {
     return text.remove(quotedOrName);
 }
 
-bool hasAsciiLetter(const QString& text) {
-    static const QRegularExpression letter(QStringLiteral("[A-Za-z]"));
+// Japanese text takes the full-width colon "：" only.
+bool hasAsciiLetterOrColon(const QString& text) {
+    static const QRegularExpression letter(QStringLiteral("[A-Za-z:]"));
     return text.contains(letter);
 }
 
@@ -135,7 +136,7 @@ private slots:
         const LoadError error{static_cast<LoadErrorKind>(kind), args};
         QCOMPARE(loadErrorText(error), english);
         QCOMPARE(japaneseLoadReason(error), japanese);
-        QVERIFY2(!hasAsciiLetter(withoutQuotesAndNames(japanese, args)), qPrintable(japanese));
+        QVERIFY2(!hasAsciiLetterOrColon(withoutQuotesAndNames(japanese, args)), qPrintable(japanese));
         QCOMPARE(loadErrorMessage(QStringLiteral("/tmp/a.png"), error),
                  QStringLiteral("画像を開けませんでした：\n/tmp/a.png\n\n理由：") + japanese);
     }
@@ -156,7 +157,7 @@ private slots:
             const QString inJapanese = japaneseLoadReason(error);
             QVERIFY2(!inEnglish.isEmpty() && !english.contains(inEnglish), qPrintable(inEnglish));
             QVERIFY2(!inJapanese.isEmpty() && !japanese.contains(inJapanese), qPrintable(inJapanese));
-            QVERIFY2(!hasAsciiLetter(withoutQuotesAndNames(inJapanese, args)), qPrintable(inJapanese));
+            QVERIFY2(!hasAsciiLetterOrColon(withoutQuotesAndNames(inJapanese, args)), qPrintable(inJapanese));
             english.insert(inEnglish);
             japanese.insert(inJapanese);
         }
@@ -181,7 +182,7 @@ private slots:
             const QString inJapanese = dataErrorMessage(error);
             QVERIFY2(inJapanese.startsWith(QStringLiteral("7 行目：")) && inJapanese.size() > 8,
                      qPrintable(inJapanese));
-            QVERIFY2(!hasAsciiLetter(withoutQuotesAndNames(inJapanese)), qPrintable(inJapanese));
+            QVERIFY2(!hasAsciiLetterOrColon(withoutQuotesAndNames(inJapanese)), qPrintable(inJapanese));
             QVERIFY2(!japanese.contains(inJapanese), qPrintable(inJapanese));
             japanese.insert(inJapanese);
         }

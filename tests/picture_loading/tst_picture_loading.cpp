@@ -131,6 +131,8 @@ void PictureLoadingTest::decodedColours_data() {
     QTest::newRow("RGBA PNG, half transparent") << "png_rgba.png" << QPoint(0, 1) << QRgb(0xffa7ff7f);
     QTest::newRow("GIF, opaque") << "gif_transparent.gif" << QPoint(2, 0) << kColour[2];
     QTest::newRow("GIF, transparent index") << "gif_transparent.gif" << QPoint(3, 0) << kWhite;
+    QTest::newRow("XBM, bit set") << "xbm_odd_indices.xbm" << QPoint(2, 1) << QRgb(0xff000000);
+    QTest::newRow("XBM, bit clear") << "xbm_odd_indices.xbm" << QPoint(3, 1) << kWhite;
 }
 
 void PictureLoadingTest::decodedColours() {
