@@ -301,7 +301,7 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
         }
         const int imageWidth = picture.image.width();
         const int imageHeight = picture.image.height();
-        const ImagePixels pixels(std::move(picture.image));
+        const ImagePixels pixels(std::move(picture.image), std::move(picture.alpha));
         for (const std::size_t index : group) {
             const Job& job = jobs[index];
             const ConversionRequest& request = job.request;

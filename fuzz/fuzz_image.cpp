@@ -68,7 +68,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(picture.image.width() <= kFuzzMaxSide && picture.image.height() <= kFuzzMaxSide,
           "loaded image is larger than the bound");
 
-    const ImagePixels pixels(picture.image);
+    check(picture.alpha.isNull() ||
+              (picture.alpha.format() == QImage::Format_ARGB32 && picture.alpha.size() == picture.image.size()),
+          "the straight-alpha copy is not ARGB32 of the same size");
+    const ImagePixels pixels(picture.image, picture.alpha);
     for (std::int16_t target = 0; target < 2; ++target) {
         for (std::int16_t mode = 0; mode < 2; ++mode) {
             Selection sel;

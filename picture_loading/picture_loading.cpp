@@ -59,6 +59,18 @@ QImage blankForBmp(QImageReader& reader, QSize declared) {
     return blank;
 }
 
+bool hasTransparency(const QImage& argb32) {
+    for (int y = 0; y < argb32.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb32.constScanLine(y));
+        for (int x = 0; x < argb32.width(); ++x) {
+            if (qAlpha(line[x]) != 255) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
 // The decoded picture, its size checked; the reader, and any copy its decoder keeps, is gone
 // on return, so the conversion after it can work in place.
 LoadedPicture decodeWith(QIODevice& device, int maxSide) {
@@ -107,11 +119,24 @@ LoadedPicture decode(QIODevice& device, int maxSide) {
         if (!decoded.ok()) {
             return decoded;
         }
-        QImage opaque = opaqueRgb32(std::move(decoded.image));
+        // The opaque image is made from the decoded one as before, so the default path reads the same
+        // colours. An ARGB32 decode then becomes the straight copy without a second conversion.
+        const bool hasAlpha = decoded.image.hasAlphaChannel();
+        QImage opaque = hasAlpha ? opaqueRgb32(decoded.image) : opaqueRgb32(std::move(decoded.image));
         if (opaque.isNull()) {
             return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
         }
-        return {std::move(opaque), std::nullopt};
+        QImage alpha;
+        if (hasAlpha) {
+            alpha = std::move(decoded.image).convertToFormat(QImage::Format_ARGB32);
+            if (alpha.isNull()) {
+                return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
+            }
+            if (!hasTransparency(alpha)) {
+                alpha = QImage();
+            }
+        }
+        return {std::move(opaque), std::nullopt, std::move(alpha)};
     } catch (const std::bad_alloc&) {
         return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
     }

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 class QIODevice;
 
@@ -20,8 +21,15 @@ inline constexpr int kMaxImageSide = 16384;
 inline constexpr int kMaxDecodeMiB = 2200;
 
 struct LoadedPicture {
+    LoadedPicture() = default;
+    LoadedPicture(QImage opaque, std::optional<LoadError> reason, QImage straight = QImage())
+        : image(std::move(opaque)), error(std::move(reason)), alpha(std::move(straight)) {}
+
     QImage image;                   // Format_RGB32, transparent pixels composited over white; null on failure
     std::optional<LoadError> error; // the reason; empty on success
+    // Format_ARGB32 (straight alpha) beside `image`, for a preparation that blends over another
+    // background; null when every pixel is opaque, so an opaque picture costs no second copy.
+    QImage alpha;
     [[nodiscard]] bool ok() const { return !image.isNull(); }
 };
 

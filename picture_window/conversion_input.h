@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPoint>
 
+#include <cstddef>
 #include <cstdint>
 
 namespace trimconv {
@@ -19,11 +20,16 @@ namespace trimconv {
 // over the image: those points are read from the whole image seen as the view at the same
 // magnification, shifted by the scroll position; past the image's own edge that reads white (-1),
 // as the command line reads it.
+//
+// A preparation reads colours with their opacity: where the view shows the image, the image's own
+// pixel with its straight alpha; background beside the image is transparent, as past its edge; an
+// outline drawn over the view stays as shown.
 class ConversionInput final : public PixelSource {
 public:
-    // `scroll` is the image pixel at the view's top-left; `image` is Format_RGB32 or null.
+    // `scroll` is the image pixel at the view's top-left; `image` is Format_RGB32 or null; `alpha`
+    // the same picture in Format_ARGB32 when it has transparent pixels, else null.
     ConversionInput(ConversionSettings settings, const PixelSource& view, int clientWidth, int clientHeight,
-                    const QImage& image, QPoint scroll);
+                    const QImage& image, QPoint scroll, const QImage& alpha = QImage());
 
     [[nodiscard]] const ConversionSettings& settings() const { return settings_; }
     [[nodiscard]] const PixelSource& pixels() const { return *this; }
@@ -33,8 +39,15 @@ public:
     [[nodiscard]] bool reachesOutside(const Selection& box) const;
 
     [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override;
+    [[nodiscard]] std::uint32_t colorWithAlphaAt(std::int32_t x, std::int32_t y) const override;
+    void rowWithAlphaAt(std::int32_t x, std::int32_t y, std::int32_t step, std::size_t count,
+                        std::uint32_t* out) const override;
 
 private:
+    [[nodiscard]] bool inClient(std::int32_t x, std::int32_t y) const {
+        return x >= 0 && y >= 0 && x < clientWidth_ && y < clientHeight_;
+    }
+
     ConversionSettings settings_;
     const PixelSource& view_;
     ImagePixels image_;

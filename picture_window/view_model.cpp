@@ -7,11 +7,12 @@ namespace trimconv {
 ViewModel::ViewModel(QSize client, std::int16_t Zoom)
     : client_(client), Zoom_(Zoom), ViewW_(viewCells(client.width(), Zoom)), ViewH_(viewCells(client.height(), Zoom)) {}
 
-ScrollSetup ViewModel::install(QImage image) {
+ScrollSetup ViewModel::install(QImage image, QImage alpha) {
     if (image.format() != QImage::Format_RGB32) {
         image = image.convertToFormat(QImage::Format_RGB32);
     }
     clip_.image = std::move(image);
+    clip_.alpha = std::move(alpha);
     clip_.clipOrigin = QPoint(0, 0);
     ScrollSetup setup;
     setup.across = axisSetup(clip_.image.width(), ViewW_, client_.width(), Zoom_);
@@ -25,7 +26,8 @@ ScrollSetup ViewModel::install(QImage image) {
 
 ConversionInput ViewModel::conversionInput(ConversionSettings settings, const PixelSource& view) const {
     settings.Zoom = Zoom_;
-    return ConversionInput(std::move(settings), view, client_.width(), client_.height(), clip_.image, clip_.clipOrigin);
+    return ConversionInput(std::move(settings), view, client_.width(), client_.height(), clip_.image, clip_.clipOrigin,
+                           clip_.alpha);
 }
 
 } // namespace trimconv

@@ -18,6 +18,7 @@ inline constexpr int kVScrollTwips = 5775;
 // The loaded image and the part of it the view shows.
 struct PictureClip {
     QImage image;
+    QImage alpha;      // the image with its straight alpha (Format_ARGB32) when it has any, else null
     QPoint clipOrigin; // image pixels
     QSize clipSize;    // image pixels
     QSize stretchSize; // view pixels
@@ -39,8 +40,8 @@ public:
     ViewModel(QSize client = QSize(), std::int16_t Zoom = kViewZoom);
 
     // Takes a new image (converted to 32-bit pixels, the form the view copies from) scrolled to
-    // the top-left, and says how the scroll bars go with it.
-    ScrollSetup install(QImage image);
+    // the top-left, and says how the scroll bars go with it. `alpha` is LoadedPicture::alpha.
+    ScrollSetup install(QImage image, QImage alpha = QImage());
     void scrollTo(QPoint origin) { clip_.clipOrigin = origin; }
 
     [[nodiscard]] const PictureClip& clip() const { return clip_; }

@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <vector>
 
 using namespace trimconv;
 using namespace testsupport;
@@ -88,6 +89,11 @@ private slots:
     void decodedColours();
     void transparentPixelsConvertAsWhite_data();
     void transparentPixelsConvertAsWhite();
+    void transparentPixelsConvertWhiteOrBlackAsChosen_data();
+    void transparentPixelsConvertWhiteOrBlackAsChosen();
+    void straightAlphaIsKeptOnlyForTransparentPictures_data();
+    void straightAlphaIsKeptOnlyForTransparentPictures();
+    void rowsReadAsThePointsDo();
     void compositeOverWhite_data();
     void compositeOverWhite();
     void everyImageFormatBecomesOpaqueRgb32_data();
@@ -179,6 +185,103 @@ void PictureLoadingTest::transparentPixelsConvertAsWhite() {
     NoProgress progress;
     change(sel, settings, view, progress, sink);
     QCOMPARE(QByteArray::fromStdString(sink.text), block);
+}
+
+void PictureLoadingTest::transparentPixelsConvertWhiteOrBlackAsChosen_data() {
+    QTest::addColumn<int>("row");
+    QTest::addColumn<int>("backdrop");
+    QTest::addColumn<int>("tone");
+    QTest::addColumn<QByteArray>("levels"); // TCP, one per cell, 0 white ... 3 black
+    // png_rgba.png: row 0 opaque, red 79, 80, 160, 240, 79, 80; row 1 alpha 128, red 80, 160, 240,
+    // 79, 80, 160, which half over black in linear light is red 57, 117, 177, 56, 57, 117; row 2 alpha 0.
+    QTest::newRow("fully transparent over white is white") << 2 << 0 << 0 << QByteArray("000000");
+    QTest::newRow("fully transparent over black is black") << 2 << 1 << 0 << QByteArray("333333");
+    QTest::newRow("fully transparent over black by luminance is black") << 2 << 1 << 1 << QByteArray("333333");
+    QTest::newRow("opaque pixels ignore the backdrop") << 0 << 1 << 0 << QByteArray("321032");
+    QTest::newRow("half transparent over white is lighter") << 1 << 0 << 0 << QByteArray("110111");
+    QTest::newRow("half transparent over black is darker") << 1 << 1 << 0 << QByteArray("321332");
+}
+
+// The backdrop is chosen, not burnt in: the loaded picture keeps each pixel's opacity.
+void PictureLoadingTest::transparentPixelsConvertWhiteOrBlackAsChosen() {
+    QFETCH(int, row);
+    QFETCH(int, backdrop);
+    QFETCH(int, tone);
+    QFETCH(QByteArray, levels);
+    const LoadedPicture picture = loadPicture(kSeedImages + "/png_rgba.png");
+    QVERIFY2(picture.ok(), qPrintable(reason(picture)));
+    const ImagePixels view(picture.image, picture.alpha);
+    Selection sel;
+    sel.StartX = 0;
+    sel.StartY = static_cast<std::int16_t>(row);
+    sel.EndX = 6;
+    sel.EndY = static_cast<std::int16_t>(row + 1);
+    ConversionSettings settings;
+    settings.ColorMode = 1;
+    settings.preparation.transparent = static_cast<Backdrop>(backdrop);
+    settings.preparation.tone = static_cast<Tone>(tone);
+    const LevelImage image = deviceLevels(sel, settings, view);
+    QByteArray got;
+    for (const std::uint8_t level : image.levels) {
+        got.append(static_cast<char>('0' + level));
+    }
+    QCOMPARE(got, levels);
+}
+
+void PictureLoadingTest::straightAlphaIsKeptOnlyForTransparentPictures_data() {
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("PNG with transparent pixels") << QStringLiteral("png_rgba.png") << true;
+    QTest::newRow("GIF with a transparent colour") << QStringLiteral("gif_transparent.gif") << true;
+    QTest::newRow("opaque BMP") << QStringLiteral("bmp24_top_down.bmp") << false;
+}
+
+void PictureLoadingTest::straightAlphaIsKeptOnlyForTransparentPictures() {
+    QFETCH(QString, file);
+    QFETCH(bool, kept);
+    const LoadedPicture picture = loadPicture(kSeedImages + "/" + file);
+    QVERIFY2(picture.ok(), qPrintable(reason(picture)));
+    QCOMPARE(!picture.alpha.isNull(), kept);
+    if (!kept) {
+        return;
+    }
+    QCOMPARE(picture.alpha.format(), QImage::Format_ARGB32);
+    QCOMPARE(picture.alpha.size(), picture.image.size());
+    // Where a pixel is opaque the two agree; the opaque image is the straight one over white.
+    for (int y = 0; y < picture.image.height(); ++y) {
+        for (int x = 0; x < picture.image.width(); ++x) {
+            const QRgb straight = picture.alpha.pixel(x, y);
+            const QImage one = [&] {
+                QImage single(1, 1, QImage::Format_ARGB32);
+                single.setPixel(0, 0, straight);
+                return opaqueRgb32(single);
+            }();
+            QCOMPARE(picture.image.pixel(x, y), one.pixel(0, 0));
+        }
+    }
+}
+
+// The row reader is the fast path of a preparation; it must read what the points read, on and
+// off the image, with any step.
+void PictureLoadingTest::rowsReadAsThePointsDo() {
+    const LoadedPicture picture = loadPicture(kSeedImages + "/png_rgba.png");
+    QVERIFY2(picture.ok(), qPrintable(reason(picture)));
+    for (const bool withAlpha : {true, false}) {
+        const ImagePixels pixels(picture.image, withAlpha ? picture.alpha : QImage());
+        for (const int y : {-1, 0, 5, 9, 19, 20, 100}) {
+            for (const int step : {1, 4, 7}) {
+                const int x = -9;
+                std::vector<std::uint32_t> row(12);
+                pixels.rowWithAlphaAt(x, y, step, row.size(), row.data());
+                for (std::size_t i = 0; i < row.size(); ++i) {
+                    QCOMPARE(row[i], pixels.colorWithAlphaAt(x + static_cast<int>(i) * step, y));
+                }
+            }
+        }
+        // Fully transparent row 2: alpha 0 only where the picture keeps its alpha.
+        QCOMPARE(pixels.colorWithAlphaAt(0, 2 * kViewZoom) >> 24, withAlpha ? 0U : 255U);
+        QCOMPARE(pixels.colorWithAlphaAt(-1, 0), 0x00FFFFFFU);
+    }
 }
 
 void PictureLoadingTest::compositeOverWhite_data() {
