@@ -2,6 +2,7 @@
 
 #include "Form2.h"
 #include "Form3.h"
+#include "adjustment_panel.h"
 #include "data_opening.h"
 #include "image_opener.h"
 #include "load_messages.h"
@@ -289,6 +290,12 @@ void Form1::buildMenus() {
     mnuSavePreview = mnuView->addAction(QStringLiteral("プレビューを保存…"));
     mnuSavePreview->setObjectName(QStringLiteral("mnuSavePreview"));
     connect(mnuSavePreview, &QAction::triggered, this, &Form1::mnuSavePreview_Click);
+    // Checked, the "調整" panel's values change what "変換" writes; the check shows it with the
+    // preview closed too.
+    mnuAdjust = mnuView->addAction(QStringLiteral("調整を使う"));
+    mnuAdjust->setObjectName(QStringLiteral("mnuAdjust"));
+    mnuAdjust->setCheckable(true);
+    connect(mnuAdjust, &QAction::toggled, this, &Form1::mnuAdjust_Toggled);
 
     preview_ = new PreviewPlumbing(this, kCaption, [this] {
         return previewContent(conversionInput(), tool_.shownBox(), Text1->text().isEmpty());
@@ -296,6 +303,7 @@ void Form1::buildMenus() {
     // Ctrl+P closes the preview from the preview too.
     preview_->window()->addAction(mnuPreview);
     connect(preview_, &PreviewPlumbing::closed, this, [this] { mnuPreview->setChecked(false); });
+    connect(preview_->window()->adjustment(), &AdjustmentPanel::adjusted, this, &Form1::Adjustment_Change);
 }
 
 void Form1::restoreSettings() {
@@ -305,6 +313,10 @@ void Form1::restoreSettings() {
     (v_.ColorMode == 0 ? Option1 : Option2)->setChecked(true);
     (v_.Target == 0 ? Option3 : Option4)->setChecked(true);
     Text1->setText(remembered.labelName);
+    const RememberedAdjustment adjustment = WindowSettings::adjustment();
+    adjustment_ = adjustment.preparation;
+    mnuAdjust->setChecked(adjustment.inUse);
+    preview_->window()->adjustment()->setValues(adjustment_, adjustment.inUse);
 }
 
 void Form1::rememberSettings() const {
@@ -322,6 +334,9 @@ ConversionInput Form1::conversionInput() const {
     settings.Target = v_.Target;
     settings.ColorMode = v_.ColorMode;
     settings.name = Text1->text().toStdString();
+    if (adjustmentInUse_) {
+        settings.preparation = adjustment_;
+    }
     return view_.conversionInput(std::move(settings), *Picture1);
 }
 
@@ -355,7 +370,7 @@ void Form1::imageDecoded(const QString& path, const LoadedPicture& picture) {
         emit imageOpenEnded(false);
         return;
     }
-    installImage(picture.image);
+    installImage(picture.image, picture.alpha);
     emit imageOpenEnded(true);
 }
 
@@ -363,11 +378,11 @@ void Form1::showLoadError(const QString& path, const LoadError& error) {
     showWarning(this, kCaption, QStringLiteral("loadError"), loadErrorMessage(path, error));
 }
 
-void Form1::installImage(QImage image) {
+void Form1::installImage(QImage image, QImage alpha) {
     v_.sel.SelState = 0;
     HScroll1->setValue(0);
     VScroll1->setValue(0);
-    const ScrollSetup setup = view_.install(std::move(image));
+    const ScrollSetup setup = view_.install(std::move(image), std::move(alpha));
     const auto setUp = [](QScrollBar* bar, const AxisSetup& axis, int page) {
         bar->setMaximum(axis.maximum);
         if (axis.visible) {
@@ -410,6 +425,23 @@ void Form1::mnuPreview_Toggled(bool open) {
 
 void Form1::mnuSavePreview_Click() {
     preview_->save(services_.choosePreviewFile);
+}
+
+void Form1::mnuAdjust_Toggled(bool inUse) {
+    adjustmentInUse_ = inUse;
+    preview_->window()->adjustment()->setValues(adjustment_, inUse);
+    WindowSettings::rememberAdjustment({adjustmentInUse_, adjustment_});
+    preview_->changed();
+}
+
+void Form1::Adjustment_Change(const Preparation& preparation, bool inUse) {
+    adjustment_ = preparation;
+    if (mnuAdjust->isChecked() != inUse) {
+        mnuAdjust->setChecked(inUse); // remembers and refreshes through its handler
+        return;
+    }
+    WindowSettings::rememberAdjustment({adjustmentInUse_, adjustment_});
+    preview_->changed();
 }
 
 void Form1::RefreshView() {

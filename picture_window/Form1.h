@@ -44,8 +44,9 @@ public:
     explicit Form1(Form1Services services = Form1Services::standard(), const QString& startImage = QString());
     ~Form1() override;
 
-    // Shows `image` in the view as an opened image: resets scrolling and selection.
-    void installImage(QImage image);
+    // Shows `image` in the view as an opened image: resets scrolling and selection. `alpha` is the
+    // same picture with its transparency (LoadedPicture::alpha), null for an opaque one.
+    void installImage(QImage image, QImage alpha = QImage());
 
     // Reads assembler data the conversion writes and shows the chosen block's picture as the
     // image. A file that does not read gets a message and changes nothing. Returns whether it loaded.
@@ -74,6 +75,9 @@ public:
     void mnuOpenData_Click();
     void mnuPreview_Toggled(bool open);
     void mnuSavePreview_Click();
+    void mnuAdjust_Toggled(bool inUse);
+    // The "調整" panel in the preview changed its values or its check.
+    void Adjustment_Change(const Preparation& preparation, bool inUse);
     void Command3_Click();
     void Text1_Change();
     void Option1_Click();
@@ -121,7 +125,9 @@ private:
     QButtonGroup* targetGroup_ = nullptr;
     PreviewPlumbing* preview_ = nullptr;
     ImageOpener* opener_ = nullptr;
-    QPoint wheelPending_; // a part of a cell not yet scrolled, in 120ths of a cell
+    QPoint wheelPending_;          // a part of a cell not yet scrolled, in 120ths of a cell
+    Preparation adjustment_;       // the panel's values, kept while the preparation is off
+    bool adjustmentInUse_ = false; // "調整を使う"; off, the conversion reads colours as always
 
     // The controls, each named after itself (objectName) for tests and tools.
     QAction* mnuFile = nullptr;
@@ -130,6 +136,7 @@ private:
     QMenu* mnuView = nullptr;
     QAction* mnuPreview = nullptr;
     QAction* mnuSavePreview = nullptr;
+    QAction* mnuAdjust = nullptr;
     QLabel* Label9 = nullptr;
     QLineEdit* Text1 = nullptr;
     QGroupBox* Frame1 = nullptr;

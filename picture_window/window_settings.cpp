@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include <string>
+#include <string_view>
+
 namespace trimconv::WindowSettings {
 
 namespace {
@@ -17,6 +20,22 @@ const QString kTargetKey = QStringLiteral("main/target");
 const QString kColorModeKey = QStringLiteral("main/colorMode");
 const QString kLabelNameKey = QStringLiteral("main/labelName");
 const QString kPreviewOpenKey = QStringLiteral("preview/open");
+const QString kAdjustInUseKey = QStringLiteral("adjustment/inUse");
+const QString kToneKey = QStringLiteral("adjustment/tone");
+const QString kDitherKey = QStringLiteral("adjustment/dither");
+const QString kInvertKey = QStringLiteral("adjustment/invert");
+const QString kTransparentKey = QStringLiteral("adjustment/transparent");
+
+// The words are the command line's, so a settings file reads like a command.
+template <typename Value, typename Parse>
+Value rememberedWord(const QSettings& settings, const QString& key, Value fallback, Parse parse) {
+    const std::string word = settings.value(key).toString().toStdString();
+    return parse(word).value_or(fallback);
+}
+
+QString word(std::string_view name) {
+    return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+}
 
 std::int16_t rememberedOption(const QSettings& settings, const QString& key) {
     return settings.value(key, 0).toInt() == 1 ? 1 : 0;
@@ -55,6 +74,28 @@ bool previewOpen() {
 
 void rememberPreviewOpen(bool open) {
     store().setValue(kPreviewOpenKey, open);
+}
+
+RememberedAdjustment adjustment() {
+    const QSettings settings = store();
+    RememberedAdjustment remembered;
+    Preparation& p = remembered.preparation;
+    remembered.inUse = settings.value(kAdjustInUseKey, false).toBool();
+    p.tone = rememberedWord(settings, kToneKey, p.tone, parseTone);
+    p.dither = rememberedWord(settings, kDitherKey, p.dither, parseDither);
+    p.invert = settings.value(kInvertKey, false).toBool();
+    p.transparent = rememberedWord(settings, kTransparentKey, p.transparent, parseBackdrop);
+    return remembered;
+}
+
+void rememberAdjustment(const RememberedAdjustment& adjustment) {
+    QSettings settings = store();
+    const Preparation& p = adjustment.preparation;
+    settings.setValue(kAdjustInUseKey, adjustment.inUse);
+    settings.setValue(kToneKey, word(toneName(p.tone)));
+    settings.setValue(kDitherKey, word(ditherName(p.dither)));
+    settings.setValue(kInvertKey, p.invert);
+    settings.setValue(kTransparentKey, word(backdropName(p.transparent)));
 }
 
 } // namespace trimconv::WindowSettings

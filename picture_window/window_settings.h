@@ -1,5 +1,7 @@
 #pragma once
 
+#include "preparation.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -11,6 +13,12 @@ struct RememberedChoices {
     std::int16_t ColorMode = 0; // 0 MMP, 1 TCP
     std::int16_t Target = 0;    // 0 Ruputer, 1 C-Bit
     QString labelName;
+};
+
+// The "調整" panel: whether the preparation is used, and its values, kept while it is not.
+struct RememberedAdjustment {
+    bool inUse = false;
+    Preparation preparation;
 };
 
 // What the window program remembers between runs: every key, default and fallback is here.
@@ -29,6 +37,10 @@ void rememberImageFolder(const QString& imagePath);
 // Whether the preview window was open when the main window last closed.
 [[nodiscard]] bool previewOpen();
 void rememberPreviewOpen(bool open);
+
+// A value that is not one of the words the command line takes falls back to its default.
+[[nodiscard]] RememberedAdjustment adjustment();
+void rememberAdjustment(const RememberedAdjustment& adjustment);
 
 } // namespace WindowSettings
 

@@ -1,5 +1,6 @@
 #include "preview_window.h"
 
+#include "adjustment_panel.h"
 #include "device_picture.h"
 
 #include <QCloseEvent>
@@ -126,8 +127,10 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(size_);
+    adjustment_ = new AdjustmentPanel(this);
+    layout->addWidget(adjustment_);
 
-    resize(600, 400);
+    resize(600, 560);
     showPicture(QImage(), PreviewFacts{});
 }
 

@@ -12,6 +12,8 @@ class QScrollArea;
 
 namespace trimconv {
 
+class AdjustmentPanel;
+
 // What the preview states beside the picture. Sizes are in cells; zero means no selection.
 struct PreviewFacts {
     std::int64_t width = 0;
@@ -70,6 +72,8 @@ public:
 
     [[nodiscard]] const QImage& picture() const;
     [[nodiscard]] int magnification() const;
+    // "調整", below the picture: the owner reads and keeps its values.
+    [[nodiscard]] AdjustmentPanel* adjustment() const { return adjustment_; }
 
     // Saves the picture at one pixel per cell. Returns an empty string on success, otherwise a
     // Japanese message for the user.
@@ -90,6 +94,7 @@ private:
     QLabel* headerWrapWarning_ = nullptr;
     QLabel* outsideWarning_ = nullptr;
     QLabel* emptyNameWarning_ = nullptr;
+    AdjustmentPanel* adjustment_ = nullptr;
 };
 
 } // namespace trimconv

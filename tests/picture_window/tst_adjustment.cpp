@@ -1,0 +1,279 @@
+// The "調整" panel in the preview and its check in the "表示" menu: every control changes what the
+// preview shows and what "変換" writes, the two agree with the engine reading the picture with its
+// transparency, "標準に戻す" gives back the plain conversion, and the values outlive the window.
+#include "fixtures.h"
+
+#include "adjustment_panel.h"
+#include "data_decoder.h"
+#include "device_picture.h"
+#include "image_pixels.h"
+#include "preparation.h"
+#include "preview_window.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QTest>
+#include <QTimer>
+
+#include <string>
+
+using fixtures::makeForm;
+using trimconv::AdjustmentPanel;
+using trimconv::Backdrop;
+using trimconv::Dither;
+using trimconv::Form1;
+using trimconv::Preparation;
+using trimconv::Tone;
+
+Q_DECLARE_METATYPE(trimconv::Preparation)
+
+namespace {
+
+constexpr int kWidth = 40;
+constexpr int kHeight = 30;
+
+// A grey ramp (where dithering and tone show), pure colours (where only luminance tells them
+// apart from red), and a band of transparent and half-transparent pixels (where the backdrop shows).
+QImage adjustmentFixture() {
+    QImage image(kWidth, kHeight, QImage::Format_ARGB32);
+    const QRgb colours[] = {qRgb(255, 0, 0),   qRgb(0, 255, 0),   qRgb(0, 0, 255),   qRgb(255, 255, 0),
+                            qRgb(0, 255, 255), qRgb(255, 0, 255), qRgb(128, 64, 32), qRgb(32, 96, 200)};
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            QRgb pixel = 0;
+            if (y < 10) {
+                const int grey = x * 255 / (kWidth - 1);
+                pixel = qRgb(grey, grey, grey);
+            } else if (y < 20) {
+                pixel = colours[x / 5];
+            } else {
+                pixel = x < kWidth / 2 ? qRgba(0, 0, 0, 0) : qRgba(60, 60, 60, 128);
+            }
+            image.setPixel(x, y, pixel);
+        }
+    }
+    return image;
+}
+
+// Lets a pending preview redraw happen: it comes within a frame of the last change.
+void settle(const Form1& form) {
+    const auto* timer = form.findChild<QTimer*>(QStringLiteral("previewTimer"));
+    QCoreApplication::processEvents();
+    for (int i = 0; i < 200 && timer != nullptr && timer->isActive(); ++i) {
+        QTest::qWait(5);
+    }
+}
+
+QImage shownPicture(const Form1& form) {
+    settle(form);
+    return form.previewWindow()->picture();
+}
+
+AdjustmentPanel* panel(const Form1& form) {
+    auto* found = form.previewWindow()->findChild<AdjustmentPanel*>(QStringLiteral("adjustmentPanel"));
+    if (found == nullptr) {
+        qFatal("the preview has no adjustment panel");
+    }
+    return found;
+}
+
+QAbstractButton* panelButton(const Form1& form, const QString& name) {
+    auto* found = panel(form)->findChild<QAbstractButton*>(name);
+    if (found == nullptr) {
+        qFatal("the adjustment panel has no control named %s", qPrintable(name));
+    }
+    return found;
+}
+
+QAction* mnuAdjust(const Form1& form) {
+    return fixtures::control<QAction>(form, "mnuAdjust");
+}
+
+// The text one "変換" adds.
+std::string convert(Form1& form) {
+    const std::string before = form.form2()->resultText();
+    fixtures::Command3(form)->click();
+    return form.form2()->resultText().substr(before.size());
+}
+
+QImage decodedPicture(const std::string& text) {
+    const trimconv::DecodedData decoded = trimconv::decodeData(text);
+    if (decoded.fault || decoded.blocks.size() != 1) {
+        return QImage();
+    }
+    return trimconv::levelsPicture(decoded.blocks[0].image);
+}
+
+} // namespace
+
+class AdjustmentTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString imagePath_;
+
+    // The main window with the fixture open, the preview shown, TCP, and the whole picture boxed.
+    std::unique_ptr<Form1> openForm() {
+        auto form = makeForm(imagePath_);
+        fixtures::mnuPreview(*form)->setChecked(true);
+        fixtures::Option2(*form)->click();
+        QTest::mouseMove(fixtures::Picture1(*form), fixtures::viewPoint(*form, 2, 2));
+        QTest::mousePress(fixtures::Picture1(*form), Qt::LeftButton, {}, fixtures::viewPoint(*form, 2, 2));
+        const QPoint far = fixtures::viewPoint(*form, kWidth * 4 + 2, kHeight * 4 + 2);
+        QTest::mouseMove(fixtures::Picture1(*form), far);
+        QTest::mouseRelease(fixtures::Picture1(*form), Qt::LeftButton, {}, far);
+        return form;
+    }
+
+    // What the engine makes of the file with `preparation`, read as the command line reads it.
+    QImage engineLevels(const Preparation& preparation) const {
+        const trimconv::LoadedPicture picture = trimconv::loadPicture(imagePath_);
+        const trimconv::ImagePixels pixels(picture.image, picture.alpha);
+        trimconv::Selection box;
+        box.StartX = 0;
+        box.StartY = 0;
+        box.EndX = kWidth;
+        box.EndY = kHeight;
+        trimconv::ConversionSettings settings;
+        settings.ColorMode = 1;
+        settings.preparation = preparation;
+        return trimconv::levelsPicture(trimconv::deviceLevels(box, settings, pixels));
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        imagePath_ = dir_.filePath(QStringLiteral("adjust.png"));
+        QVERIFY(adjustmentFixture().save(imagePath_, "PNG"));
+    }
+
+    void eachControlChangesThePreviewAndTheText_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<Preparation>("preparation");
+        const auto with = [](auto change) {
+            Preparation preparation;
+            change(preparation);
+            return preparation;
+        };
+        QTest::newRow("明るさ reads luminance") << "toneLuma" << with([](Preparation& p) { p.tone = Tone::Luma; });
+        QTest::newRow("規則 dithers by the matrix")
+            << "ditherOrdered" << with([](Preparation& p) { p.dither = Dither::Ordered; });
+        QTest::newRow("誤差拡散 diffuses the error")
+            << "ditherFloydSteinberg" << with([](Preparation& p) { p.dither = Dither::FloydSteinberg; });
+        QTest::newRow("Atkinson diffuses part of the error")
+            << "ditherAtkinson" << with([](Preparation& p) { p.dither = Dither::Atkinson; });
+        QTest::newRow("反転 makes a negative") << "invert" << with([](Preparation& p) { p.invert = true; });
+        QTest::newRow("透明部分 黒 shows black through")
+            << "transparentBlack" << with([](Preparation& p) { p.transparent = Backdrop::Black; });
+    }
+
+    void eachControlChangesThePreviewAndTheText() {
+        QFETCH(QString, control);
+        QFETCH(Preparation, preparation);
+        auto form = openForm();
+        mnuAdjust(*form)->trigger(); // in use, still the default values
+        QVERIFY(panel(*form)->isChecked());
+        const QImage plain = shownPicture(*form);
+        QCOMPARE(plain, engineLevels(Preparation{}));
+        const std::string plainText = convert(*form);
+
+        panelButton(*form, control)->click();
+        QCOMPARE(panel(*form)->preparation(), preparation);
+        const QImage prepared = shownPicture(*form);
+        QVERIFY(prepared != plain);
+        QCOMPARE(prepared, engineLevels(preparation));
+        const std::string text = convert(*form);
+        QVERIFY(text != plainText);
+        QCOMPARE(decodedPicture(text), prepared);
+    }
+
+    // Row 25 is transparent in the left half: white through it by default, black when chosen.
+    void transparentPixelsShowTheChosenBackdrop() {
+        auto form = openForm();
+        mnuAdjust(*form)->trigger();
+        QCOMPARE(qGray(shownPicture(*form).pixel(3, 25)), 255);
+        panelButton(*form, QStringLiteral("transparentBlack"))->click();
+        QCOMPARE(qGray(shownPicture(*form).pixel(3, 25)), 0);
+        QCOMPARE(qGray(decodedPicture(convert(*form)).pixel(3, 25)), 0);
+    }
+
+    void resetGivesTodaysText() {
+        auto form = openForm();
+        const QImage plain = shownPicture(*form);
+        const std::string plainText = convert(*form);
+        mnuAdjust(*form)->trigger();
+        for (const char* name : {"toneLuma", "ditherFloydSteinberg", "invert", "transparentBlack"}) {
+            panelButton(*form, QString::fromLatin1(name))->click();
+        }
+        QVERIFY(convert(*form) != plainText);
+        panelButton(*form, QStringLiteral("resetAdjustment"))->click();
+        QCOMPARE(panel(*form)->preparation(), Preparation{});
+        QVERIFY(mnuAdjust(*form)->isChecked());
+        QCOMPARE(shownPicture(*form), plain);
+        QCOMPARE(convert(*form), plainText);
+    }
+
+    // Off, the conversion is the plain one and the values wait; the panel's own check and the
+    // menu's are one switch.
+    void menuCheckTurnsThePreparationOffWithoutLosingIt() {
+        auto form = openForm();
+        const QImage plain = shownPicture(*form);
+        QVERIFY(!mnuAdjust(*form)->isChecked());
+        QVERIFY(!panel(*form)->isChecked());
+        mnuAdjust(*form)->trigger();
+        panelButton(*form, QStringLiteral("toneLuma"))->click();
+        panelButton(*form, QStringLiteral("ditherFloydSteinberg"))->click();
+        Preparation chosen;
+        chosen.tone = Tone::Luma;
+        chosen.dither = Dither::FloydSteinberg;
+        const QImage prepared = engineLevels(chosen);
+        QCOMPARE(shownPicture(*form), prepared);
+
+        mnuAdjust(*form)->trigger();
+        QVERIFY(!panel(*form)->isChecked());
+        QCOMPARE(shownPicture(*form), plain);
+        QCOMPARE(decodedPicture(convert(*form)), plain);
+        QCOMPARE(panel(*form)->preparation(), chosen);
+
+        panel(*form)->setFocus();
+        QTest::keyClick(panel(*form), Qt::Key_Space); // the panel's own check
+        QVERIFY(mnuAdjust(*form)->isChecked());
+        QCOMPARE(shownPicture(*form), prepared);
+        QCOMPARE(decodedPicture(convert(*form)), prepared);
+    }
+
+    void settingsComeBackAfterARestart() {
+        Preparation chosen;
+        chosen.tone = Tone::Luma;
+        chosen.dither = Dither::Atkinson;
+        chosen.invert = true;
+        chosen.transparent = Backdrop::Black;
+        const auto restart = [this] {
+            auto form = std::make_unique<Form1>(fixtures::services(imagePath_));
+            fixtures::waitForImage(*form);
+            return form;
+        };
+        {
+            auto form = openForm();
+            mnuAdjust(*form)->trigger();
+            for (const char* name : {"toneLuma", "ditherAtkinson", "invert", "transparentBlack"}) {
+                panelButton(*form, QString::fromLatin1(name))->click();
+            }
+        }
+        {
+            auto form = restart();
+            QVERIFY(mnuAdjust(*form)->isChecked());
+            QVERIFY(panel(*form)->isChecked());
+            QCOMPARE(panel(*form)->preparation(), chosen);
+            QCOMPARE(form->conversionInput().settings().preparation, chosen);
+            mnuAdjust(*form)->trigger(); // off, the values kept
+        }
+        auto form = restart();
+        QVERIFY(!mnuAdjust(*form)->isChecked());
+        QCOMPARE(panel(*form)->preparation(), chosen);
+        QCOMPARE(form->conversionInput().settings().preparation, Preparation{});
+    }
+};
+
+QTEST_MAIN(AdjustmentTest)
+#include "tst_adjustment.moc"
