@@ -2,7 +2,9 @@
 # The command line's peak memory against the 2.5 GB budget a whole run must stay within:
 #  - seven job lines, each the largest box (16384 x 16384 cells, Ruputer TCP: 403 MB of text each,
 #    the largest text a block can have), into --output and into standard output;
-#  - the largest box's C-Bit TCP text (Ruputer's header cannot hold its size), decoded into a PNG.
+#  - the largest box's C-Bit TCP text (Ruputer's header cannot hold its size), decoded into a PNG;
+#  - a text just under the decode bound declaring a picture 768,000,000 cells high, which is read
+#    whole before its size is refused (the most a refused text costs).
 # Prints the peak resident size and wall time of each, and exits non-zero when one is over budget.
 # Usage: bench/cli/memory_budget.sh [path/to/trimconv-cli]   (writes about 3 GB to a scratch folder)
 set -euo pipefail
@@ -52,4 +54,17 @@ rm -f boxes.s
 measure "largest box, C-Bit text" box.s "$cli" --target c-bit --mode tcp --rect 0,0,16384,16384 dot.bmp
 echo "  text: $(stat -c %s box.s) bytes"
 measure "largest box, decoded" /dev/null "$cli" --decode --output box.png box.s
+rm -f box.s box.png
+awk 'BEGIN {
+    n = 96000000
+    printf "external\tT\t; Xsize = 1  Ysize = %d\r\nT_w\tequ\t 1\r\nT_h\tequ\t %d\r\nT:", 8 * n, 8 * n
+    line = "\r\n\tdb\t001h"
+    for (i = 1; i < 16; i++) line = line ",001h"
+    for (i = 0; i < n / 16; i++) printf "%s", line
+    printf "\r\n\r\n"
+}' >tall.s
+echo "  tall text: $(stat -c %s tall.s) bytes"
+# shellcheck disable=SC2016 # $0 and $? belong to the inner shell
+measure "too tall a picture, refused (exit 1 expected)" /dev/null \
+    bash -c '"$0" --decode --output tall.png tall.s; [[ $? == 1 && ! -e tall.png ]]' "$cli"
 exit "$over"
