@@ -1,6 +1,7 @@
 #include "cli_messages.h"
 
 #include "cli_limits.h"
+#include "load_error_text.h"
 #include "picture_loading.h"
 
 #include <QByteArray>
@@ -86,7 +87,7 @@ QString cannotWrite(const QString& path, const QString& reason) {
 }
 
 QString loadFailureMessage(const LoadedPicture& picture) {
-    return picture.error;
+    return picture.error ? loadErrorText(*picture.error) : QString();
 }
 
 void reportError(std::FILE* err, const QString& message) {

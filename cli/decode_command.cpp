@@ -45,7 +45,7 @@ Failure decode(const DecodeOptions& options, const CliStreams& streams) {
         decodeBlock(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), options.label);
     text = QByteArray();
     if (!decoded.block) {
-        return runFailure(QStringLiteral("%1: %2").arg(name, QString::fromStdString(decoded.error)));
+        return runFailure(QStringLiteral("%1: %2").arg(name, QString::fromStdString(decodeErrorText(decoded.fault))));
     }
     LevelImage levels = std::move(decoded.block->image);
     decoded = DecodedBlock();
