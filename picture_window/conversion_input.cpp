@@ -18,6 +18,10 @@ bool ConversionInput::reachesOutside(const Selection& box) const {
     return imageWidth_ == 0 || imageHeight_ == 0 || left < 0 || top < 0 || right > imageWidth_ || bottom > imageHeight_;
 }
 
+bool ConversionInput::inClient(std::int32_t x, std::int32_t y) const {
+    return x >= 0 && y >= 0 && x < clientWidth_ && y < clientHeight_;
+}
+
 std::int32_t ConversionInput::colorAt(std::int32_t x, std::int32_t y) const {
     if (inClient(x, y)) {
         return view_.colorAt(x, y);
@@ -33,13 +37,13 @@ std::uint32_t ConversionInput::colorWithAlphaAt(std::int32_t x, std::int32_t y) 
         return image_.colorWithAlphaAt(imageX, imageY);
     }
     // The view shows the image's colour over white; where it does, the image's own pixel carries the
-    // opacity. Anything else (an outline) is read as the view shows it.
+    // opacity. Anything else (an outline) is read from the view, opacity included.
     const std::int32_t shown = view_.colorAt(x, y);
     const std::int32_t under = image_.colorAt(imageX, imageY);
     if (shown == under || (under == -1 && shown == 0x00FFFFFF)) {
         return image_.colorWithAlphaAt(imageX, imageY);
     }
-    return (static_cast<std::uint32_t>(shown) & 0x00FFFFFFU) | 0xFF000000U;
+    return view_.colorWithAlphaAt(x, y);
 }
 
 void ConversionInput::rowWithAlphaAt(std::int32_t x, std::int32_t y, std::int32_t step, std::size_t count,

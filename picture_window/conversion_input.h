@@ -44,9 +44,7 @@ public:
                         std::uint32_t* out) const override;
 
 private:
-    [[nodiscard]] bool inClient(std::int32_t x, std::int32_t y) const {
-        return x >= 0 && y >= 0 && x < clientWidth_ && y < clientHeight_;
-    }
+    [[nodiscard]] bool inClient(std::int32_t x, std::int32_t y) const;
 
     ConversionSettings settings_;
     const PixelSource& view_;
