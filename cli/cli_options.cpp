@@ -3,13 +3,16 @@
 #include "cli_limits.h"
 #include "image_pixels.h"
 #include "job_file.h"
+#include "preparation.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 namespace trimconv {
@@ -38,6 +41,20 @@ template <std::size_t N> bool pickChoice(const QString& given, const Choice (&ch
         }
     }
     return false;
+}
+
+// A preparation word, taken in any case like the other choices.
+template <typename Value, typename Parse> bool pickWord(const QString& given, Parse parse, Value& value) {
+    const std::optional<Value> parsed = parse(given.toLower().toStdString());
+    if (parsed) {
+        value = *parsed;
+    }
+    return parsed.has_value();
+}
+
+QString unknownWord(const QString& option, const QString& given, std::string_view choices) {
+    return QStringLiteral("--%1: unknown %1 '%2'; use %3")
+        .arg(option, shownName(given), QString::fromLatin1(choices.data(), static_cast<qsizetype>(choices.size())));
 }
 
 bool fits16(qint64 value) {
@@ -100,12 +117,31 @@ struct ConversionOptionSet {
     QCommandLineOption name{QStringLiteral("name"),
                             QStringLiteral("Label name, used exactly as given, also when empty. Default: Name."),
                             QStringLiteral("NAME")};
+    QCommandLineOption tone{
+        QStringLiteral("tone"),
+        QStringLiteral("What a cell's darkness is read from: red (the red component alone) or luma (the colour's "
+                       "luminance in linear light). Default: red."),
+        QString::fromLatin1(toneChoices().data(), static_cast<qsizetype>(toneChoices().size()))};
+    QCommandLineOption dither{
+        QStringLiteral("dither"),
+        QStringLiteral("Dithering to the device's greys, measured in linear light: none, ordered (an 8 x 8 matrix), "
+                       "floyd-steinberg or atkinson (error diffusion over the box). Default: none."),
+        QString::fromLatin1(ditherChoices().data(), static_cast<qsizetype>(ditherChoices().size()))};
+    QCommandLineOption invert{QStringLiteral("invert"),
+                              QStringLiteral("Convert a negative of the picture (255 minus each colour component).")};
+    QCommandLineOption transparent{
+        QStringLiteral("transparent"),
+        QStringLiteral("What shows through transparent pixels and points outside the image: white or black; a partly "
+                       "transparent pixel is blended over it in linear light. Default: white."),
+        QString::fromLatin1(backdropChoices().data(), static_cast<qsizetype>(backdropChoices().size()))};
     QCommandLineOption nameFromFile{
         QStringLiteral("name-from-file"),
         QStringLiteral("Take each label from its image's file name, without folder and suffix; characters other "
                        "than letters, digits and _ become _, and a leading digit gets a _ in front.")};
 
-    void addTo(QCommandLineParser& parser) const { parser.addOptions({rect, target, mode, name, nameFromFile}); }
+    void addTo(QCommandLineParser& parser) const {
+        parser.addOptions({rect, target, mode, tone, dither, invert, transparent, name, nameFromFile});
+    }
 
     // Overrides the fields of `request` whose options are given; on a bad value returns the reason.
     QString apply(const QCommandLineParser& parser, ConversionRequest& request) const {
@@ -115,6 +151,19 @@ struct ConversionOptionSet {
         }
         if (parser.isSet(mode) && !pickChoice(parser.value(mode), kModes, request.settings.ColorMode)) {
             return QStringLiteral("--mode: unknown mode '%1'; use mmp or tcp").arg(shownName(parser.value(mode)));
+        }
+        Preparation& preparation = request.settings.preparation;
+        if (parser.isSet(tone) && !pickWord(parser.value(tone), parseTone, preparation.tone)) {
+            return unknownWord(QStringLiteral("tone"), parser.value(tone), toneChoices());
+        }
+        if (parser.isSet(dither) && !pickWord(parser.value(dither), parseDither, preparation.dither)) {
+            return unknownWord(QStringLiteral("dither"), parser.value(dither), ditherChoices());
+        }
+        if (parser.isSet(transparent) && !pickWord(parser.value(transparent), parseBackdrop, preparation.transparent)) {
+            return unknownWord(QStringLiteral("transparent"), parser.value(transparent), backdropChoices());
+        }
+        if (parser.isSet(invert)) {
+            preparation.invert = true;
         }
         if (parser.isSet(name) && parser.isSet(nameFromFile)) {
             return QStringLiteral("--name and --name-from-file exclude each other");
@@ -148,8 +197,10 @@ QString withoutFinalStop(QString reason) {
 CliOptions decodeOptions(const QCommandLineParser& parser, const ConversionOptionSet& conversionOptions,
                          std::initializer_list<const QCommandLineOption*> alsoExcluded,
                          const QCommandLineOption& outputOption) {
-    std::vector<const QCommandLineOption*> excluded = {&conversionOptions.rect, &conversionOptions.target,
-                                                       &conversionOptions.mode, &conversionOptions.nameFromFile};
+    std::vector<const QCommandLineOption*> excluded = {&conversionOptions.rect,        &conversionOptions.target,
+                                                       &conversionOptions.mode,        &conversionOptions.tone,
+                                                       &conversionOptions.dither,      &conversionOptions.invert,
+                                                       &conversionOptions.transparent, &conversionOptions.nameFromFile};
     excluded.insert(excluded.end(), alsoExcluded);
     for (const QCommandLineOption* option : excluded) {
         if (parser.isSet(*option)) {

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -159,6 +160,9 @@ TEST_F(CliConvert, BadInputGetsOneLineOnStderrNothingOnStdoutAndItsExitStatus) {
         {{QStringLiteral("--bogus"), image}, 2, QStringLiteral("bogus")},
         {{QStringLiteral("--target"), QStringLiteral("z80"), image}, 2, QStringLiteral("--target")},
         {{QStringLiteral("--mode"), QStringLiteral("cmyk"), image}, 2, QStringLiteral("--mode")},
+        {{QStringLiteral("--tone"), QStringLiteral("green"), image}, 2, QStringLiteral("--tone")},
+        {{QStringLiteral("--dither"), QStringLiteral("floyd"), image}, 2, QStringLiteral("--dither")},
+        {{QStringLiteral("--transparent"), QStringLiteral("grey"), missing}, 2, QStringLiteral("--transparent")},
         {{QStringLiteral("--rect"), QStringLiteral("1,2,3"), image}, 2, QStringLiteral("--rect")},
         {{QStringLiteral("--rect"), QStringLiteral("0,0,0,1"), image}, 2, QStringLiteral("--rect")},
         {{QStringLiteral("--rect"), QStringLiteral("32000,0,768,1"), image}, 2, QStringLiteral("--rect")},
@@ -183,6 +187,32 @@ TEST_F(CliConvert, BadInputGetsOneLineOnStderrNothingOnStdoutAndItsExitStatus) {
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
         EXPECT_TRUE(run.err.endsWith('\n')) << run.err.toStdString();
         EXPECT_TRUE(QString::fromUtf8(run.err).contains(f.mentions)) << run.err.toStdString();
+    }
+}
+
+// Column 2 of the card is transparent from row 1 to row 8: white or black as asked, in the text and
+// in the preview alike; the rest of the card keeps its levels.
+TEST_F(CliConvert, TransparentPixelsConvertWhiteOrBlackAsChosenAndThePreviewShowsIt) {
+    const QString png = write(QStringLiteral("card.png"), testsupport::encodedImage(testCard(true), "png"));
+    for (const auto& [word, grey] : {std::pair{"white", 255}, std::pair{"black", 0}}) {
+        SCOPED_TRACE(word);
+        const QString preview = dir.filePath(QStringLiteral("preview-%1.png").arg(QLatin1String(word)));
+        const Outcome run = runCli({QStringLiteral("--mode"), QStringLiteral("tcp"), QStringLiteral("--transparent"),
+                                    QLatin1String(word), QStringLiteral("--preview"), preview, png});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QImage shown(preview);
+        ASSERT_EQ(shown.size(), QSize(3, 10));
+        for (int y = 1; y < 9; ++y) {
+            EXPECT_EQ(qGray(shown.pixel(2, y)), grey) << "row " << y;
+            EXPECT_EQ(qGray(shown.pixel(0, y)), 0) << "row " << y;
+        }
+        EXPECT_EQ(qGray(shown.pixel(2, 0)), 170); // red 200, opaque
+        // The text decodes to the same picture.
+        const QString text = write(QStringLiteral("card-%1.s").arg(QLatin1String(word)), run.out);
+        const QString decoded = dir.filePath(QStringLiteral("decoded-%1.png").arg(QLatin1String(word)));
+        ASSERT_EQ(runCli({QStringLiteral("--decode"), QStringLiteral("--output"), decoded, text}).exitCode, 0);
+        EXPECT_EQ(QImage(decoded).convertToFormat(QImage::Format_Grayscale8),
+                  shown.convertToFormat(QImage::Format_Grayscale8));
     }
 }
 

@@ -62,6 +62,18 @@ TEST(ParseJobLine, LineOptionsOverrideTheDefaultsAndTheRestStay) {
     EXPECT_EQ(own.rectHeight, 8);
     EXPECT_EQ(own.settings.name, "my_sprite");
 
+    // The command line's preparation is every line's default; a line sets its own.
+    defaults.settings.preparation.tone = Tone::Luma;
+    defaults.settings.preparation.invert = true;
+    const Preparation inherited = parseJobLine(words({"a.bmp"}), defaults).jobs.front().request.settings.preparation;
+    EXPECT_TRUE((inherited == Preparation{Tone::Luma, Dither::None, true, Backdrop::White}));
+    const Preparation mixed =
+        parseJobLine(words({"--dither", "floyd-steinberg", "--transparent", "black", "--tone", "red", "a.bmp"}),
+                     defaults)
+            .jobs.front()
+            .request.settings.preparation;
+    EXPECT_TRUE((mixed == Preparation{Tone::Red, Dither::FloydSteinberg, true, Backdrop::Black}));
+
     // A line's own --name wins over --name-from-file given on the command line.
     defaults.nameFromFile = true;
     EXPECT_EQ(parseJobLine(words({"a.bmp"}), defaults).jobs.front().request.settings.name, "a");
@@ -78,6 +90,8 @@ TEST(ParseJobLine, RejectsWhatACommandLineWouldAndWhatOnlyItMayHold) {
         {{"a.bmp", "b.bmp"}, "IMAGE"},
         {{""}, "IMAGE"},
         {{"--mode", "cmyk", "a.bmp"}, "--mode"},
+        {{"--dither", "diffuse", "a.bmp"}, "--dither"},
+        {{"--transparent", "clear", "a.bmp"}, "--transparent"},
         {{"--rect", "0,0,0,1", "a.bmp"}, "--rect"},
         {{"--name", "x", "--name-from-file", "a.bmp"}, "--name-from-file"},
         {{"--output", "x.s", "a.bmp"}, "output"},

@@ -100,6 +100,14 @@ TEST(ParseCliOptions, RejectsBadCommandLinesNamingTheCulprit) {
         {{"--target", "z80", "in.bmp"}, "--target"},
         {{"--target", "", "in.bmp"}, "--target"},
         {{"--mode", "cmyk", "in.bmp"}, "--mode"},
+        {{"--tone", "blue", "in.bmp"}, "--tone"},
+        {{"--tone", "", "in.bmp"}, "red|luma"},
+        {{"--dither", "floyd", "in.bmp"}, "--dither"},
+        {{"--dither", "random", "in.bmp"}, "none|ordered|floyd-steinberg|atkinson"},
+        {{"--transparent", "grey", "in.bmp"}, "--transparent"},
+        {{"--invert=yes", "in.bmp"}, "invert"},
+        {{"--decode", "--dither", "atkinson", "in.s"}, "--dither"},
+        {{"--decode", "--invert", "in.s"}, "--invert"},
         {{"--rect", "1,2,3", "in.bmp"}, "--rect"},
         {{"--rect", "1,2,3,4,5", "in.bmp"}, "--rect"},
         {{"--rect", "a,b,c,d", "in.bmp"}, "--rect"},
@@ -132,6 +140,38 @@ TEST(ParseCliOptions, RejectsBadCommandLinesNamingTheCulprit) {
         EXPECT_EQ(options.action, CliOptions::Action::UsageError);
         EXPECT_TRUE(options.message.contains(QString::fromUtf8(line.mentions))) << options.message.toStdString();
         EXPECT_FALSE(options.message.contains(QLatin1Char('\n'))) << options.message.toStdString();
+    }
+}
+
+// The preparation's options: each sets its own field and leaves the others at their defaults.
+TEST(ParseCliOptions, PreparationOptionsSetTheirValues) {
+    struct Case {
+        std::initializer_list<const char*> words;
+        Preparation expected;
+    };
+    const Case cases[] = {
+        {{"in.bmp"}, Preparation{}},
+        {{"--tone", "luma", "in.bmp"}, Preparation{Tone::Luma, Dither::None, false, Backdrop::White}},
+        {{"--tone=RED", "in.bmp"}, Preparation{}},
+        {{"--dither", "ordered", "in.bmp"}, Preparation{Tone::Red, Dither::Ordered, false, Backdrop::White}},
+        {{"--dither", "floyd-steinberg", "in.bmp"},
+         Preparation{Tone::Red, Dither::FloydSteinberg, false, Backdrop::White}},
+        {{"--dither", "atkinson", "in.bmp"}, Preparation{Tone::Red, Dither::Atkinson, false, Backdrop::White}},
+        {{"--dither", "none", "in.bmp"}, Preparation{}},
+        {{"--invert", "in.bmp"}, Preparation{Tone::Red, Dither::None, true, Backdrop::White}},
+        {{"--transparent", "black", "in.bmp"}, Preparation{Tone::Red, Dither::None, false, Backdrop::Black}},
+        {{"--transparent", "white", "in.bmp"}, Preparation{}},
+        {{"--tone", "luma", "--dither", "atkinson", "--invert", "--transparent", "black", "in.bmp"},
+         Preparation{Tone::Luma, Dither::Atkinson, true, Backdrop::Black}},
+    };
+    for (const Case& c : cases) {
+        const QStringList args = commandLine(c.words);
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const CliOptions options = parseCliOptions(args);
+        ASSERT_EQ(options.action, CliOptions::Action::Convert) << options.message.toStdString();
+        EXPECT_TRUE(options.settings.preparation == c.expected);
+        ASSERT_EQ(options.jobs.size(), 1U);
+        EXPECT_TRUE(options.jobs.front().request.settings.preparation == c.expected);
     }
 }
 
