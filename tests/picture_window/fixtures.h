@@ -134,6 +134,9 @@ inline QAction* mnuPreview(const trimconv::Form1& form) {
 inline QAction* mnuSavePreview(const trimconv::Form1& form) {
     return control<QAction>(form, "mnuSavePreview");
 }
+inline QAction* mnuAdjust(const trimconv::Form1& form) {
+    return control<QAction>(form, "mnuAdjust");
+}
 inline QLabel* Label9(const trimconv::Form1& form) {
     return control<QLabel>(form, "Label9");
 }

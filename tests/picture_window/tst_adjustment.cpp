@@ -12,6 +12,7 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QFile>
 #include <QTest>
 #include <QTimer>
 
@@ -83,10 +84,6 @@ QAbstractButton* panelButton(const Form1& form, const QString& name) {
         qFatal("the adjustment panel has no control named %s", qPrintable(name));
     }
     return found;
-}
-
-QAction* mnuAdjust(const Form1& form) {
-    return fixtures::control<QAction>(form, "mnuAdjust");
 }
 
 // The text one "変換" adds.
@@ -171,7 +168,7 @@ private slots:
         QFETCH(QString, control);
         QFETCH(Preparation, preparation);
         auto form = openForm();
-        mnuAdjust(*form)->trigger(); // in use, still the default values
+        fixtures::mnuAdjust(*form)->trigger(); // in use, still the default values
         QVERIFY(panel(*form)->isChecked());
         const QImage plain = shownPicture(*form);
         QCOMPARE(plain, engineLevels(Preparation{}));
@@ -190,7 +187,7 @@ private slots:
     // Row 25 is transparent in the left half: white through it by default, black when chosen.
     void transparentPixelsShowTheChosenBackdrop() {
         auto form = openForm();
-        mnuAdjust(*form)->trigger();
+        fixtures::mnuAdjust(*form)->trigger();
         QCOMPARE(qGray(shownPicture(*form).pixel(3, 25)), 255);
         panelButton(*form, QStringLiteral("transparentBlack"))->click();
         QCOMPARE(qGray(shownPicture(*form).pixel(3, 25)), 0);
@@ -201,14 +198,14 @@ private slots:
         auto form = openForm();
         const QImage plain = shownPicture(*form);
         const std::string plainText = convert(*form);
-        mnuAdjust(*form)->trigger();
+        fixtures::mnuAdjust(*form)->trigger();
         for (const char* name : {"toneLuma", "ditherFloydSteinberg", "invert", "transparentBlack"}) {
             panelButton(*form, QString::fromLatin1(name))->click();
         }
         QVERIFY(convert(*form) != plainText);
         panelButton(*form, QStringLiteral("resetAdjustment"))->click();
         QCOMPARE(panel(*form)->preparation(), Preparation{});
-        QVERIFY(mnuAdjust(*form)->isChecked());
+        QVERIFY(fixtures::mnuAdjust(*form)->isChecked());
         QCOMPARE(shownPicture(*form), plain);
         QCOMPARE(convert(*form), plainText);
     }
@@ -218,9 +215,9 @@ private slots:
     void menuCheckTurnsThePreparationOffWithoutLosingIt() {
         auto form = openForm();
         const QImage plain = shownPicture(*form);
-        QVERIFY(!mnuAdjust(*form)->isChecked());
+        QVERIFY(!fixtures::mnuAdjust(*form)->isChecked());
         QVERIFY(!panel(*form)->isChecked());
-        mnuAdjust(*form)->trigger();
+        fixtures::mnuAdjust(*form)->trigger();
         panelButton(*form, QStringLiteral("toneLuma"))->click();
         panelButton(*form, QStringLiteral("ditherFloydSteinberg"))->click();
         Preparation chosen;
@@ -229,7 +226,7 @@ private slots:
         const QImage prepared = engineLevels(chosen);
         QCOMPARE(shownPicture(*form), prepared);
 
-        mnuAdjust(*form)->trigger();
+        fixtures::mnuAdjust(*form)->trigger();
         QVERIFY(!panel(*form)->isChecked());
         QCOMPARE(shownPicture(*form), plain);
         QCOMPARE(decodedPicture(convert(*form)), plain);
@@ -237,9 +234,51 @@ private slots:
 
         panel(*form)->setFocus();
         QTest::keyClick(panel(*form), Qt::Key_Space); // the panel's own check
-        QVERIFY(mnuAdjust(*form)->isChecked());
+        QVERIFY(fixtures::mnuAdjust(*form)->isChecked());
         QCOMPARE(shownPicture(*form), prepared);
         QCOMPARE(decodedPicture(convert(*form)), prepared);
+    }
+
+    // Opened data holds the device's greys: every tone and dithering reads them back as they are.
+    void openedDataStaysExact_data() {
+        QTest::addColumn<Preparation>("preparation");
+        for (const Tone tone : {Tone::Red, Tone::Luma}) {
+            for (const Dither dither : {Dither::None, Dither::Ordered, Dither::FloydSteinberg, Dither::Atkinson}) {
+                const Preparation preparation{tone, dither, false, Backdrop::White};
+                QTest::newRow(QStringLiteral("%1, %2")
+                                  .arg(QString::fromLatin1(trimconv::toneName(tone).data()),
+                                       QString::fromLatin1(trimconv::ditherName(dither).data()))
+                                  .toLatin1()
+                                  .constData())
+                    << preparation;
+            }
+        }
+    }
+
+    void openedDataStaysExact() {
+        QFETCH(Preparation, preparation);
+        // C-Bit, TCP, 4 x 2: every level in both rows, in two orders.
+        const QByteArray text = "external\tQuad\t; Xsize = 4  Ysize = 2\r\nQuad_w\tequ\t 4\r\nQuad_h\tequ\t 2\r\n"
+                                "Quad:\r\n\tdb\t001h,002h,001h,002h\r\n\r\n\tdb\t001h,001h,002h,002h\r\n\r\n";
+        QFile file(dir_.filePath(QStringLiteral("quad.s")));
+        QVERIFY(file.open(QIODevice::WriteOnly) && file.write(text) == text.size());
+        file.close();
+        auto form = makeForm();
+        QVERIFY(form->openData(file.fileName()));
+        fixtures::mnuAdjust(*form)->trigger();
+        const char* const tones[] = {"toneRed", "toneLuma"};
+        const char* const dithers[] = {"ditherNone", "ditherOrdered", "ditherFloydSteinberg", "ditherAtkinson"};
+        panelButton(*form, QString::fromLatin1(tones[static_cast<int>(preparation.tone)]))->click();
+        panelButton(*form, QString::fromLatin1(dithers[static_cast<int>(preparation.dither)]))->click();
+        QCOMPARE(form->conversionInput().settings().preparation, preparation);
+        const QPoint first = fixtures::viewPoint(*form, 2, 2);
+        const QPoint last = fixtures::viewPoint(*form, 4 * 4 + 2, 2 * 4 + 2);
+        QTest::mouseMove(fixtures::Picture1(*form), first);
+        QTest::mousePress(fixtures::Picture1(*form), Qt::LeftButton, {}, first);
+        QTest::mouseMove(fixtures::Picture1(*form), last);
+        QTest::mouseRelease(fixtures::Picture1(*form), Qt::LeftButton, {}, last);
+        QCOMPARE(decodedPicture(convert(*form)), decodedPicture(text.toStdString()));
+        QVERIFY(!decodedPicture(text.toStdString()).isNull());
     }
 
     void settingsComeBackAfterARestart() {
@@ -255,21 +294,21 @@ private slots:
         };
         {
             auto form = openForm();
-            mnuAdjust(*form)->trigger();
+            fixtures::mnuAdjust(*form)->trigger();
             for (const char* name : {"toneLuma", "ditherAtkinson", "invert", "transparentBlack"}) {
                 panelButton(*form, QString::fromLatin1(name))->click();
             }
         }
         {
             auto form = restart();
-            QVERIFY(mnuAdjust(*form)->isChecked());
+            QVERIFY(fixtures::mnuAdjust(*form)->isChecked());
             QVERIFY(panel(*form)->isChecked());
             QCOMPARE(panel(*form)->preparation(), chosen);
             QCOMPARE(form->conversionInput().settings().preparation, chosen);
-            mnuAdjust(*form)->trigger(); // off, the values kept
+            fixtures::mnuAdjust(*form)->trigger(); // off, the values kept
         }
         auto form = restart();
-        QVERIFY(!mnuAdjust(*form)->isChecked());
+        QVERIFY(!fixtures::mnuAdjust(*form)->isChecked());
         QCOMPARE(panel(*form)->preparation(), chosen);
         QCOMPARE(form->conversionInput().settings().preparation, Preparation{});
     }

@@ -93,12 +93,14 @@ private slots:
         QCOMPARE(fixtures::mnuOpenData(form)->text(), QStringLiteral("データを開く…"));
         QCOMPARE(fixtures::mnuOpenData(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
         QCOMPARE(bar[2]->text(), QStringLiteral("表示"));
-        QCOMPARE(bar[2]->menu()->actions(),
-                 (QList<QAction*>{fixtures::mnuPreview(form), fixtures::mnuSavePreview(form)}));
+        QCOMPARE(bar[2]->menu()->actions(), (QList<QAction*>{fixtures::mnuPreview(form), fixtures::mnuSavePreview(form),
+                                                             fixtures::mnuAdjust(form)}));
         QCOMPARE(fixtures::mnuPreview(form)->text(), QStringLiteral("プレビュー"));
         QVERIFY(fixtures::mnuPreview(form)->isCheckable());
         QCOMPARE(fixtures::mnuPreview(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(fixtures::mnuSavePreview(form)->text(), QStringLiteral("プレビューを保存…"));
+        QCOMPARE(fixtures::mnuAdjust(form)->text(), QStringLiteral("調整を使う"));
+        QVERIFY(fixtures::mnuAdjust(form)->isCheckable());
 
         QCOMPARE(asked, 1); // at start
         fixtures::mnuFile(form)->trigger();
