@@ -1,5 +1,6 @@
 #include "picture_loading.h"
 
+#include "first_bytes.h"
 #include "quiet_decoders.h"
 #include "structure_checks.h"
 
@@ -59,12 +60,29 @@ QImage blankForBmp(QImageReader& reader, QSize declared) {
     return blank;
 }
 
+// Content decides the format (a PNG named .bmp still opens). The reader the first bytes name is
+// tried first, so a sprite costs one plug-in at most; a file it cannot read goes to Qt's detection,
+// which asks every reader, and an unknown format gets the same answer as ever.
+void chooseReader(QImageReader& reader, QIODevice& device) {
+    const QByteArray candidate = loading::formatOfFirstBytes(device.peek(16));
+    if (!candidate.isEmpty()) {
+        reader.setFormat(candidate);
+        reader.setAutoDetectImageFormat(false);
+        if (reader.canRead()) {
+            return;
+        }
+        reader.setFormat(QByteArray());
+        reader.setAutoDetectImageFormat(true);
+        reader.setDevice(&device); // drops the candidate's handler
+    }
+    reader.setDecideFormatFromContent(true);
+}
+
 // The decoded picture, its size checked; the reader, and any copy its decoder keeps, is gone
 // on return, so the conversion after it can work in place.
 LoadedPicture decodeWith(QIODevice& device, int maxSide) {
     QImageReader reader(&device);
-    // Content decides the format: a PNG named .bmp still opens.
-    reader.setDecideFormatFromContent(true);
+    chooseReader(reader, device);
     reader.setAutoTransform(false);
     // Static in Qt and raised on purpose; set before every read so nothing else can lower it.
     QImageReader::setAllocationLimit(decoderAllocationLimitMiB(maxSide));

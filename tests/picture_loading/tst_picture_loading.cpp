@@ -67,6 +67,23 @@ QByteArray pngWithHeader(quint32 width, quint32 height, const QByteArray& idat) 
            pngChunk("IEND", QByteArray());
 }
 
+// The image reader plug-ins this process has loaded, by file name.
+QStringList loadedPlugIns() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        return {QStringLiteral("/proc/self/maps unreadable")};
+    }
+    QStringList names;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int at = line.indexOf("/imageformats/");
+        const QString name = QString::fromUtf8(line.mid(at + 14));
+        if (at >= 0 && !names.contains(name)) {
+            names << name;
+        }
+    }
+    return names;
+}
+
 QByteArray randomBytes(int count) {
     std::mt19937 generator(20240611U);
     QByteArray out;
@@ -84,6 +101,8 @@ class PictureLoadingTest : public QObject {
 private slots:
     void init() { QVERIFY(dir.isValid()); }
 
+    // First: plug-ins stay loaded for the life of the process.
+    void readersLoadOnDemand();
     void decodedColours_data();
     void decodedColours();
     void transparentPixelsConvertAsWhite_data();
@@ -105,6 +124,18 @@ private slots:
 private:
     QTemporaryDir dir;
 };
+
+void PictureLoadingTest::readersLoadOnDemand() {
+    // BMP and PNG are read by Qt Gui itself: no plug-in at all.
+    QVERIFY(loadPicture(kSeedImages + "/bmp24_bottom_up.bmp").ok());
+    QVERIFY(loadPicture(kSeedImages + "/png_rgba.png").ok());
+    QCOMPARE(loadedPlugIns(), QStringList());
+    // A GIF, also under another name, loads the one plug-in that reads it.
+    const QString renamed = dir.filePath(QStringLiteral("gif.bmp"));
+    QVERIFY(QFile::copy(kSeedImages + "/gif_transparent.gif", renamed));
+    QVERIFY(loadPicture(renamed).ok());
+    QCOMPARE(loadedPlugIns(), QStringList(QStringLiteral("libqgif.so")));
+}
 
 void PictureLoadingTest::decodedColours_data() {
     QTest::addColumn<QString>("file");
@@ -359,6 +390,9 @@ void PictureLoadingTest::hostileFiles_data() {
         << QString();
     QTest::newRow("random bytes with a .bmp name")
         << "random.bmp" << randomBytes(4096) << "not an image in a format this program reads";
+    // A signature only names a candidate reader; a file it cannot read is asked of every reader.
+    QTest::newRow("RIFF but not WEBP") << "wave.webp" << QByteArray("RIFF\x24\0\0\0WAVEfmt ") + randomBytes(64)
+                                       << "not an image in a format this program reads";
     QTest::newRow("BM and random bytes") << "bm.bmp" << QByteArray("BM") + randomBytes(4096) << noPixels;
     QTest::newRow("PNG named .bmp") << "png.bmp" << encodedImage(QImage(3, 3, QImage::Format_Mono), "PNG") << QString();
     QTest::newRow("PNG declaring 100000 x 100000")
