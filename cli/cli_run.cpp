@@ -55,9 +55,9 @@ private:
     int saved_ = -1;
 };
 
-LoadedPicture loadQuietly(const QString& path) {
+OpenedPicture openQuietly(const QString& path) {
     const MutedStandardError muted;
-    return loadPicture(path);
+    return openPicture(path);
 }
 
 // Takes the block the result window would gain; `take` hands it on or keeps it.
@@ -294,14 +294,18 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
     NoProgress progress;
     for (const std::vector<std::size_t>& group : groups.jobsOfImage) {
         const Job& first = jobs[group.front()];
-        LoadedPicture picture = loadQuietly(first.imagePath);
+        const OpenedPicture picture = openQuietly(first.imagePath);
         if (!picture.ok()) {
             reportError(err, QStringLiteral("%1: %2").arg(describe(first, false), loadErrorText(*picture.error)));
             return kExitFailure;
         }
-        const int imageWidth = picture.image.width();
-        const int imageHeight = picture.image.height();
-        const ImagePixels pixels(std::move(picture.image));
+        const PicturePixels& pixels = *picture.pixels;
+        const int imageWidth = pixels.width();
+        const int imageHeight = pixels.height();
+        // Pixels read as they are sampled may go missing with a file changed meanwhile.
+        const auto readFailure = [&] {
+            return QStringLiteral("%1: %2").arg(describe(first, false), loadErrorText(*pixels.readError()));
+        };
         for (const std::size_t index : group) {
             const Job& job = jobs[index];
             const ConversionRequest& request = job.request;
@@ -313,12 +317,16 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
             if (!options.previewPath.isEmpty()) {
                 // Before the text: a preview that cannot be written stops the run with no text out.
                 const QString failure = writePreview(sel, request.settings, pixels, options.previewPath);
-                if (!failure.isEmpty()) {
-                    reportError(err, failure);
+                if (!failure.isEmpty() || pixels.readError()) {
+                    reportError(err, pixels.readError() ? readFailure() : failure);
                     return kExitFailure;
                 }
             }
             BlockSink sink([&](std::string&& text) {
+                if (pixels.readError()) {
+                    deliveryFailure = readFailure();
+                    return;
+                }
                 if (index != lastJob) {
                     blocks[index] = std::move(text);
                     return;
@@ -328,6 +336,10 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
                 deliveryFailure = deliver(options, groups.paths, pieces, out);
             });
             change(sel, request.settings, pixels, progress, sink);
+            if (pixels.readError()) {
+                reportError(err, readFailure());
+                return kExitFailure;
+            }
             if (!sink.delivered()) {
                 // Only a selection without cells converts nothing, and the options rule that out.
                 reportError(err, QStringLiteral("%1: nothing was converted").arg(describe(job, several)));
