@@ -68,8 +68,8 @@ std::int32_t BmpRows::colorAt(std::int32_t x, std::int32_t y) const {
     if (x < 0 || y < 0) {
         return -1;
     }
-    const std::int32_t column = x / kCliZoom;
-    const std::int32_t row = y / kCliZoom;
+    const std::int32_t column = x / kViewZoom;
+    const std::int32_t row = y / kViewZoom;
     if (column >= layout_.width || row >= layout_.height || !hold(row)) {
         return -1;
     }

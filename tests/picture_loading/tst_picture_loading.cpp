@@ -215,8 +215,8 @@ void PictureLoadingTest::openedPictureShowsTheDecodedPixels() {
     QCOMPARE(opened.pixels->width(), decoded.image.width());
     QCOMPARE(opened.pixels->height(), decoded.image.height());
     const ImagePixels expected(std::move(decoded.image));
-    for (int y = -5; y < (expected.height() + 1) * kCliZoom; ++y) {
-        for (int x = -5; x < (expected.width() + 1) * kCliZoom; ++x) {
+    for (int y = -5; y < (expected.height() + 1) * kViewZoom; ++y) {
+        for (int x = -5; x < (expected.width() + 1) * kViewZoom; ++x) {
             if (opened.pixels->colorAt(x, y) != expected.colorAt(x, y)) {
                 QFAIL(qPrintable(QStringLiteral("view point %1, %2").arg(x).arg(y)));
             }
@@ -230,7 +230,7 @@ void PictureLoadingTest::rowsMissingLaterReadAsWhiteWithAReason() {
     QVERIFY(writeFile(path, bmpFile({4, 40, 24, 0, 0, -1}, {}, solid24Rows(4, 40, qRgb(0, 0, 0)))));
     const OpenedPicture opened = openPicture(path);
     QVERIFY(opened.ok());
-    QCOMPARE(opened.pixels->colorAt(0, 39 * kCliZoom), 0); // the file's first row, read while it is whole
+    QCOMPARE(opened.pixels->colorAt(0, 39 * kViewZoom), 0); // the file's first row, read while it is whole
     // Cut after the checks: the top rows, last in a bottom-up file, are gone.
     QVERIFY(QFile::resize(path, 54 + 12 * 10));
     QCOMPARE(opened.pixels->colorAt(0, 0), -1);
