@@ -112,10 +112,10 @@ fi
     read -r large_cli_ms large_cli_cpu
     read -r large_minimal_ms large_minimal_cpu
 } < <(best_alternated large_cli large_minimal)
-# Peak resident memory in KiB.
+# Peak resident memory of a program (not a shell function), in KiB.
 peak_kib() { { /usr/bin/time -f '%M' "$@" >/dev/null; } 2>&1 | tail -n 1; }
-large_cli_kib=$(peak_kib large_cli)
-large_minimal_kib=$(peak_kib large_minimal)
+large_cli_kib=$(peak_kib "$cli" "${options[@]}" --name large large.bmp)
+large_minimal_kib=$(peak_kib "$minimal" large.bmp large c-bit tcp)
 
 echo "load average:        $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores; best of $runs runs; wall / CPU time"
 echo "sprites:             $sprites different 102 x 64 24-bit BMPs, ${options[*]}, $(wc -c <batch.s) bytes of text"
