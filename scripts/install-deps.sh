@@ -16,8 +16,9 @@ for extra in "$@"; do
     --fuzz) packages+=(clang libclang-rt-14-dev python3) ;;
     --bench) packages+=(imagemagick time) ;;
     --lint) packages+=(clang-format shellcheck) ;;
+    --package) packages+=(mmdebstrap lintian desktop-file-utils appstream) ;;
     *)
-        echo "usage: $0 [--fuzz] [--bench] [--lint]" >&2
+        echo "usage: $0 [--fuzz] [--bench] [--lint] [--package]" >&2
         exit 2
         ;;
     esac
