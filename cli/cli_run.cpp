@@ -3,6 +3,7 @@
 #include "cli_options.h"
 #include "cli_output.h"
 #include "image_pixels.h"
+#include "load_error_text.h"
 #include "picture_loading.h"
 
 #include <QDir>
@@ -295,7 +296,7 @@ int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {
         const Job& first = jobs[group.front()];
         LoadedPicture picture = loadQuietly(first.imagePath);
         if (!picture.ok()) {
-            reportError(err, QStringLiteral("%1: %2").arg(describe(first, false), picture.error));
+            reportError(err, QStringLiteral("%1: %2").arg(describe(first, false), loadErrorText(*picture.error)));
             return kExitFailure;
         }
         const int imageWidth = picture.image.width();

@@ -19,7 +19,7 @@ QString runDecode(const DecodeOptions& options, std::FILE* out) {
         decodeBlock(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), options.label);
     text = QByteArray();
     if (!decoded.block) {
-        return QStringLiteral("%1: %2").arg(name, QString::fromStdString(decoded.error));
+        return QStringLiteral("%1: %2").arg(name, QString::fromStdString(decodeErrorText(decoded.fault)));
     }
     const QImage picture = levelsPicture(decoded.block->image);
     if (picture.isNull()) {

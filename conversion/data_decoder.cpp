@@ -415,8 +415,14 @@ std::string decodeErrorText(const DecodeError& error) {
         what = "no block labelled " + arg(0) + " (the text holds " + arg(1) +
                (arg(2) == "0" ? "" : " and " + arg(2) + " more") + ")";
         break;
+    case DecodeErrorKind::Count:
+        break;
     }
     return error.line > 0 ? "line " + std::to_string(error.line) + ": " + what : what;
+}
+
+std::string decodeErrorText(const std::optional<DecodeError>& error) {
+    return error ? decodeErrorText(*error) : std::string();
 }
 
 DecodedData decodeData(std::string_view text) {
@@ -434,7 +440,6 @@ DecodedData decodeData(std::string_view text) {
         }
     } catch (DecodeError& e) {
         result.blocks.clear();
-        result.error = decodeErrorText(e);
         result.fault = std::move(e);
     }
     return result;
@@ -443,8 +448,7 @@ DecodedData decodeData(std::string_view text) {
 DecodedBlock decodeBlock(std::string_view text, const std::optional<std::string>& label) {
     DecodedData all = decodeData(text);
     DecodedBlock result;
-    if (!all.error.empty()) {
-        result.error = std::move(all.error);
+    if (all.fault) {
         result.fault = std::move(all.fault);
         return result;
     }
@@ -466,7 +470,6 @@ DecodedBlock decodeBlock(std::string_view text, const std::optional<std::string>
     }
     const std::size_t more = all.blocks.size() - std::min(all.blocks.size(), kNamed);
     result.fault = DecodeError{0, DecodeErrorKind::NoSuchLabel, {quoted(*label), known, std::to_string(more)}};
-    result.error = decodeErrorText(*result.fault);
     return result;
 }
 

@@ -44,7 +44,8 @@ enum class DecodeErrorKind {
     TooFewValues,      // values found, width, height, values for MMP, values for TCP
     TooManyValues,     // width, height, values for MMP, values for TCP
     SizeWrapped,       // values found, width, height, values for MMP, values for TCP
-    NoSuchLabel,       // label, the first few labels quoted and joined by ", ", how many more (kept last)
+    NoSuchLabel,       // label, the first few labels quoted and joined by ", ", how many more
+    Count,             // not a kind: how many there are (stays last, so tests can walk them all)
 };
 
 struct DecodeError {
@@ -55,11 +56,12 @@ struct DecodeError {
 
 // The command line's one line of English: "line N: what went wrong".
 [[nodiscard]] std::string decodeErrorText(const DecodeError& error);
+// The same, or an empty text when there is no error.
+[[nodiscard]] std::string decodeErrorText(const std::optional<DecodeError>& error);
 
 struct DecodedData {
-    std::vector<DataBlock> blocks; // in text order; empty when `error` is set
-    std::string error;             // decodeErrorText(*fault); empty on success
-    std::optional<DecodeError> fault;
+    std::vector<DataBlock> blocks;    // in text order; empty when `fault` is set
+    std::optional<DecodeError> fault; // why the text did not read; empty on success
 };
 
 // Reads every block of a text written by the conversion run (CR LF or LF line ends, blocks
@@ -69,9 +71,8 @@ struct DecodedData {
 [[nodiscard]] DecodedData decodeData(std::string_view text);
 
 struct DecodedBlock {
-    std::optional<DataBlock> block; // empty when `error` is set
-    std::string error;              // as for DecodedData, or naming the missing label
-    std::optional<DecodeError> fault;
+    std::optional<DataBlock> block;   // empty when `fault` is set
+    std::optional<DecodeError> fault; // as for DecodedData, or naming the missing label
 };
 
 // The block labelled `label` (the first one of that label), or the text's first block when no

@@ -43,10 +43,11 @@ void checkBlock(const DataBlock& block, std::size_t textSize) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const DecodedData decoded = decodeData(text);
-    if (!decoded.error.empty()) {
+    if (decoded.fault) {
+        const std::string error = decodeErrorText(*decoded.fault);
         check(decoded.blocks.empty(), "blocks beside an error");
-        check(decoded.error.compare(0, 5, "line ") == 0, "error does not name a line");
-        check(decoded.error.find('\n') == std::string::npos && decoded.error.find('\r') == std::string::npos,
+        check(error.compare(0, 5, "line ") == 0, "error does not name a line");
+        check(error.find('\n') == std::string::npos && error.find('\r') == std::string::npos,
               "error is more than one line");
         check(!decodeBlock(text, std::nullopt).block, "a block picked from a text that fails");
         return 0;

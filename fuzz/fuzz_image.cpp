@@ -3,6 +3,7 @@
 // through the conversion run in both targets and both colour modes, with the image as the view.
 #include "change.h"
 #include "image_pixels.h"
+#include "load_error_text.h"
 #include "picture_loading.h"
 
 #include <QBuffer>
@@ -57,10 +58,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buffer.open(QIODevice::ReadOnly);
     const LoadedPicture picture = loadPicture(buffer, kFuzzMaxSide);
     if (!picture.ok()) {
-        check(!picture.error.isEmpty(), "a refused image came without a reason");
+        check(picture.error.has_value(), "a refused image came without a reason");
+        const QString reason = loadErrorText(*picture.error);
+        check(!reason.isEmpty() && !reason.contains(QLatin1Char('\n')), "a refusal's reason is not one line of words");
         return 0;
     }
-    check(picture.error.isEmpty(), "a loaded image came with an error");
+    check(!picture.error, "a loaded image came with an error");
     check(picture.image.format() == QImage::Format_RGB32, "loaded image is not RGB32");
     check(picture.image.width() <= kFuzzMaxSide && picture.image.height() <= kFuzzMaxSide,
           "loaded image is larger than the bound");

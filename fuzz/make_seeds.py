@@ -252,6 +252,16 @@ def gif_file():
     return b"GIF89a" + screen + table + control + descriptor + gif_lzw(pixels, 2) + b"\x3B"
 
 
+def xbm_file():
+    """X bitmap of the picture's odd indices (set bits are black), first pixel in the lowest bit."""
+    values = []
+    for row in PICTURE:
+        for start in range(0, WIDTH, 8):
+            values.append(sum(1 << n for n, index in enumerate(row[start:start + 8]) if index % 2))
+    text = ", ".join(f"0x{v:02x}" for v in values)
+    return f"#define seed_width {WIDTH}\n#define seed_height {HEIGHT}\nstatic char seed_bits[] = {{\n   {text} }};\n".encode()
+
+
 def image_seeds():
     images = {
         "bmp1_bottom_up": bmp_indexed(1, False),
@@ -274,6 +284,7 @@ def image_seeds():
         "png_palette": png_palette(),
         "png_grey16": png_grey16(),
         "gif_transparent": gif_file(),
+        "xbm_odd_indices": xbm_file(),
     }
     # Whole image, one reaching past the image's left and top, and a single cell.
     rectangles = {"whole": (0, 0, WIDTH, HEIGHT), "past": (-3, -2, WIDTH + 5, HEIGHT + 4), "cell": (2, 1, 1, 1)}

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "load_error.h"
+
 #include <QImage>
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QIODevice;
 
@@ -17,8 +20,8 @@ inline constexpr int kMaxImageSide = 16384;
 inline constexpr int kMaxDecodeMiB = 2200;
 
 struct LoadedPicture {
-    QImage image;  // Format_RGB32, transparent pixels composited over white; null on failure
-    QString error; // one sentence naming the reason; empty on success
+    QImage image;                   // Format_RGB32, transparent pixels composited over white; null on failure
+    std::optional<LoadError> error; // the reason; empty on success
     [[nodiscard]] bool ok() const { return !image.isNull(); }
 };
 

@@ -438,7 +438,7 @@ bool Form1::openImage(const QString& path) {
     }
     LoadedPicture loaded = std::move(*decoded);
     if (!loaded.ok()) {
-        showLoadError(path, loaded.error);
+        showLoadError(path, *loaded.error);
         return false;
     }
     installImage(std::move(loaded.image));
@@ -499,11 +499,10 @@ bool Form1::openData(const QString& path) {
     }
     const QByteArray text = file.readAll();
     DecodedData data = decodeData(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-    if (data.fault || data.blocks.empty()) {
-        const QString reason =
-            data.fault ? dataErrorMessage(*data.fault) : QStringLiteral("データのブロックがありません。");
-        showMessage(QStringLiteral("dataError"),
-                    QStringLiteral("データを読めませんでした：\n%1\n\n%2").arg(shownPath, reason));
+    if (data.fault) {
+        showMessage(
+            QStringLiteral("dataError"),
+            QStringLiteral("データを読めませんでした：\n%1\n\n%2").arg(shownPath, dataErrorMessage(*data.fault)));
         return false;
     }
     int chosen = 0;
@@ -655,14 +654,11 @@ std::optional<LoadedPicture> Form1::decodeInBackground(const QString& path) {
     return watcher.future().takeResult();
 }
 
-void Form1::showLoadError(const QString& path, const QString& reason) {
+void Form1::showLoadError(const QString& path, const LoadError& error) {
     // Window-modal and not waited for: a drop or a menu command returns at once.
-    auto* box = new QMessageBox(QMessageBox::Warning, kCaption, loadErrorMessage(path, reason), QMessageBox::Ok, this);
+    auto* box = new QMessageBox(QMessageBox::Warning, kCaption, loadErrorMessage(path, error), QMessageBox::Ok, this);
     box->setAttribute(Qt::WA_DeleteOnClose);
     box->setObjectName(QStringLiteral("loadError"));
-    if (japaneseLoadReason(reason) != reason) {
-        box->setDetailedText(reason);
-    }
     box->open();
 }
 

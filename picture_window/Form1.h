@@ -33,6 +33,7 @@ namespace trimconv {
 class Form2;
 class Form3;
 class PictureView;
+struct LoadError;
 struct LoadedPicture;
 
 // The main window's variables, 16-bit as the tool defines them.
@@ -139,7 +140,7 @@ protected:
 private:
     void buildControls();
     void buildMenus();
-    void showLoadError(const QString& path, const QString& reason);
+    void showLoadError(const QString& path, const LoadError& error);
     void showMessage(const QString& name, const QString& text);
     // The preview follows the box: changes are gathered and shown at most once a frame.
     void previewChanged();

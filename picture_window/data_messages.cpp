@@ -92,6 +92,8 @@ QString dataErrorMessage(const DecodeError& error) {
                    : QStringLiteral("ラベル %1 のブロックがありません（あるのは %2 ほか %3 個）。")
                          .arg(arg(0), arg(1), arg(2));
         break;
+    case DecodeErrorKind::Count:
+        break;
     }
     return error.line > 0 ? QStringLiteral("%1 行目：%2").arg(QString::number(error.line), what) : what;
 }

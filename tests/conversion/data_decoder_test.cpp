@@ -28,7 +28,7 @@ TEST(DataDecoder, ReadsLevelsBandByBandInBothLineEnds) {
             }
         }
         const DecodedBlock decoded = decodeBlock(text, std::nullopt);
-        ASSERT_TRUE(decoded.block) << decoded.error;
+        ASSERT_TRUE(decoded.block) << decodeErrorText(decoded.fault);
         const LevelImage& image = decoded.block->image;
         ASSERT_EQ(image.width, 3);
         ASSERT_EQ(image.height, 9);
@@ -47,7 +47,7 @@ TEST(DataDecoder, ReadsLevelsBandByBandInBothLineEnds) {
 // Editors that save UTF-8 may put a byte-order mark first; it marks the encoding, not the label.
 TEST(DataDecoder, AByteOrderMarkBeforeTheFirstLabelIsNotPartOfIt) {
     const DecodedBlock decoded = decodeBlock("\xEF\xBB\xBF" + kRuputerTcp, std::string("Tile"));
-    ASSERT_TRUE(decoded.block) << decoded.error;
+    ASSERT_TRUE(decoded.block) << decodeErrorText(decoded.fault);
     EXPECT_EQ(decoded.block->label, "Tile");
     EXPECT_EQ(decoded.block->image.width, 3);
 }
@@ -59,7 +59,7 @@ TEST(DataDecoder, ReadsBothDialectsAndTheModeFromTheValueCount) {
                                 "Name:\r\n"
                                 "\tdb\t005h,002h\r\n";
     const DecodedData decoded = decodeData(cbitMmp + "\r\n\r\n\r\n" + kRuputerTcp);
-    ASSERT_EQ(decoded.error, "");
+    ASSERT_FALSE(decoded.fault) << decodeErrorText(decoded.fault);
     ASSERT_EQ(decoded.blocks.size(), 2U);
     const DataBlock& first = decoded.blocks[0];
     EXPECT_EQ(first.label, "Name");
@@ -78,8 +78,9 @@ TEST(DataDecoder, AMissingLabelNamesAFewOfThoseThere) {
     }
     const DecodedBlock decoded = decodeBlock(text, std::string("L"));
     EXPECT_FALSE(decoded.block);
-    EXPECT_EQ(decoded.error, "no block labelled \"L\" (the text holds \"L0\", \"L1\", \"L2\", \"L3\", \"L4\", "
-                             "\"L5\", \"L6\", \"L7\" and 2 more)");
+    EXPECT_EQ(decodeErrorText(decoded.fault),
+              "no block labelled \"L\" (the text holds \"L0\", \"L1\", \"L2\", \"L3\", \"L4\", "
+              "\"L5\", \"L6\", \"L7\" and 2 more)");
     ASSERT_TRUE(decoded.fault);
     EXPECT_EQ(decoded.fault->kind, DecodeErrorKind::NoSuchLabel);
     EXPECT_EQ(decoded.fault->line, 0) << "no single line is at fault";
@@ -98,14 +99,14 @@ class MalformedTest : public testing::TestWithParam<MalformedCase> {};
 
 TEST_P(MalformedTest, FailsWithOneLineNamingTheLine) {
     const DecodedData decoded = decodeData(GetParam().text);
-    EXPECT_EQ(decoded.error, GetParam().error);
     EXPECT_TRUE(decoded.blocks.empty());
-    EXPECT_EQ(decoded.error.find('\n'), std::string::npos);
     // The English line is made from the structured fault, which names the same line.
     ASSERT_TRUE(decoded.fault);
     EXPECT_EQ(decoded.fault->kind, GetParam().kind);
-    EXPECT_EQ(decodeErrorText(*decoded.fault), decoded.error);
-    EXPECT_EQ("line " + std::to_string(decoded.fault->line) + ":", decoded.error.substr(0, decoded.error.find(' ', 5)));
+    const std::string error = decodeErrorText(*decoded.fault);
+    EXPECT_EQ(error, GetParam().error);
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_EQ("line " + std::to_string(decoded.fault->line) + ":", error.substr(0, error.find(' ', 5)));
 }
 
 const std::string kCbitHeader = "external\tN\t; Xsize = 2  Ysize = 1\r\nN_w\tequ\t 2\r\nN_h\tequ\t 1\r\nN:\r\n";

@@ -13,7 +13,7 @@ namespace trimconv::image_files {
 struct ImageFile {
     QString name;
     QByteArray bytes;
-    QString error; // what loading says; empty: the picture opens
+    QString error; // the reason as the command line words it; empty: the picture opens
 };
 
 // A zlib stream (RFC 1950) of `count` zero bytes, without ever holding them.

@@ -2,6 +2,7 @@
 // its reason, and decoding it stays within the memory bound. A window system (offscreen), as in
 // the window program, so compressed vector pictures are unpacked too.
 #include "image_files.h"
+#include "load_error_text.h"
 #include "picture_loading.h"
 
 #include <QBuffer>
@@ -171,6 +172,10 @@ void HostileFilesTest::cutShort_data() {
     QTest::newRow("GIF cut inside its picture") << "cut.gif" << gifFile << gifFile.size() / 2;
     const QByteArray webpFile = encoded(picture, "webp");
     QTest::newRow("WebP cut inside its picture") << "cut.webp" << webpFile << webpFile.size() / 2;
+    // Qt's XBM reader fills the rows a short file lacks with white and reports success.
+    const QByteArray xbm = encoded(picture, "xbm");
+    QTest::newRow("XBM cut inside its values") << "cut.xbm" << xbm << xbm.size() / 2;
+    QTest::newRow("XBM without its last value") << "last.xbm" << xbm << xbm.lastIndexOf("0x");
 }
 
 void HostileFilesTest::cutShort() {
@@ -182,13 +187,13 @@ void HostileFilesTest::cutShort() {
     const QString wholePath = dir.filePath("whole-" + name);
     QVERIFY(writeFile(wholePath, whole));
     const LoadedPicture complete = loadPicture(wholePath);
-    QVERIFY2(complete.ok(), qPrintable(complete.error));
+    QVERIFY2(complete.ok(), qPrintable(loadErrorText(complete.error.value_or(LoadError{}))));
 
     const QString path = dir.filePath(name);
     QVERIFY(writeFile(path, whole.left(kept)));
     const LoadedPicture picture = loadPicture(path);
     QVERIFY(!picture.ok());
-    QCOMPARE(picture.error,
+    QCOMPARE(loadErrorText(picture.error.value_or(LoadError{})),
              QStringLiteral("the image data is incomplete: the file ends before its pixels are complete"));
 }
 
@@ -211,7 +216,8 @@ int main(int argc, char* argv[]) {
     const QGuiApplication app(argc, argv);
     if (argc == 3 && qstrcmp(argv[1], "--load") == 0) {
         // The child of loadInChild: the reason on standard output, empty when the file opens.
-        std::fputs(loadPicture(QFile::decodeName(argv[2])).error.toUtf8().constData(), stdout);
+        const LoadedPicture picture = loadPicture(QFile::decodeName(argv[2]));
+        std::fputs(picture.error ? loadErrorText(*picture.error).toUtf8().constData() : "", stdout);
         return 0;
     }
     HostileFilesTest test;

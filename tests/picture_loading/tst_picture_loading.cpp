@@ -3,6 +3,7 @@
 // A core application, as in the command line: no window system.
 #include "change.h"
 #include "image_pixels.h"
+#include "load_error_text.h"
 #include "picture_loading.h"
 #include "test_files.h"
 
@@ -29,6 +30,11 @@ using namespace testsupport;
 namespace {
 
 const QString kSeedImages = QStringLiteral(TRIMCONV_SEED_IMAGES);
+
+// The reason as the command line words it; empty when the picture opened.
+QString reason(const LoadedPicture& picture) {
+    return picture.error ? loadErrorText(*picture.error) : QString();
+}
 
 // The seed images (fuzz/make_seeds.py) draw this 6 x 5 picture from four colours whose red
 // components sit on both sides of the darkness thresholds: 79, 80, 160 and 240.
@@ -125,6 +131,8 @@ void PictureLoadingTest::decodedColours_data() {
     QTest::newRow("RGBA PNG, half transparent") << "png_rgba.png" << QPoint(0, 1) << QRgb(0xffa7ff7f);
     QTest::newRow("GIF, opaque") << "gif_transparent.gif" << QPoint(2, 0) << kColour[2];
     QTest::newRow("GIF, transparent index") << "gif_transparent.gif" << QPoint(3, 0) << kWhite;
+    QTest::newRow("XBM, bit set") << "xbm_odd_indices.xbm" << QPoint(2, 1) << QRgb(0xff000000);
+    QTest::newRow("XBM, bit clear") << "xbm_odd_indices.xbm" << QPoint(3, 1) << kWhite;
 }
 
 void PictureLoadingTest::decodedColours() {
@@ -132,8 +140,8 @@ void PictureLoadingTest::decodedColours() {
     QFETCH(QPoint, point);
     QFETCH(QRgb, expected);
     const LoadedPicture picture = loadPicture(kSeedImages + '/' + file);
-    QVERIFY2(picture.ok(), qPrintable(picture.error));
-    QVERIFY(picture.error.isEmpty());
+    QVERIFY2(picture.ok(), qPrintable(reason(picture)));
+    QVERIFY(!picture.error);
     QCOMPARE(picture.image.format(), QImage::Format_RGB32);
     QCOMPARE(picture.image.size(), QSize(6, 5));
     QCOMPARE(QString::number(picture.image.pixel(point), 16), QString::number(expected, 16));
@@ -156,7 +164,7 @@ void PictureLoadingTest::transparentPixelsConvertAsWhite() {
     QFETCH(int, row);
     QFETCH(QByteArray, block);
     const LoadedPicture picture = loadPicture(kSeedImages + "/png_rgba.png");
-    QVERIFY2(picture.ok(), qPrintable(picture.error));
+    QVERIFY2(picture.ok(), qPrintable(reason(picture)));
     const ImagePixels view(picture.image);
     Selection sel;
     sel.StartX = 0;
@@ -258,9 +266,9 @@ void PictureLoadingTest::sizeBound() {
         QCOMPARE(picture.image.size(), QSize(width, height));
         QCOMPARE(picture.image.pixel(width - 1, height - 1), 0xff000000U);
     } else {
-        QCOMPARE(picture.error, QStringLiteral("the image is %1 x %2 pixels; the largest that opens is 16384 x 16384")
-                                    .arg(width)
-                                    .arg(height));
+        QCOMPARE(reason(picture), QStringLiteral("the image is %1 x %2 pixels; the largest that opens is 16384 x 16384")
+                                      .arg(width)
+                                      .arg(height));
     }
 }
 
@@ -283,7 +291,7 @@ void PictureLoadingTest::decodedSizeIsCheckedWhenTheHeaderLies() {
     QCOMPARE(reader.size(), QSize(16, 16));
     const LoadedPicture picture = loadPicture(path, 64);
     QVERIFY(!picture.ok());
-    QCOMPARE(picture.error, QStringLiteral("the image is 100 x 100 pixels; the largest that opens is 64 x 64"));
+    QCOMPARE(reason(picture), QStringLiteral("the image is 100 x 100 pixels; the largest that opens is 64 x 64"));
     QVERIFY(loadPicture(path, 100).ok());
 }
 
@@ -295,7 +303,7 @@ void PictureLoadingTest::raisesQtsAllocationLimitBeforeEveryRead() {
     QVERIFY(writeFile(path, encodedImage(image, "PNG")));
     QImageReader::setAllocationLimit(1);
     const LoadedPicture picture = loadPicture(path);
-    QVERIFY2(picture.ok(), qPrintable(picture.error));
+    QVERIFY2(picture.ok(), qPrintable(reason(picture)));
     QCOMPARE(picture.image.pixel(1023, 0), qRgb(10, 20, 30));
 }
 
@@ -306,7 +314,7 @@ void PictureLoadingTest::truncatedBmpIsAnError() {
     QVERIFY(writeFile(path, whole.left(whole.size() - 2 * 12)));
     const LoadedPicture picture = loadPicture(path);
     QVERIFY(!picture.ok());
-    QCOMPARE(picture.error,
+    QCOMPARE(reason(picture),
              QStringLiteral("the image data is incomplete: the file ends before its pixels are complete"));
     QVERIFY(writeFile(path, whole));
     QVERIFY2(loadPicture(path).ok(), "the whole file opens");
@@ -359,6 +367,15 @@ void PictureLoadingTest::hostileFiles_data() {
     QByteArray badCrc = encodedImage(QImage(3, 3, QImage::Format_RGB32), "PNG");
     badCrc[badCrc.size() - 20] = static_cast<char>(badCrc[badCrc.size() - 20] ^ 0x55); // inside IDAT
     QTest::newRow("PNG with damaged data") << "crc.png" << badCrc << QString(damaged);
+    // 9 x 2: two values a row. The reader reads the size lines after any comment.
+    const QByteArray xbmHead = "/* drawn by hand */\n#define a_width 9\n#define a_height 2\nstatic char a_bits[] = {\n";
+    QTest::newRow("XBM with every value") << "whole.xbm" << xbmHead + "0xff, 0x01,\n0x00, 0x01 };\n" << QString();
+    QTest::newRow("XBM one value short")
+        << "short.xbm" << xbmHead + "0xff, 0x01,\n0x00 };\n"
+        << "the image data is incomplete: the file ends before its pixels are complete";
+    QTest::newRow("XBM declaring 20000 x 2")
+        << "wide.xbm" << QByteArray(xbmHead).replace("9", "20000") + "0xff };\n"
+        << "the image is 20000 x 2 pixels; the largest that opens is 16384 x 16384";
     // Drawing its text needs fonts, which a program without a window system does not have:
     // this used to abort the command line.
     QTest::newRow("SVG with text, no window system")
@@ -374,7 +391,7 @@ void PictureLoadingTest::hostileFiles() {
     const QString path = dir.filePath(name);
     QVERIFY(writeFile(path, bytes));
     const LoadedPicture picture = loadPicture(path);
-    QCOMPARE(picture.error, error);
+    QCOMPARE(reason(picture), error);
     QCOMPARE(picture.ok(), error.isEmpty());
     if (picture.ok()) {
         QCOMPARE(picture.image.format(), QImage::Format_RGB32);
@@ -385,7 +402,7 @@ void PictureLoadingTest::hostileFiles() {
     buffer.open(QIODevice::ReadOnly);
     const LoadedPicture fromMemory = loadPicture(buffer);
     QCOMPARE(fromMemory.ok(), picture.ok());
-    QCOMPARE(fromMemory.error.isEmpty(), picture.ok());
+    QCOMPARE(!fromMemory.error, picture.ok());
     QCOMPARE(fromMemory.image, picture.image);
 }
 
@@ -398,7 +415,7 @@ void PictureLoadingTest::unreadableFile() {
     QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
     const LoadedPicture picture = loadPicture(path);
     QVERIFY(!picture.ok());
-    QCOMPARE(picture.error, QStringLiteral("permission denied"));
+    QCOMPARE(reason(picture), QStringLiteral("permission denied"));
 }
 
 void PictureLoadingTest::pipeIsRefusedWithoutWaiting() {
@@ -406,9 +423,9 @@ void PictureLoadingTest::pipeIsRefusedWithoutWaiting() {
     const QString path = dir.filePath("pipe.bmp");
     QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
     const LoadedPicture picture = loadPicture(path);
-    QCOMPARE(picture.error, QStringLiteral("not a regular file"));
-    QCOMPARE(loadPicture(dir.filePath("missing.bmp")).error, QStringLiteral("no such file"));
-    QCOMPARE(loadPicture(dir.path()).error, QStringLiteral("it is a folder, not an image file"));
+    QCOMPARE(reason(picture), QStringLiteral("not a regular file"));
+    QCOMPARE(reason(loadPicture(dir.filePath("missing.bmp"))), QStringLiteral("no such file"));
+    QCOMPARE(reason(loadPicture(dir.path())), QStringLiteral("it is a folder, not an image file"));
 }
 
 QTEST_GUILESS_MAIN(PictureLoadingTest)

@@ -365,8 +365,8 @@ private slots:
         } else if (kind == "huge") {
             QVERIFY(testsupport::writeFile(path, testsupport::bmpFile({20000, 10})));
         }
-        const QString reason = trimconv::loadPicture(path).error;
-        QVERIFY(!reason.isEmpty());
+        const std::optional<trimconv::LoadError> reason = trimconv::loadPicture(path).error;
+        QVERIFY(reason);
 
         auto form = makeForm();
         QVERIFY(form->openImage(fixtures::saveImage(dir_, "kept.bmp", fixtures::namedPicture(300, 200))));
@@ -382,12 +382,9 @@ private slots:
         QMessageBox* box = loadError(*form);
         QVERIFY(box != nullptr);
         QVERIFY2(box->text().contains(QFileInfo(path).fileName()), qPrintable(box->text()));
-        // Japanese for the user; the loader's own words stay among the details.
-        const QString japanese = trimconv::japaneseLoadReason(reason);
-        QVERIFY2(japanese != reason, qPrintable(reason));
-        QVERIFY2(box->text().contains(japanese), qPrintable(box->text()));
-        QVERIFY2(!box->text().contains(reason), qPrintable(box->text()));
-        QCOMPARE(box->detailedText(), reason);
+        // Japanese for the user, and no English among the details.
+        QVERIFY2(box->text().contains(trimconv::japaneseLoadReason(*reason)), qPrintable(box->text()));
+        QVERIFY(box->detailedText().isEmpty());
         box->close();
         // The box still converts the same cells.
         fixtures::Command3(*form)->click();

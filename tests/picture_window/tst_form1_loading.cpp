@@ -3,7 +3,6 @@
 // file did not open reads in Japanese.
 #include "Form1.h"
 #include "fixtures.h"
-#include "load_messages.h"
 #include "picture_loading.h"
 
 #include <QApplication>
@@ -142,39 +141,11 @@ private slots:
         QVERIFY(form->pictureClip().image.isNull());
         auto* box = form->findChild<QMessageBox*>(QStringLiteral("loadError"));
         QVERIFY(box != nullptr);
-        QVERIFY2(box->text().startsWith(QStringLiteral("画像を開けませんでした:\n") + QDir::toNativeSeparators(path)),
+        QVERIFY2(box->text().startsWith(QStringLiteral("画像を開けませんでした：\n") + QDir::toNativeSeparators(path)),
                  qPrintable(box->text()));
         QVERIFY2(box->text().contains(
-                     QStringLiteral("理由: 画像データが不完全です。画素がそろう前にファイルが終わっています")),
+                     QStringLiteral("理由：画像データが不完全です。画素がそろう前にファイルが終わっています")),
                  qPrintable(box->text()));
-    }
-
-    void reasonsInJapanese_data() {
-        QTest::addColumn<QString>("reason");
-        QTest::addColumn<QString>("japanese");
-        QTest::newRow("plain reason") << "the file is empty"
-                                      << "ファイルが空です";
-        QTest::newRow("sizes carried over")
-            << "the image is 23170 x 23170 pixels; the largest that opens is 16384 x 16384"
-            << "画像は 23170 × 23170 ピクセルです。開けるのは 16384 × 16384 ピクセルまでです";
-        QTest::newRow("memory limit named")
-            << "decoding needs about 5120 MiB of memory; the most it may use is 2200 MiB"
-            << "読み込みに約 5120 MiB のメモリが要ります。使えるのは 2200 MiB までです";
-        QTest::newRow("scan limit named") << "the JPEG has more than 100 scans; the most that opens is 100"
-                                          << "JPEG のスキャンが 100 を超えています。開けるのは 100 スキャンまでです";
-        QTest::newRow("unpacked SVG") << "the SVG text is more than 64 MiB once unpacked; the most that opens is 64 MiB"
-                                      << "SVG のテキストが 64 MiB を超えています。開けるのは 64 MiB までです";
-        QTest::newRow("system text kept") << "the file could not be opened (Too many open files)"
-                                          << "ファイルを開けませんでした（Too many open files）";
-        QTest::newRow("a prefix is not a match") << "the file is empty, or nearly"
-                                                 << "the file is empty, or nearly";
-    }
-    void reasonsInJapanese() {
-        QFETCH(QString, reason);
-        QFETCH(QString, japanese);
-        QCOMPARE(japaneseLoadReason(reason), japanese);
-        const QString message = loadErrorMessage("/tmp/a.png", reason);
-        QCOMPARE(message, QStringLiteral("画像を開けませんでした:\n/tmp/a.png\n\n理由: ") + japanese);
     }
 
 private:

@@ -205,29 +205,6 @@ private slots:
         QCOMPARE(fixtures::Text1(*form)->text(), QStringLiteral("Spr"));
     }
 
-    void everyDataErrorHasItsOwnJapaneseText() {
-        QSet<QString> seen;
-        for (int k = 0; k <= static_cast<int>(trimconv::DecodeErrorKind::NoSuchLabel); ++k) {
-            const auto kind = static_cast<trimconv::DecodeErrorKind>(k);
-            trimconv::DecodeError error{7, kind, {"\"a\"", "\"b\"", "\"c\"", "\"d\"", "\"e\""}};
-            const bool namesASize = kind == trimconv::DecodeErrorKind::SizeLineMissing ||
-                                    kind == trimconv::DecodeErrorKind::SizeNotDecimal ||
-                                    kind == trimconv::DecodeErrorKind::SizeTooLarge ||
-                                    kind == trimconv::DecodeErrorKind::SizeZero;
-            if (namesASize) {
-                error.args[0] = "height";
-            }
-            const QString text = trimconv::dataErrorMessage(error);
-            QVERIFY2(text.startsWith(QStringLiteral("7 行目：")) && text.size() > 8, qPrintable(text));
-            QVERIFY2(!hasAsciiLetter(withoutQuotesAndNames(text)), qPrintable(text));
-            QVERIFY2(!seen.contains(text), qPrintable(text));
-            seen.insert(text);
-        }
-        // Without a line the message is the reason alone.
-        const QString noLine = trimconv::dataErrorMessage({0, trimconv::DecodeErrorKind::NoBlock, {}});
-        QVERIFY2(!noLine.contains(QStringLiteral("行目")) && !noLine.isEmpty(), qPrintable(noLine));
-    }
-
     void missingFileIsReported() {
         auto form = makeForm();
         QVERIFY(!form->openData(dir_.filePath(QStringLiteral("absent.s"))));

@@ -244,7 +244,7 @@ private slots:
         fixtures::Command3(*form)->click();
         const std::string text = form->form2()->resultText();
         const trimconv::DecodedData decoded = trimconv::decodeData(text);
-        QVERIFY2(decoded.error.empty(), decoded.error.c_str());
+        QVERIFY2(!decoded.fault, trimconv::decodeErrorText(decoded.fault).c_str());
         QCOMPARE(decoded.blocks.size(), std::size_t{1});
         QCOMPARE(trimconv::levelsPicture(decoded.blocks[0].image), preview);
     }
