@@ -32,11 +32,11 @@ if [[ ${1:-} == --in-namespace ]]; then
     cp "$deb" "$root/tmp/"
     cp "$here/check_installed.sh" "$root/tmp/"
     in_root() { chroot "$root" /usr/bin/env -i HOME=/root PATH=/usr/sbin:/usr/bin:/sbin:/bin LANG=C.UTF-8 "$@"; }
-    in_root apt-get update -qq
+    in_root apt-get update -qq -o Acquire::Retries=3
     echo "   lists updated (${SECONDS}s)"
     # What a user types: apt installs the package with its dependencies and recommendations.
-    in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o APT::Install-Recommends=true \
-        "/tmp/$(basename "$deb")" >"$root/tmp/install.log" || {
+    in_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq -o Acquire::Retries=3 \
+        -o APT::Install-Recommends=true "/tmp/$(basename "$deb")" >"$root/tmp/install.log" || {
         cat "$root/tmp/install.log" >&2
         exit 1
     }
@@ -80,10 +80,14 @@ appstreamcli validate --no-net "$contents"/usr/share/metainfo/*.metainfo.xml
 
 step "base root"
 mkdir -p "$cache/archives/partial"
+# One run at a time uses the cache.
+exec 9>"$cache/lock"
+flock 9
 base="$cache/$suite-minbase-$(date -u +%Y%m%d).tar"
 if [[ ! -f $base ]]; then
     # mmdebstrap tells a tarball from a folder by the name's ending.
-    mmdebstrap --quiet --variant=minbase --skip=cleanup/apt/lists "$suite" "${base%.tar}.part.tar" "${mirrors[@]}"
+    mmdebstrap --quiet --variant=minbase --aptopt='Acquire::Retries "3"' --skip=cleanup/apt/lists \
+        "$suite" "${base%.tar}.part.tar" "${mirrors[@]}"
     mv "${base%.tar}.part.tar" "$base"
     find "$cache" -maxdepth 1 -name "$suite-minbase-*.tar" ! -path "$base" -delete
 fi
