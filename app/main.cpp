@@ -67,6 +67,6 @@ int main(int argc, char* argv[]) {
     }
 
     // Without a file the main window asks for an image before it first shows.
-    trimconv::Form1 form(trimconv::Form1::chooseImageFile, files.isEmpty() ? QString() : files.constFirst());
+    trimconv::Form1 form(trimconv::Form1Services::standard(), files.isEmpty() ? QString() : files.constFirst());
     return QApplication::exec();
 }

@@ -243,7 +243,7 @@ CliOptions parseCliOptions(const QStringList& args) {
 
     CliOptions options;
     options.action = CliOptions::Action::Convert;
-    options.settings.Zoom = kCliZoom;
+    options.settings.Zoom = kViewZoom;
     const QString problem = conversionOptions.apply(parser, options);
     if (!problem.isEmpty()) {
         return usageError(problem);

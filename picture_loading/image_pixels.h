@@ -11,11 +11,12 @@
 
 namespace trimconv {
 
-// The command line has no window: the image itself plays the view at this magnification.
-inline constexpr std::int16_t kCliZoom = 4;
+// View pixels a cell takes: the window's view shows each image pixel at this magnification, and
+// the command line, which has no window, reads the image as that view.
+inline constexpr std::int16_t kViewZoom = 4;
 
-// An image seen as the view at kCliZoom with no edge but its own: view point (x, y) shows image
-// pixel (x / kCliZoom, y / kCliZoom); points left of, above or past the image read as -1 (white).
+// An image seen as the view at kViewZoom with no edge but its own: view point (x, y) shows image
+// pixel (x / kViewZoom, y / kViewZoom); points left of, above or past the image read as -1 (white).
 class ImagePixels final : public PixelSource {
 public:
     // `image` must be Format_RGB32, as loadPicture gives it.
@@ -28,8 +29,8 @@ public:
         if (x < 0 || y < 0) {
             return -1;
         }
-        const std::int32_t column = x / kCliZoom;
-        const std::int32_t row = y / kCliZoom;
+        const std::int32_t column = x / kViewZoom;
+        const std::int32_t row = y / kViewZoom;
         if (column >= width_ || row >= height_) {
             return -1;
         }

@@ -1,6 +1,7 @@
 #include "Form2.h"
 
 #include "form2_resize.h"
+#include "warning_box.h"
 #include "window_layout.h"
 
 #include <QAction>
@@ -195,14 +196,8 @@ bool Form2::saveText() {
 }
 
 void Form2::showSaveError(const QString& path, const QString& reason) {
-    // Window-modal and not waited for, like the main window's load message.
-    auto* box = new QMessageBox(
-        QMessageBox::Warning, QStringLiteral("変換データ"),
-        QStringLiteral("保存できませんでした:\n%1\n\n理由: %2").arg(QDir::toNativeSeparators(path), reason),
-        QMessageBox::Ok, this);
-    box->setAttribute(Qt::WA_DeleteOnClose);
-    box->setObjectName(QStringLiteral("saveError"));
-    box->open();
+    showWarning(this, QStringLiteral("変換データ"), QStringLiteral("saveError"),
+                QStringLiteral("保存できませんでした：\n%1\n\n理由：%2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 std::string Form2::resultText() const {

@@ -29,7 +29,9 @@ enum Run { PreviewClosed, PreviewOpen, EveryMoveRedrawn };
 void BM_MouseMoveWhileDrawing(benchmark::State& state) {
     const auto run = static_cast<Run>(state.range(0));
     const bool previewOpen = run != PreviewClosed;
-    auto form = std::make_unique<trimconv::Form1>([](QWidget*) { return QString(); });
+    trimconv::Form1Services services = trimconv::Form1Services::standard();
+    services.chooseImage = [](QWidget*) { return QString(); };
+    auto form = std::make_unique<trimconv::Form1>(services);
     // A picture of every level, a little larger than the view.
     QImage image(160, 100, QImage::Format_RGB32);
     for (int y = 0; y < image.height(); ++y) {

@@ -4,6 +4,7 @@
 #include "picture_view.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QFile>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -71,8 +72,20 @@ trimconv::Form1* windowFor(int side) {
     if (windowSide != side) {
         window.reset();
         windowSide = 0;
-        window = std::make_unique<trimconv::Form1>([](QWidget*) { return QString(); });
-        if (!window->openImage(imagePaths.at(side))) {
+        trimconv::Form1Services services = trimconv::Form1Services::standard();
+        services.chooseImage = [](QWidget*) { return QString(); };
+        window = std::make_unique<trimconv::Form1>(services);
+        // The image decodes off the window thread; wait for it here.
+        bool loaded = false;
+        QEventLoop decoding;
+        QObject::connect(window.get(), &trimconv::Form1::imageOpenEnded, &decoding, [&](bool ok) {
+            loaded = ok;
+            decoding.quit();
+        });
+        if (window->openImage(imagePaths.at(side))) {
+            decoding.exec();
+        }
+        if (!loaded) {
             window.reset();
             return nullptr;
         }

@@ -17,6 +17,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QString>
 #include <QTemporaryDir>
@@ -24,6 +25,7 @@
 
 #include <functional>
 #include <memory>
+#include <utility>
 
 namespace fixtures {
 
@@ -43,11 +45,48 @@ inline void forgetSettings() {
     QSettings(QStringLiteral("trimconv"), QStringLiteral("trimconv")).clear();
 }
 
-// A main window whose start-up dialog answers `path` (empty: the user cancelled), starting from
-// the default settings.
-inline std::unique_ptr<trimconv::Form1> makeForm(const QString& path = QString()) {
+// The real services, but the image dialog is `chooseImage`.
+inline trimconv::Form1Services services(trimconv::Form1Services::FileChooser chooseImage) {
+    trimconv::Form1Services answering = trimconv::Form1Services::standard();
+    answering.chooseImage = std::move(chooseImage);
+    return answering;
+}
+
+// The real services, but the image dialog answers `path` (empty: the user cancelled).
+inline trimconv::Form1Services services(const QString& path = QString()) {
+    return services([path](QWidget*) { return path; });
+}
+
+// Waits until an image being decoded is in or refused; whether it came in.
+inline bool waitForImage(trimconv::Form1& form) {
+    QSignalSpy ended(&form, &trimconv::Form1::imageOpenEnded);
+    if (!form.loading()) {
+        return false;
+    }
+    return ended.wait(60000) && ended.constFirst().constFirst().toBool();
+}
+
+// The open-image command, waited for: whether the image came in. A request ignored because
+// another decode runs counts as not opened.
+inline bool openImage(trimconv::Form1& form, const QString& path) {
+    QSignalSpy ended(&form, &trimconv::Form1::imageOpenEnded);
+    if (!form.openImage(path)) {
+        return false;
+    }
+    return ended.wait(60000) && ended.constFirst().constFirst().toBool();
+}
+
+// A main window with `given` services (the image dialog answering `path`, if given, otherwise
+// cancelling) starting from the default settings, its start-up image decoded.
+inline std::unique_ptr<trimconv::Form1> makeForm(trimconv::Form1Services given) {
     forgetSettings();
-    return std::make_unique<trimconv::Form1>([path](QWidget*) { return path; });
+    auto form = std::make_unique<trimconv::Form1>(std::move(given));
+    waitForImage(*form);
+    return form;
+}
+
+inline std::unique_ptr<trimconv::Form1> makeForm(const QString& path = QString()) {
+    return makeForm(services(path));
 }
 
 // A picture whose pixel colour names its column and row: red = column low byte, green = row low

@@ -1,6 +1,7 @@
 // The main window as a desktop program: a file named at start, the open keys, remembered
 // settings, the wheel, the down option and the empty view's hint.
 #include "fixtures.h"
+#include "window_settings.h"
 
 #include "image_pixels.h"
 
@@ -74,12 +75,12 @@ private slots:
             file.write("no picture here");
         }
         int asked = 0;
-        Form1 form(
-            [&asked](QWidget*) {
-                ++asked;
-                return QString();
-            },
-            path);
+        Form1 form(fixtures::services([&asked](QWidget*) {
+                       ++asked;
+                       return QString();
+                   }),
+                   path);
+        QCOMPARE(fixtures::waitForImage(form), good);
         QCOMPARE(asked, 0);
         QVERIFY(form.isVisible());
         auto* error = form.findChild<QMessageBox*>(QStringLiteral("loadError"));
@@ -127,7 +128,7 @@ private slots:
         QFETCH(Qt::KeyboardModifiers, modifiers);
         const QString path = fixtures::saveImage(dir_, "keyed.bmp", fixtures::namedPicture(30, 20));
         int asked = 0;
-        Form1 form([&](QWidget*) { return ++asked == 1 ? QString() : path; });
+        Form1 form(fixtures::services([&](QWidget*) { return ++asked == 1 ? QString() : path; }));
         QVERIFY(QTest::qWaitForWindowActive(&form));
         // The caption stays as it is; the keys come beside it.
         QCOMPARE(fixtures::mnuFile(form)->text(), QStringLiteral("ファイル"));
@@ -135,6 +136,7 @@ private slots:
         fixtures::Text1(form)->setFocus();
         QTest::keyClick(fixtures::Text1(form), static_cast<Qt::Key>(key), modifiers);
         QCOMPARE(asked, 2);
+        QVERIFY(fixtures::waitForImage(form));
         QCOMPARE(form.pictureClip().image.size(), QSize(30, 20));
         QCOMPARE(fixtures::Text1(form)->text(), QStringLiteral("Name"));
     }
@@ -145,16 +147,17 @@ private slots:
         const QString folder = pictures.filePath(QStringLiteral("sprites"));
         QVERIFY(fixtures::namedPicture(8, 8).save(folder + QStringLiteral("/hero.bmp"), "BMP"));
         {
-            Form1 first([&](QWidget*) { return folder + QStringLiteral("/hero.bmp"); });
+            Form1 first(fixtures::services(folder + QStringLiteral("/hero.bmp")));
+            QVERIFY(fixtures::waitForImage(first));
             fixtures::Option2(first)->click();
             fixtures::Option4(first)->click();
             fixtures::Text1(first)->selectAll();
             QTest::keyClicks(fixtures::Text1(first), "Hero");
             QVERIFY(first.close());
         }
-        QCOMPARE(Form1::lastImageFolder(), QFileInfo(folder).absoluteFilePath());
+        QCOMPARE(trimconv::WindowSettings::imageFolder(), QFileInfo(folder).absoluteFilePath());
 
-        Form1 second([](QWidget*) { return QString(); });
+        Form1 second(fixtures::services());
         QCOMPARE(second.variables().ColorMode, 1);
         QCOMPARE(second.variables().Target, 1);
         QVERIFY(fixtures::Option2(second)->isChecked());
@@ -172,7 +175,7 @@ private slots:
                 }
             }
         });
-        QCOMPARE(Form1::chooseImageFile(&second), QString());
+        QCOMPARE(trimconv::chooseImageFile(&second), QString());
         QCOMPARE(shownFolder, QFileInfo(folder).absoluteFilePath());
     }
 
@@ -183,12 +186,12 @@ private slots:
             settings.setValue(QStringLiteral("main/colorMode"), QStringLiteral("TCP"));
             settings.setValue(QStringLiteral("main/imageFolder"), dir_.filePath(QStringLiteral("gone")));
         }
-        Form1 form([](QWidget*) { return QString(); });
+        Form1 form(fixtures::services());
         QCOMPARE(form.variables().ColorMode, 0);
         QCOMPARE(form.variables().Target, 0);
         QVERIFY(fixtures::Option1(form)->isChecked());
         QVERIFY(fixtures::Option3(form)->isChecked());
-        QCOMPARE(Form1::lastImageFolder(), QString());
+        QCOMPARE(trimconv::WindowSettings::imageFolder(), QString());
     }
 
     // Starting from H = V = 50 on a 1000 x 1000 image; three wheel lines of 4 cells to a notch.
@@ -216,7 +219,7 @@ private slots:
         QFETCH(int, v);
         QApplication::setWheelScrollLines(3);
         auto form = makeForm();
-        QVERIFY(form->openImage(fixtures::saveImage(dir_, "big.bmp", fixtures::namedPicture(1000, 1000))));
+        QVERIFY(fixtures::openImage(*form, fixtures::saveImage(dir_, "big.bmp", fixtures::namedPicture(1000, 1000))));
         QCOMPARE(fixtures::VScroll1(*form)->pageStep(), 90);
         fixtures::HScroll1(*form)->setValue(50);
         fixtures::VScroll1(*form)->setValue(50);
@@ -298,7 +301,7 @@ private slots:
             }
         }
         auto form = makeForm();
-        QVERIFY(form->openImage(fixtures::saveImage(dir_, "past.bmp", picture)));
+        QVERIFY(fixtures::openImage(*form, fixtures::saveImage(dir_, "past.bmp", picture)));
         fixtures::Option2(*form)->click(); // TCP: both planes, every level shows
         fixtures::HScroll1(*form)->setValue(scroll.x());
         fixtures::VScroll1(*form)->setValue(scroll.y());
@@ -362,7 +365,7 @@ private slots:
         }
 
         // The first picture takes its place for good.
-        QVERIFY(form->openImage(fixtures::saveImage(dir_, "hint.bmp", fixtures::namedPicture(300, 200))));
+        QVERIFY(fixtures::openImage(*form, fixtures::saveImage(dir_, "hint.bmp", fixtures::namedPicture(300, 200))));
         QVERIFY(!view->showsEmptyHint());
         const QImage picture =
             fixtures::Picture1(*form)->grab(QRect(view->clientOrigin(), view->backing().size())).toImage();

@@ -182,11 +182,12 @@ private slots:
         int asked = 0;
         bool shownWhileAsking = true;
         fixtures::forgetSettings();
-        Form1 form([&](QWidget* parent) {
+        Form1 form(fixtures::services([&](QWidget* parent) {
             ++asked;
             shownWhileAsking = parent->isVisible();
             return cancel ? QString() : path;
-        });
+        }));
+        QCOMPARE(fixtures::waitForImage(form), !cancel);
         QCOMPARE(asked, 1);
         QVERIFY(!shownWhileAsking);
         QVERIFY(form.isVisible());
@@ -238,7 +239,7 @@ private slots:
         auto form = makeForm();
         const QString path =
             fixtures::saveImage(dir_, "load.bmp", fixtures::namedPicture(image.width(), image.height()));
-        QVERIFY(form->openImage(path));
+        QVERIFY(fixtures::openImage(*form, path));
         QCOMPARE(fixtures::HScroll1(*form)->maximum(), hMax);
         QCOMPARE(fixtures::VScroll1(*form)->maximum(), vMax);
         QCOMPARE(fixtures::HScroll1(*form)->isHidden(), hMax == 0);
@@ -274,7 +275,7 @@ private slots:
 
     void scrollingShowsTheClipAndClearsTheSelection() {
         auto form = makeForm();
-        QVERIFY(form->openImage(fixtures::saveImage(dir_, "wide.bmp", fixtures::namedPicture(300, 120))));
+        QVERIFY(fixtures::openImage(*form, fixtures::saveImage(dir_, "wide.bmp", fixtures::namedPicture(300, 120))));
         dragBox(*form, 1, 1, 5, 5);
         QCOMPARE(form->variables().sel.SelState, 1);
         fixtures::HScroll1(*form)->setValue(153);
@@ -314,11 +315,11 @@ private slots:
 
     void loadResetsScrollAndSelection() {
         auto form = makeForm();
-        QVERIFY(form->openImage(fixtures::saveImage(dir_, "a.bmp", fixtures::namedPicture(300, 200))));
+        QVERIFY(fixtures::openImage(*form, fixtures::saveImage(dir_, "a.bmp", fixtures::namedPicture(300, 200))));
         fixtures::HScroll1(*form)->setValue(40);
         fixtures::VScroll1(*form)->setValue(30);
         dragBox(*form, 2, 2, 6, 6);
-        QVERIFY(form->openImage(fixtures::saveImage(dir_, "b.bmp", fixtures::namedPicture(400, 300))));
+        QVERIFY(fixtures::openImage(*form, fixtures::saveImage(dir_, "b.bmp", fixtures::namedPicture(400, 300))));
         QCOMPARE(fixtures::HScroll1(*form)->value(), 0);
         QCOMPARE(fixtures::VScroll1(*form)->value(), 0);
         QCOMPARE(fixtures::HScroll1(*form)->maximum(), 253);
@@ -369,12 +370,12 @@ private slots:
         QVERIFY(reason);
 
         auto form = makeForm();
-        QVERIFY(form->openImage(fixtures::saveImage(dir_, "kept.bmp", fixtures::namedPicture(300, 200))));
+        QVERIFY(fixtures::openImage(*form, fixtures::saveImage(dir_, "kept.bmp", fixtures::namedPicture(300, 200))));
         fixtures::HScroll1(*form)->setValue(20);
         dragBox(*form, 3, 4, 9, 8);
         const Snapshot before = Snapshot::of(*form);
 
-        QVERIFY(!form->openImage(path));
+        QVERIFY(!fixtures::openImage(*form, path));
         Snapshot::of(*form).compare(before);
         if (QTest::currentTestFailed()) {
             return;
@@ -443,7 +444,7 @@ private slots:
             }
         }
         auto form = makeForm();
-        QVERIFY(form->openImage(fixtures::saveImage(dir_, "cells.bmp", picture)));
+        QVERIFY(fixtures::openImage(*form, fixtures::saveImage(dir_, "cells.bmp", picture)));
         fixtures::HScroll1(*form)->setValue(scroll);
         if (tcpCbit) {
             fixtures::Option2(*form)->click();
@@ -478,7 +479,7 @@ private slots:
             dropped = QUrl::fromLocalFile(path);
         }
         auto form = makeForm();
-        QVERIFY(form->openImage(fixtures::saveImage(dir_, "before.bmp", fixtures::namedPicture(300, 200))));
+        QVERIFY(fixtures::openImage(*form, fixtures::saveImage(dir_, "before.bmp", fixtures::namedPicture(300, 200))));
         fixtures::HScroll1(*form)->setValue(12);
         dragBox(*form, 1, 1, 3, 3);
         const Snapshot before = Snapshot::of(*form);
@@ -492,6 +493,7 @@ private slots:
         if (accepted) {
             QDropEvent drop(QPointF(at), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
             QApplication::sendEvent(form.get(), &drop);
+            QCOMPARE(fixtures::waitForImage(*form), loads);
         }
         if (loads) {
             QCOMPARE(form->pictureClip().image.size(), QSize(200, 100));

@@ -32,7 +32,7 @@ struct HeldLoader {
     QSemaphore proceed;
     std::atomic<bool> onWindowThread{false};
 
-    Form1::PictureLoader loader() {
+    Form1Services::PictureLoader loader() {
         return [this](const QString& path) {
             onWindowThread = QThread::currentThread() == qApp->thread();
             started.release();
@@ -42,7 +42,14 @@ struct HeldLoader {
     }
 };
 
-// Runs `step` on the window thread once the decode has started, while openImage still waits.
+// A main window whose decodes go through `held`.
+std::unique_ptr<Form1> formLoadingWith(HeldLoader& held) {
+    Form1Services services = fixtures::services();
+    services.loadImage = held.loader();
+    return fixtures::makeForm(services);
+}
+
+// Runs `step` on the window thread once the decode has started, while the test waits for its end.
 void whileDecoding(HeldLoader& held, std::function<void()> step) {
     QTimer::singleShot(0, [&held, step = std::move(step)] {
         held.started.acquire();
@@ -63,9 +70,8 @@ private slots:
     void init() { QVERIFY(dir_.isValid()); }
 
     void decodesOffTheWindowThread() {
-        auto form = fixtures::makeForm();
         HeldLoader held;
-        form->setPictureLoader(held.loader());
+        auto form = formLoadingWith(held);
         const QString path = fixtures::saveImage(dir_, "a.bmp", fixtures::namedPicture(300, 200));
         // Seen on the window thread while the decode is held.
         bool windowLive = false;
@@ -81,7 +87,7 @@ private slots:
             unchanged = form->pictureClip().image.isNull();
             held.proceed.release();
         });
-        QVERIFY(form->openImage(path));
+        QVERIFY(fixtures::openImage(*form, path));
         QVERIFY(windowLive);
         QCOMPARE(label, QStringLiteral("画像を読み込んでいます…"));
         QCOMPARE(button, QStringLiteral("キャンセル"));
@@ -92,11 +98,12 @@ private slots:
     }
 
     void cancelKeepsEverything() {
-        auto form = fixtures::makeForm();
-        QVERIFY(form->openImage(fixtures::saveImage(dir_, "kept.bmp", fixtures::namedPicture(300, 200))));
-        fixtures::HScroll1(*form)->setValue(20);
         HeldLoader held;
-        form->setPictureLoader(held.loader());
+        auto form = formLoadingWith(held);
+        held.proceed.release(); // the first decode goes through at once
+        QVERIFY(fixtures::openImage(*form, fixtures::saveImage(dir_, "kept.bmp", fixtures::namedPicture(300, 200))));
+        held.started.acquire();
+        fixtures::HScroll1(*form)->setValue(20);
         whileDecoding(held, [&] {
             if (QProgressDialog* progress = progressOf(*form); progress != nullptr) {
                 progress->findChild<QPushButton*>()->click();
@@ -104,30 +111,37 @@ private slots:
                 held.proceed.release(); // let the test fail below instead of waiting for ever
             }
         });
-        QVERIFY(!form->openImage(fixtures::saveImage(dir_, "other.bmp", fixtures::namedPicture(50, 40))));
+        QVERIFY(!fixtures::openImage(*form, fixtures::saveImage(dir_, "other.bmp", fixtures::namedPicture(50, 40))));
         QCOMPARE(form->pictureClip().image.size(), QSize(300, 200));
         QCOMPARE(fixtures::HScroll1(*form)->value(), 20);
         QVERIFY(form->findChild<QMessageBox*>() == nullptr);
 
         // The cancelled decode ends on its own; the next open waits for it, then succeeds.
         held.proceed.release(2);
-        QVERIFY(form->openImage(fixtures::saveImage(dir_, "next.bmp", fixtures::namedPicture(60, 30))));
+        QVERIFY(fixtures::openImage(*form, fixtures::saveImage(dir_, "next.bmp", fixtures::namedPicture(60, 30))));
         QCOMPARE(form->pictureClip().image.size(), QSize(60, 30));
     }
 
     void secondOpenWhileDecodingIsIgnored() {
-        auto form = fixtures::makeForm();
         HeldLoader held;
-        form->setPictureLoader(held.loader());
+        auto form = formLoadingWith(held);
         const QString first = fixtures::saveImage(dir_, "first.bmp", fixtures::namedPicture(300, 200));
         const QString second = fixtures::saveImage(dir_, "second.bmp", fixtures::namedPicture(50, 40));
+        const QString data = dir_.filePath("block.s");
+        QFile text(data);
+        QVERIFY(text.open(QIODevice::WriteOnly));
+        text.write("Spr:\r\n\t.byte\t0x02,0x01\r\n\t.byte\t0x01,0x02,0x03\r\n");
+        text.close();
         bool secondOpened = true;
+        bool dataOpened = true;
         whileDecoding(held, [&] {
             secondOpened = form->openImage(second);
+            dataOpened = form->openData(data);
             held.proceed.release();
         });
-        QVERIFY(form->openImage(first));
+        QVERIFY(fixtures::openImage(*form, first));
         QVERIFY(!secondOpened);
+        QVERIFY(!dataOpened);
         QCOMPARE(form->pictureClip().image.size(), QSize(300, 200));
     }
 
@@ -137,7 +151,7 @@ private slots:
         const QString whole = fixtures::saveImage(dir_, "whole.bmp", fixtures::namedPicture(64, 64));
         QVERIFY(QFile::copy(whole, path));
         QVERIFY(QFile(path).resize(300));
-        QVERIFY(!form->openImage(path));
+        QVERIFY(!fixtures::openImage(*form, path));
         QVERIFY(form->pictureClip().image.isNull());
         auto* box = form->findChild<QMessageBox*>(QStringLiteral("loadError"));
         QVERIFY(box != nullptr);

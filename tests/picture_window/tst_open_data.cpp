@@ -80,10 +80,10 @@ private slots:
     // menus beside it.
     void menuBarKeepsFileAsACommand() {
         int asked = 0;
-        Form1 form([&asked](QWidget*) {
+        Form1 form(fixtures::services([&asked](QWidget*) {
             ++asked;
             return QString();
-        });
+        }));
         const QList<QAction*> bar = form.menuBar()->actions();
         QCOMPARE(bar.size(), 3);
         QCOMPARE(bar[0], fixtures::mnuFile(form));
@@ -120,9 +120,11 @@ private slots:
         QFETCH(QImage, picture);
         QFETCH(QString, label);
         QFETCH(bool, tcp);
-        auto form = makeForm();
         const QString path = writeText(dir_, QStringLiteral("block.s"), text);
-        form->setDataChoosers([path](QWidget*) { return path; }, nullptr);
+        trimconv::Form1Services services = fixtures::services();
+        services.chooseData = [path](QWidget*) { return path; };
+        services.chooseLabel = nullptr;
+        auto form = makeForm(services);
         fixtures::mnuOpenData(*form)->trigger();
         QCOMPARE(form->pictureClip().image.convertToFormat(QImage::Format_Grayscale8), picture);
         QCOMPARE(fixtures::Text1(*form)->text(), label);
@@ -144,15 +146,16 @@ private slots:
     }
 
     void severalBlocksOfferAChoice() {
-        auto form = makeForm();
         const QString path = writeText(dir_, QStringLiteral("two.asm"), kSpr + "\r\n\r\n" + kDuo + "\r\n\r\n");
         QStringList offered;
         int answer = 1;
-        form->setDataChoosers([path](QWidget*) { return path; },
-                              [&](QWidget*, const QStringList& labels) {
-                                  offered = labels;
-                                  return answer;
-                              });
+        trimconv::Form1Services services = fixtures::services();
+        services.chooseData = [path](QWidget*) { return path; };
+        services.chooseLabel = [&](QWidget*, const QStringList& labels) {
+            offered = labels;
+            return answer;
+        };
+        auto form = makeForm(services);
         fixtures::mnuOpenData(*form)->trigger();
         QCOMPARE(offered, QStringList({QStringLiteral("Spr（1 行目）"), QStringLiteral("Duo（5 行目）")}));
         QCOMPARE(form->pictureClip().image.convertToFormat(QImage::Format_Grayscale8), greys(2, 1, {0, 85}));

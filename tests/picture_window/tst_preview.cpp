@@ -176,7 +176,7 @@ private slots:
         fixtures::Option1(*form)->click(); // MMP again
         QCOMPARE(shownPicture(*form), expectedPicture(image_, 1, 1, 8, 11, 0));
         // Scrolling or loading wipes the box, and the preview with it.
-        form->openImage(imagePath_);
+        QVERIFY(fixtures::openImage(*form, imagePath_));
         QVERIFY(shownPicture(*form).isNull());
     }
 
@@ -249,6 +249,59 @@ private slots:
         QCOMPARE(trimconv::levelsPicture(decoded.blocks[0].image), preview);
     }
 
+    // A box may cross any edge of the view, scrolled or not: the preview, its saved file and the
+    // converted text all read the image beyond the view, and only a box that leaves the image
+    // itself is warned about. The image is larger than the view (147 x 95 cells) both ways.
+    void readsWhatTheConversionReadsAcrossTheViewsEdges_data() {
+        QTest::addColumn<QPoint>("scroll");
+        QTest::addColumn<QRect>("box"); // cells of the view, from the first corner to the second
+        QTest::addColumn<bool>("outside");
+        QTest::newRow("past the view's right edge, inside the image") << QPoint(0, 0) << QRect(140, 10, 20, 9) << false;
+        QTest::newRow("past the view's bottom edge, inside the image") << QPoint(0, 0) << QRect(10, 88, 9, 17) << false;
+        QTest::newRow("past the left edge while scrolled, inside the image")
+            << QPoint(50, 40) << QRect(-6, 10, 12, 9) << false;
+        QTest::newRow("past the top edge while scrolled, inside the image")
+            << QPoint(50, 40) << QRect(10, -7, 9, 12) << false;
+        QTest::newRow("past the image's left edge") << QPoint(0, 0) << QRect(-3, 5, 10, 9) << true;
+        QTest::newRow("past the image's top edge") << QPoint(0, 0) << QRect(5, -3, 10, 9) << true;
+        QTest::newRow("past the image's right edge, scrolled to the end")
+            << QPoint(153, 0) << QRect(140, 5, 10, 9) << true;
+        QTest::newRow("past the image's bottom edge, scrolled to the end")
+            << QPoint(0, 105) << QRect(5, 90, 10, 12) << true;
+    }
+
+    void readsWhatTheConversionReadsAcrossTheViewsEdges() {
+        QFETCH(QPoint, scroll);
+        QFETCH(QRect, box);
+        QFETCH(bool, outside);
+        const QImage large = levelsFixture(300, 200);
+        const QString path = fixtures::saveImage(dir_, QStringLiteral("large.bmp"), large);
+        const QString saved = dir_.filePath(QStringLiteral("edges.png"));
+        trimconv::Form1Services services = fixtures::services(path);
+        services.choosePreviewFile = [saved](QWidget*) { return saved; };
+        auto form = makeForm(services);
+        fixtures::mnuPreview(*form)->setChecked(true);
+        fixtures::Option2(*form)->click(); // TCP: every level counts
+        fixtures::HScroll1(*form)->setValue(scroll.x());
+        fixtures::VScroll1(*form)->setValue(scroll.y());
+        QCOMPARE(QPoint(fixtures::HScroll1(*form)->value(), fixtures::VScroll1(*form)->value()), scroll);
+        drawBox(*form, box.left(), box.top(), box.left() + box.width(), box.top() + box.height());
+
+        const QImage expected =
+            expectedPicture(large, scroll.x() + box.left(), scroll.y() + box.top(), box.width(), box.height(), 1);
+        QCOMPARE(shownPicture(*form), expected);
+        QCOMPARE(warningShown(*form, "outsideWarning"), outside);
+
+        fixtures::mnuSavePreview(*form)->trigger();
+        QCOMPARE(QImageReader(saved).read(), expected);
+
+        fixtures::Command3(*form)->click();
+        const trimconv::DecodedData decoded = trimconv::decodeData(form->form2()->resultText());
+        QVERIFY2(!decoded.fault, trimconv::decodeErrorText(decoded.fault).c_str());
+        QCOMPARE(decoded.blocks.size(), std::size_t{1});
+        QCOMPARE(trimconv::levelsPicture(decoded.blocks[0].image), expected);
+    }
+
     void menuOpensAndClosesAndIsRemembered() {
         {
             auto form = makeForm(imagePath_);
@@ -261,7 +314,11 @@ private slots:
             form->close(); // closing the main window does not count as closing the preview
         }
         // The next start, with what the last one remembered.
-        const auto restart = [this] { return std::make_unique<Form1>([this](QWidget*) { return imagePath_; }); };
+        const auto restart = [this] {
+            auto form = std::make_unique<Form1>(fixtures::services(imagePath_));
+            fixtures::waitForImage(*form);
+            return form;
+        };
         {
             auto form = restart();
             QVERIFY(fixtures::mnuPreview(*form)->isChecked());
@@ -275,9 +332,10 @@ private slots:
     }
 
     void savesThePreviewAtOnePixelPerCell() {
-        auto form = makeForm(imagePath_); // preview closed: saving still takes the current box
         const QString path = dir_.filePath(QStringLiteral("saved.png"));
-        form->setPreviewFileChooser([path](QWidget*) { return path; });
+        trimconv::Form1Services services = fixtures::services(imagePath_);
+        services.choosePreviewFile = [path](QWidget*) { return path; };
+        auto form = makeForm(services); // preview closed: saving still takes the current box
         drawBox(*form, 4, 5, 14, 25);
         fixtures::Option2(*form)->click();
         fixtures::mnuSavePreview(*form)->trigger();

@@ -1,0 +1,48 @@
+#pragma once
+
+#include "change.h"
+#include "image_pixels.h"
+
+#include <QImage>
+#include <QPoint>
+
+#include <cstdint>
+
+namespace trimconv {
+
+// What a conversion reads from the main window: its settings and the pixels of a box. "変換", the
+// double-click, the preview, its warnings and its saved file all ask this one object, so they
+// cannot disagree.
+//
+// Inside the view's client area the pixels are the view itself, exactly as shown (outlines, and
+// background beside a small image). Past the client area a box dragged beyond the edge still lies
+// over the image: those points are read from the whole image seen as the view at the same
+// magnification, shifted by the scroll position; past the image's own edge that reads white (-1),
+// as the command line reads it.
+class ConversionInput final : public PixelSource {
+public:
+    // `scroll` is the image pixel at the view's top-left; `image` is Format_RGB32 or null.
+    ConversionInput(ConversionSettings settings, const PixelSource& view, int clientWidth, int clientHeight,
+                    const QImage& image, QPoint scroll);
+
+    [[nodiscard]] const ConversionSettings& settings() const { return settings_; }
+    [[nodiscard]] const PixelSource& pixels() const { return *this; }
+
+    // Whether a cell of the box between the corners of `box` (in view cells, either order) lies
+    // outside the image, where the conversion reads background or white.
+    [[nodiscard]] bool reachesOutside(const Selection& box) const;
+
+    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override;
+
+private:
+    ConversionSettings settings_;
+    const PixelSource& view_;
+    ImagePixels image_;
+    int clientWidth_;
+    int clientHeight_;
+    QPoint scroll_; // image pixels
+    int imageWidth_;
+    int imageHeight_;
+};
+
+} // namespace trimconv

@@ -1,0 +1,57 @@
+#include "form1_services.h"
+
+#include "window_settings.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+
+namespace trimconv {
+
+namespace {
+
+// A file dialog, starting in the last image's folder, that returns the chosen path, or an empty one
+// when the user cancels.
+QString chooseFile(QWidget* parent, const QString& title, const QString& filter, QFileDialog::AcceptMode mode,
+                   const QString& suffix = QString()) {
+    QFileDialog dialog(parent, title, WindowSettings::imageFolder(), filter);
+    dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
+    dialog.setAcceptMode(mode);
+    dialog.setDefaultSuffix(suffix);
+    // Qt's own dialog matches the filter without regard to case, so FOO.BMP shows under *.bmp.
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return {};
+    }
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+Form1Services Form1Services::standard() {
+    return {trimconv::chooseImageFile, trimconv::chooseDataFile, trimconv::chooseLabel, trimconv::choosePreviewFile,
+            [](const QString& path) { return loadPicture(path); }};
+}
+
+QString chooseImageFile(QWidget* parent) {
+    return chooseFile(parent, QString(), QStringLiteral("ビットマップ (*.bmp);;すべて (*.*)"), QFileDialog::AcceptOpen);
+}
+
+QString chooseDataFile(QWidget* parent) {
+    return chooseFile(parent, QStringLiteral("データを開く"),
+                      QStringLiteral("アセンブラデータ (*.s *.asm *.inc *.txt);;すべて (*.*)"),
+                      QFileDialog::AcceptOpen);
+}
+
+QString choosePreviewFile(QWidget* parent) {
+    return chooseFile(parent, QStringLiteral("プレビューを保存"), QStringLiteral("PNG 画像 (*.png)"),
+                      QFileDialog::AcceptSave, QStringLiteral("png"));
+}
+
+int chooseLabel(QWidget* parent, const QStringList& labels) {
+    bool ok = false;
+    const QString chosen = QInputDialog::getItem(parent, QStringLiteral("データを開く"),
+                                                 QStringLiteral("開くデータを選んでください："), labels, 0, false, &ok);
+    return ok ? static_cast<int>(labels.indexOf(chosen)) : -1;
+}
+
+} // namespace trimconv

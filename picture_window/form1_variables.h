@@ -1,0 +1,23 @@
+#pragma once
+
+#include "change.h"
+#include "image_pixels.h"
+
+#include <cstdint>
+
+namespace trimconv {
+
+// The main window's variables, 16-bit as the tool defines them.
+struct Form1Variables {
+    std::int16_t Zoom = kViewZoom;
+    Selection sel; // StartX, StartY, EndX, EndY, SelState
+    std::int16_t CurX = 0;
+    std::int16_t CurY = 0;
+    std::int16_t GrabX = 0;
+    std::int16_t GrabY = 0;
+    std::int16_t Moving = 0;
+    std::int16_t ColorMode = 0; // 0 MMP, 1 TCP
+    std::int16_t Target = 0;    // 0 Ruputer, 1 C-Bit
+};
+
+} // namespace trimconv

@@ -1,0 +1,107 @@
+#include "preview_plumbing.h"
+
+#include "device_picture.h"
+#include "warning_box.h"
+
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace trimconv {
+
+namespace {
+
+// Boxes of more cells than this are described but not drawn, so the preview keeps up with the mouse.
+constexpr std::int64_t kPreviewCellLimit = std::int64_t{2048} * 2048;
+// The preview redraws at most once in this many milliseconds, about a screen refresh.
+constexpr qint64 kPreviewFrameMs = 16;
+
+} // namespace
+
+PreviewContent previewContent(const ConversionInput& input, const std::optional<Selection>& box, bool emptyName) {
+    PreviewContent content;
+    content.facts.emptyName = emptyName;
+    if (!box) {
+        return content;
+    }
+    const std::int64_t width = std::abs(std::int64_t{box->EndX} - box->StartX);
+    const std::int64_t height = std::abs(std::int64_t{box->EndY} - box->StartY);
+    if (width == 0 || height == 0) {
+        return content;
+    }
+    const ConversionSettings& settings = input.settings();
+    const BlockSize size = blockSize(width, height, settings.ColorMode);
+    PreviewFacts& facts = content.facts;
+    facts.width = size.width;
+    facts.height = size.height;
+    facts.bands = size.bands;
+    facts.planes = size.planes;
+    facts.headerWraps = settings.Target == 0 && ruputerHeaderWraps(size.width, size.height);
+    facts.reachesOutside = input.reachesOutside(*box);
+    if (size.width * size.height <= kPreviewCellLimit) {
+        content.picture = levelsPicture(deviceLevels(*box, settings, input.pixels()));
+    }
+    return content;
+}
+
+PreviewPlumbing::PreviewPlumbing(QWidget* owner, const QString& caption, ContentSource current)
+    : QObject(owner), owner_(owner), caption_(caption), current_(std::move(current)), window_(new PreviewWindow(owner)),
+      timer_(new QTimer(this)) {
+    connect(window_, &PreviewWindow::closed, this, &PreviewPlumbing::closed);
+    timer_->setObjectName(QStringLiteral("previewTimer"));
+    timer_->setSingleShot(true);
+    connect(timer_, &QTimer::timeout, this, &PreviewPlumbing::refresh);
+}
+
+void PreviewPlumbing::changed() {
+    if (!window_->isVisible() || timer_->isActive()) {
+        return;
+    }
+    // The first change after a pause shows on the next pass of the event loop; a stream of mouse
+    // moves redraws the preview once a frame, so the box itself never waits for it.
+    const qint64 since = clock_.isValid() ? clock_.elapsed() : kPreviewFrameMs;
+    timer_->start(static_cast<int>(std::clamp<qint64>(kPreviewFrameMs - since, 0, kPreviewFrameMs)));
+}
+
+void PreviewPlumbing::refresh() {
+    timer_->stop();
+    clock_.start();
+    const PreviewContent content = current_();
+    window_->showPicture(content.picture, content.facts);
+}
+
+void PreviewPlumbing::setOpen(bool open) {
+    if (!open) {
+        window_->hide();
+        return;
+    }
+    refresh();
+    window_->show();
+    window_->raise();
+}
+
+void PreviewPlumbing::save(const Form1Services::FileChooser& choose) {
+    const PreviewContent content = current_();
+    window_->showPicture(content.picture, content.facts);
+    const auto warn = [this](const QString& text) {
+        showWarning(owner_, caption_, QStringLiteral("previewError"), text);
+    };
+    if (content.picture.isNull()) {
+        warn(content.facts.width > 0 ? QStringLiteral("範囲が大きすぎるため、保存できません。")
+                                     : QStringLiteral("範囲が選択されていません。"));
+        return;
+    }
+    const QString path = choose ? choose(owner_) : QString();
+    if (path.isEmpty()) {
+        return;
+    }
+    const QString error = window_->savePicture(path);
+    if (!error.isEmpty()) {
+        warn(error);
+    }
+}
+
+} // namespace trimconv

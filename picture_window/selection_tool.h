@@ -1,0 +1,41 @@
+#pragma once
+
+#include "form1_variables.h"
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace trimconv {
+
+// What one mouse event did, for the form to show.
+struct ToolStep {
+    // Box outlines to invert on the view, in this order, each as two corner cells (a, b, c, d).
+    std::vector<std::array<std::int16_t, 4>> outlines;
+    enum class SizeReadOut { Kept, Cleared, Shown };
+    SizeReadOut size = SizeReadOut::Kept; // Shown: |StartX - CurX| by |StartY - CurY|
+    bool pointerMoved = false;            // the pointer read-outs show CurX, CurY
+    bool boxChanged = false;              // the preview follows the box
+};
+
+// The selection tool: what a press, a move and a release of the mouse do to the box, kept free of
+// widgets. Positions are in view pixels; Button is a mask, 1 left and 2 right. It works on the
+// form's variables, so the form and its tests read one state.
+class SelectionTool {
+public:
+    explicit SelectionTool(Form1Variables& v) : v_(v) {}
+
+    ToolStep MouseDown(int Button, float X, float Y);
+    ToolStep MouseMove(float X, float Y);
+    ToolStep MouseUp(int Button, float X, float Y);
+
+    // The box as it shows now: while it is drawn it runs to the pointer's cell. Nothing when there
+    // is no box.
+    [[nodiscard]] std::optional<Selection> shownBox() const;
+
+private:
+    Form1Variables& v_;
+};
+
+} // namespace trimconv

@@ -1,0 +1,31 @@
+#include "view_model.h"
+
+#include <utility>
+
+namespace trimconv {
+
+ViewModel::ViewModel(QSize client, std::int16_t Zoom)
+    : client_(client), Zoom_(Zoom), ViewW_(viewCells(client.width(), Zoom)), ViewH_(viewCells(client.height(), Zoom)) {}
+
+ScrollSetup ViewModel::install(QImage image) {
+    if (image.format() != QImage::Format_RGB32) {
+        image = image.convertToFormat(QImage::Format_RGB32);
+    }
+    clip_.image = std::move(image);
+    clip_.clipOrigin = QPoint(0, 0);
+    ScrollSetup setup;
+    setup.across = axisSetup(clip_.image.width(), ViewW_, client_.width(), Zoom_);
+    setup.down = axisSetup(clip_.image.height(), ViewH_, client_.height(), Zoom_);
+    setup.acrossPage = largeStep(kHScrollTwips, Zoom_);
+    setup.downPage = largeStep(kVScrollTwips, Zoom_);
+    clip_.clipSize = QSize(setup.across.clip, setup.down.clip);
+    clip_.stretchSize = QSize(setup.across.stretch, setup.down.stretch);
+    return setup;
+}
+
+ConversionInput ViewModel::conversionInput(ConversionSettings settings, const PixelSource& view) const {
+    settings.Zoom = Zoom_;
+    return ConversionInput(std::move(settings), view, client_.width(), client_.height(), clip_.image, clip_.clipOrigin);
+}
+
+} // namespace trimconv

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "conversion_input.h"
+#include "view_geometry.h"
+
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+
+#include <cstdint>
+
+namespace trimconv {
+
+// Lengths of the scroll bars in twips; their large steps follow from them.
+inline constexpr int kHScrollTwips = 8865;
+inline constexpr int kVScrollTwips = 5775;
+
+// The loaded image and the part of it the view shows.
+struct PictureClip {
+    QImage image;
+    QPoint clipOrigin; // image pixels
+    QSize clipSize;    // image pixels
+    QSize stretchSize; // view pixels
+};
+
+// How the scroll bars are set up for an image: range, visibility and large step.
+struct ScrollSetup {
+    AxisSetup across;
+    AxisSetup down;
+    int acrossPage = 0; // cells; only for a visible bar
+    int downPage = 0;
+};
+
+// The view's model, free of widgets: the image, the scroll position, the clip the view shows, and
+// from them what the conversion reads.
+class ViewModel {
+public:
+    // `client` is the view's client area in view pixels.
+    ViewModel(QSize client = QSize(), std::int16_t Zoom = kViewZoom);
+
+    // Takes a new image (converted to 32-bit pixels, the form the view copies from) scrolled to
+    // the top-left, and says how the scroll bars go with it.
+    ScrollSetup install(QImage image);
+    void scrollTo(QPoint origin) { clip_.clipOrigin = origin; }
+
+    [[nodiscard]] const PictureClip& clip() const { return clip_; }
+    [[nodiscard]] std::int16_t ViewW() const { return ViewW_; }
+    [[nodiscard]] std::int16_t ViewH() const { return ViewH_; }
+
+    // What a conversion with `settings` reads now; `view` shows the clip (the picture view).
+    [[nodiscard]] ConversionInput conversionInput(ConversionSettings settings, const PixelSource& view) const;
+
+private:
+    QSize client_;
+    std::int16_t Zoom_;
+    std::int16_t ViewW_;
+    std::int16_t ViewH_;
+    PictureClip clip_;
+};
+
+} // namespace trimconv

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+namespace trimconv {
+
+// The main window's choices the next run starts with.
+struct RememberedChoices {
+    std::int16_t ColorMode = 0; // 0 MMP, 1 TCP
+    std::int16_t Target = 0;    // 0 Ruputer, 1 C-Bit
+    QString labelName;
+};
+
+// What the window program remembers between runs: every key, default and fallback is here.
+namespace WindowSettings {
+
+// `defaultName` is the label name before anything was remembered. An option that is neither 0
+// nor 1 (an edited or damaged file) falls back to 0.
+[[nodiscard]] RememberedChoices choices(const QString& defaultName);
+void rememberChoices(const RememberedChoices& choices);
+
+// The folder of the image opened last, in this run or an earlier one; empty before the first or
+// when the folder is gone.
+[[nodiscard]] QString imageFolder();
+void rememberImageFolder(const QString& imagePath);
+
+// Whether the preview window was open when the main window last closed.
+[[nodiscard]] bool previewOpen();
+void rememberPreviewOpen(bool open);
+
+} // namespace WindowSettings
+
+} // namespace trimconv
