@@ -125,6 +125,15 @@ void Form2::addSaving() {
     addAction(saveAction);
     connect(saveAction, &QAction::triggered, this, &Form2::saveText);
 
+    // Ctrl+Z undoes in the text box wherever the focus is in this window, so a click on "クリア"
+    // can be taken back at once; inside the box the box's own key does the same.
+    undoAction = new QAction(QStringLiteral("元に戻す"), this);
+    undoAction->setObjectName(QStringLiteral("undoAction"));
+    undoAction->setShortcut(QKeySequence::Undo);
+    undoAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(undoAction);
+    connect(undoAction, &QAction::triggered, Text1, &QPlainTextEdit::undo);
+
     Text1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Text1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
         QMenu* menu = createTextMenu();
@@ -245,7 +254,12 @@ void Form2::Command2_Click() {
 }
 
 void Form2::Command3_Click() {
-    setResultText(std::string());
+    // An edit of the box rather than a new text: the box's own undo (Ctrl+Z, "元に戻す") brings the
+    // cleared text back until the next conversion replaces the text and its history. Undone to
+    // where nothing was typed, the box is unmodified again and gives back the exact bytes.
+    QTextCursor cursor(Text1->document());
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
 }
 
 void Form2::Form2_Resize() {
