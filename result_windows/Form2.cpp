@@ -206,7 +206,7 @@ bool Form2::saveText() {
 
 void Form2::showSaveError(const QString& path, const QString& reason) {
     showWarning(this, QStringLiteral("変換データ"), QStringLiteral("saveError"),
-                QStringLiteral("保存できませんでした:\n%1\n\n理由: %2").arg(QDir::toNativeSeparators(path), reason));
+                QStringLiteral("保存できませんでした：\n%1\n\n理由：%2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 std::string Form2::resultText() const {

@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QMenu>
@@ -296,7 +297,11 @@ private slots:
         QVERIFY(!form2_->saveText());
         auto* error = form2_->findChild<QMessageBox*>(QStringLiteral("saveError"));
         QVERIFY(error != nullptr);
-        QVERIFY2(error->text().contains(QStringLiteral("保存できませんでした")), qPrintable(error->text()));
+        // Worded as the other windows word their errors, with the full-width colon.
+        QVERIFY2(
+            error->text().startsWith(QStringLiteral("保存できませんでした：\n") + QDir::toNativeSeparators(savePath_)),
+            qPrintable(error->text()));
+        QVERIFY2(error->text().contains(QStringLiteral("\n\n理由：")), qPrintable(error->text()));
         error->close();
         QVERIFY(!QFile::exists(savePath_));
         QVERIFY(!form2_->textKept());
