@@ -1,5 +1,6 @@
 #include "form1_services.h"
 
+#include "box_dialog.h"
 #include "window_settings.h"
 
 #include <QFileDialog>
@@ -28,8 +29,12 @@ QString chooseFile(QWidget* parent, const QString& title, const QString& filter,
 } // namespace
 
 Form1Services Form1Services::standard() {
-    return {trimconv::chooseImageFile, trimconv::chooseDataFile, trimconv::chooseLabel, trimconv::choosePreviewFile,
-            [](const QString& path) { return loadPicture(path); }};
+    return {trimconv::chooseImageFile,
+            trimconv::chooseDataFile,
+            trimconv::chooseLabel,
+            trimconv::choosePreviewFile,
+            [](const QString& path) { return loadPicture(path); },
+            trimconv::chooseBox};
 }
 
 QString chooseImageFile(QWidget* parent) {
@@ -52,6 +57,14 @@ int chooseLabel(QWidget* parent, const QStringList& labels) {
     const QString chosen = QInputDialog::getItem(parent, QStringLiteral("データを開く"),
                                                  QStringLiteral("開くデータを選んでください："), labels, 0, false, &ok);
     return ok ? static_cast<int>(labels.indexOf(chosen)) : -1;
+}
+
+std::optional<QRect> chooseBox(QWidget* parent, const QRect& current, const QSize& picture) {
+    BoxDialog dialog(parent, current, picture);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.box();
 }
 
 } // namespace trimconv

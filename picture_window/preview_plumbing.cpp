@@ -35,6 +35,9 @@ PreviewContent previewContent(const ConversionInput& input, const std::optional<
     const ConversionSettings& settings = input.settings();
     const BlockSize size = blockSize(width, height, settings.ColorMode);
     PreviewFacts& facts = content.facts;
+    const QPoint origin = input.boxOrigin(*box);
+    facts.x = origin.x();
+    facts.y = origin.y();
     facts.width = size.width;
     facts.height = size.height;
     facts.bands = size.bands;

@@ -39,7 +39,9 @@ int previewMagnification(QSize picture, QSize area) {
 
 QString previewSizeText(const PreviewFacts& facts) {
     // A full-width space between the two sizes, as Japanese text separates phrases.
-    return QStringLiteral("%1 × %2 ピクセル　%3 × %4 バイト × %5 面")
+    return QStringLiteral("X %1, Y %2, %3 × %4 ピクセル　%5 × %6 バイト × %7 面")
+        .arg(facts.x)
+        .arg(facts.y)
         .arg(facts.width)
         .arg(facts.height)
         .arg(facts.width)

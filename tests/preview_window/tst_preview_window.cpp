@@ -131,11 +131,13 @@ void TestPreviewWindow::largerWindowGivesALargerFactor() {
 
 void TestPreviewWindow::sizeTextCountsPixelsAndBytes() {
     PreviewFacts facts;
+    facts.x = 81;
+    facts.y = 30;
     facts.width = 102;
     facts.height = 64;
     facts.bands = 8;
     facts.planes = 2;
-    QCOMPARE(trimconv::previewSizeText(facts), QStringLiteral("102 × 64 ピクセル　102 × 8 バイト × 2 面"));
+    QCOMPARE(trimconv::previewSizeText(facts), QStringLiteral("X 81, Y 30, 102 × 64 ピクセル　102 × 8 バイト × 2 面"));
 
     PreviewWindow window;
     QImage picture(102, 64, QImage::Format_Grayscale8);
