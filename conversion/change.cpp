@@ -1,8 +1,11 @@
 #include "change.h"
 
 #include "bit_planes.h"
+#include "cell_levels.h"
 
 #include <algorithm>
+#include <optional>
+#include <stdexcept>
 #include <utility>
 
 namespace trimconv {
@@ -122,28 +125,67 @@ void sampleBand(Planes& planes, const Box& box, std::int64_t band, int rows, std
     }
 }
 
-// The one place that reads a box's colours: one read per cell, full bands first, each band column
-// by column. The bar runs from 0 to 20 over the full bands and stands at 20 for the last one.
-Planes samplePlanes(const Box& box, std::int64_t zoom, const PixelSource& pixels, ProgressDisplay& progress) {
+// Fills the `rows` top rows of band `band` through the preparation step, row by row, since error
+// diffusion runs along the rows.
+void prepareBand(Planes& planes, const Box& box, std::int64_t band, int rows, std::int64_t zoom,
+                 const PixelSource& pixels, CellLevels& cellLevels) {
+    std::vector<std::uint32_t> colors(static_cast<std::size_t>(box.width));
+    std::vector<std::uint8_t> levels(static_cast<std::size_t>(box.width));
+    std::uint8_t* plane0 = planes.plane0.data() + band * box.width;
+    std::uint8_t* plane1 = planes.plane1.data() + band * box.width;
+    for (int k = 0; k < rows; ++k) {
+        const auto y = static_cast<std::int32_t>((box.top + band * 8 + k) * zoom + 2);
+        pixels.rowWithAlphaAt(static_cast<std::int32_t>(box.left * zoom + 2), y, static_cast<std::int32_t>(zoom),
+                              colors.size(), colors.data());
+        cellLevels.nextRow(colors.data(), levels.data());
+        for (std::int64_t j = 0; j < box.width; ++j) {
+            const unsigned level = levels[static_cast<std::size_t>(j)];
+            plane0[j] = static_cast<std::uint8_t>(plane0[j] | ((level & 1U) << k));
+            plane1[j] = static_cast<std::uint8_t>(plane1[j] | ((level >> 1) << k));
+        }
+    }
+}
+
+// The one place that reads a box's colours: one read per cell, full bands first. Without a
+// preparation each band is read column by column and its colours are quantized as they come;
+// with one, row by row through the preparation step. The bar runs from 0 to 20 over the full bands
+// and stands at 20 for the last one.
+Planes samplePlanes(const Box& box, const ConversionSettings& settings, const PixelSource& pixels,
+                    ProgressDisplay& progress) {
     const BlockSize size = blockSize(box.width, box.height, 0);
     Planes planes;
     planes.width = box.width;
     planes.height = box.height;
     planes.plane0.assign(static_cast<std::size_t>(size.bytesPerPlane), 0);
     planes.plane1.assign(static_cast<std::size_t>(size.bytesPerPlane), 0);
+    std::optional<CellLevels> cellLevels;
+    if (!settings.preparation.isDefault()) {
+        cellLevels.emplace(settings.preparation, settings.ColorMode == 0 ? 0 : 1, box.width);
+    }
+    const std::int64_t zoom = settings.Zoom;
+    const auto band = [&](std::int64_t i, int rows) {
+        if (cellLevels) {
+            prepareBand(planes, box, i, rows, zoom, pixels, *cellLevels);
+        } else {
+            sampleBand(planes, box, i, rows, zoom, pixels);
+        }
+    };
     const std::int64_t F = size.bands - 1;
     for (std::int64_t i = 0; i < F; ++i) {
         progress.setProgressValue(static_cast<float>(static_cast<double>(i) / static_cast<double>(F) * 20.0));
-        sampleBand(planes, box, i, 8, zoom, pixels);
+        band(i, 8);
     }
     progress.setProgressValue(20.0F);
-    sampleBand(planes, box, F, static_cast<int>((box.height - 1) % 8 + 1), zoom, pixels);
+    band(F, static_cast<int>((box.height - 1) % 8 + 1));
     return planes;
 }
 
 } // namespace
 
 BlockSize blockSize(std::int64_t width, std::int64_t height, std::int16_t ColorMode) {
+    if (width < 0 || height < 0 || width > kMaxBlockSide || height > kMaxBlockSide) {
+        throw std::length_error("block side out of range");
+    }
     BlockSize size;
     size.width = width;
     size.height = height;
@@ -188,7 +230,7 @@ LevelImage deviceLevels(const Selection& sel, const ConversionSettings& settings
         return LevelImage{};
     }
     NoProgress quiet;
-    return levelsOfPlanes(samplePlanes(box, settings.Zoom, pixels, quiet), settings.ColorMode);
+    return levelsOfPlanes(samplePlanes(box, settings, pixels, quiet), settings.ColorMode);
 }
 
 void change(Selection& sel, const ConversionSettings& settings, const PixelSource& pixels, ProgressDisplay& progress,
@@ -215,7 +257,7 @@ void change(Selection& sel, const ConversionSettings& settings, const PixelSourc
     progress.setProgressValue(0.0F);
     progress.showProgress();
 
-    Planes planes = samplePlanes(Box{sel.StartX, sel.StartY, XMax + 1, YMax + 1}, settings.Zoom, pixels, progress);
+    Planes planes = samplePlanes(Box{sel.StartX, sel.StartY, XMax + 1, YMax + 1}, settings, pixels, progress);
 
     std::string Src = buildHeader(settings.name, XMax, YMax, Target);
     // Each value takes at most 5 characters and each line at most 9 more.

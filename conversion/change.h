@@ -1,5 +1,7 @@
 #pragma once
 
+#include "preparation.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,24 @@ class PixelSource {
 public:
     virtual ~PixelSource() = default;
     [[nodiscard]] virtual std::int32_t colorAt(std::int32_t x, std::int32_t y) const = 0;
+
+    // The same point with its opacity, for a preparation other than the default: 0xAABBGGRR, the
+    // colour not premultiplied, alpha 0 outside the surface. colorAt stays the colour as shown (over
+    // white), which the default reads. A source that keeps no alpha need not override this: its
+    // colours are opaque.
+    [[nodiscard]] virtual std::uint32_t colorWithAlphaAt(std::int32_t x, std::int32_t y) const {
+        const std::int32_t color = colorAt(x, y);
+        return color == -1 ? 0x00FFFFFFU : (static_cast<std::uint32_t>(color) & 0x00FFFFFFU) | 0xFF000000U;
+    }
+
+    // colorWithAlphaAt of `count` points along a row: (x, y), (x + step, y), ... into `out`. A
+    // preparation reads whole rows; a source that can read a row faster than point by point may say so.
+    virtual void rowWithAlphaAt(std::int32_t x, std::int32_t y, std::int32_t step, std::size_t count,
+                                std::uint32_t* out) const {
+        for (std::size_t i = 0; i < count; ++i, x += step) {
+            out[i] = colorWithAlphaAt(x, y);
+        }
+    }
 };
 
 // The progress window as the run sees it.
@@ -69,6 +89,7 @@ struct ConversionSettings {
     std::int16_t Target = 0;    // 0 Ruputer, 1 C-Bit
     std::int16_t ColorMode = 0; // 0 MMP (one plane), 1 TCP (two planes)
     std::string name = "Name";  // label name, UTF-8, used exactly as given
+    Preparation preparation;    // how colours become levels; the default reads them as always
 };
 
 // Runs one conversion: normalizes the corners in `sel` (written back), samples every selected
@@ -116,7 +137,12 @@ struct BlockSize {
     [[nodiscard]] std::int64_t bytes() const { return bytesPerPlane * planes; }
 };
 
+// The widest and highest block the engine computes with: nine decimal digits, so W x B and both
+// planes' bytes stay far inside 64 bits. Boxes on a view reach 65535; read-back text is held to this.
+inline constexpr std::int64_t kMaxBlockSide = 999'999'999;
+
 // Wide integers, since a box dragged far past the view holds far more than 32767 bytes a plane.
+// Throws std::length_error for a side outside 0 to kMaxBlockSide.
 [[nodiscard]] BlockSize blockSize(std::int64_t width, std::int64_t height, std::int16_t ColorMode);
 
 // A Ruputer header holds W - 1 and H - 1 in two hexadecimal digits each, so a box wider or higher

@@ -9,8 +9,9 @@ namespace trimconv {
 
 namespace {
 
-// A header size has at most this many digits, which keeps 2 x W x B well inside 64 bits.
+// A header size has at most this many digits: every such size is one the engine computes with.
 constexpr std::size_t kMaxSizeDigits = 9;
+static_assert(kMaxBlockSide >= 999'999'999, "every nine-digit size must be a block side");
 
 [[noreturn]] void fail(std::int64_t line, DecodeErrorKind kind, std::vector<std::string> args = {}) {
     throw DecodeError{line, kind, std::move(args)};

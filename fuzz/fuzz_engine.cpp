@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -139,10 +140,20 @@ std::string expectedHeader(const std::string& name, const Box& box, int target) 
            name + "_h\tequ\t" + hs + "\r\n" + name + ":";
 }
 
-// Bytes of both planes computed straight from the surface: bit k of byte (band i, column j) is
-// row 8i + k; plane 0 takes red levels 0-79 and 160-239, plane 1 takes 0-159.
-void expectedPlanes(const FuzzSurface& surface, const Box& box, std::vector<std::uint8_t>& plane0,
-                    std::vector<std::uint8_t>& plane1) {
+// Darkness level of a cell without dithering under the red tone, straight from its colour: red
+// 0-79 is 3 ... 240-255 is 0, after invert; outside the surface the transparent backdrop.
+int thresholdLevel(std::int32_t colour, const Preparation& preparation) {
+    if (colour == -1) {
+        return preparation.transparent == Backdrop::White ? 0 : 3;
+    }
+    const int red = (colour & 255) ^ (preparation.invert ? 255 : 0);
+    return red < 80 ? 3 : red < 160 ? 2 : red < 240 ? 1 : 0;
+}
+
+// Bytes of both planes from each cell's darkness level: bit k of byte (band i, column j) is row
+// 8i + k; plane 0 takes the level's low bit, plane 1 its high bit.
+void expectedPlanes(const Box& box, const std::function<int(std::int64_t, std::int64_t)>& level,
+                    std::vector<std::uint8_t>& plane0, std::vector<std::uint8_t>& plane1) {
     const std::int64_t w = box.width();
     const std::int64_t h = box.height();
     const std::int64_t bands = (h + 7) / 8;
@@ -150,13 +161,13 @@ void expectedPlanes(const FuzzSurface& surface, const Box& box, std::vector<std:
     plane1.assign(static_cast<std::size_t>(w * bands), 0);
     for (std::int64_t row = 0; row < h; ++row) {
         for (std::int64_t column = 0; column < w; ++column) {
-            const int red = surface.colour((box.left + column) * kZoom + 2, (box.top + row) * kZoom + 2) & 255;
+            const int darkness = level(column, row);
             const auto index = static_cast<std::size_t>((row / 8) * w + column);
             const auto bit = static_cast<std::uint8_t>(1U << (row % 8));
-            if (red < 80 || (red >= 160 && red < 240)) {
+            if ((darkness & 1) != 0) {
                 plane0[index] |= bit;
             }
-            if (red < 160) {
+            if ((darkness & 2) != 0) {
                 plane1[index] |= bit;
             }
         }
@@ -244,6 +255,16 @@ void checkProgress(const Recorder& recorder, std::int64_t bytes, std::int64_t fu
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    // With bit 7 of the flags byte (the ninth) set, the input's last byte chooses a preparation:
+    // bit 0 the luma tone, bits 1-2 the dither, bit 3 invert, bit 4 a black backdrop.
+    Preparation preparation;
+    if (size > 9 && (data[8] & 128U) != 0) {
+        const std::uint8_t choice = data[--size];
+        preparation.tone = (choice & 1U) != 0 ? Tone::Luma : Tone::Red;
+        preparation.dither = static_cast<Dither>((choice >> 1) & 3U);
+        preparation.invert = (choice & 8U) != 0;
+        preparation.transparent = (choice & 16U) != 0 ? Backdrop::Black : Backdrop::White;
+    }
     Input in(data, size);
     Selection sel;
     sel.StartX = in.i16();
@@ -264,6 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     ConversionSettings settings;
+    settings.preparation = preparation;
     settings.Target = (flags & 8U) != 0 ? ((flags & 16U) != 0 ? in.i16() : 1) : 0;
     settings.ColorMode = (flags & 32U) != 0 ? ((flags & 64U) != 0 ? in.i16() : 1) : 0;
     const int target = settings.Target != 0 ? 1 : 0;
@@ -329,20 +351,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string header = expectedHeader(settings.name, box, target);
     check(block.compare(0, header.size(), header) == 0, "header differs");
 
+    // The preview's levels: from the same samples, and what the mode writes of them.
+    const LevelImage levels = deviceLevels(before, settings, surface);
+    check(surface.reads == 2 * box.width() * box.height(), "preview levels not one colour read per cell");
+    check(levels.width == box.width() && levels.height == box.height(), "preview levels not the box's size");
+
+    // Without dithering under the red tone every cell's level follows from its own colour; a
+    // dither's levels are checked against the preview's and, below, the decoder's.
     std::vector<std::uint8_t> plane0;
     std::vector<std::uint8_t> plane1;
-    expectedPlanes(surface, box, plane0, plane1);
+    if (preparation.tone == Tone::Red && preparation.dither == Dither::None) {
+        expectedPlanes(
+            box,
+            [&](std::int64_t column, std::int64_t row) {
+                return thresholdLevel(surface.colour((box.left + column) * kZoom + 2, (box.top + row) * kZoom + 2),
+                                      preparation);
+            },
+            plane0, plane1);
+    } else {
+        for (const std::uint8_t level : levels.levels) {
+            check(level <= 3 && (mode == 1 || level == 0 || level == 3), "a prepared level the mode cannot show");
+        }
+        expectedPlanes(
+            box, [&](std::int64_t column, std::int64_t row) { return static_cast<int>(levels.at(column, row)); },
+            plane0, plane1);
+    }
     std::size_t pos = checkPlane(block, header.size(), plane0, target == 0 ? 8U : 16U, target);
     if (mode == 1) {
         check(block.compare(pos, 2, "\r\n") == 0, "no empty line between the planes");
         pos = checkPlane(block, pos + 2, plane1, 8U, target);
     }
     check(pos == block.size(), "text goes on after the last value");
-
-    // The preview's levels: from the same samples, and what the mode writes of them.
-    const LevelImage levels = deviceLevels(before, settings, surface);
-    check(surface.reads == 2 * box.width() * box.height(), "preview levels not one colour read per cell");
-    check(levels.width == box.width() && levels.height == box.height(), "preview levels not the box's size");
     for (std::int64_t row = 0; row < box.height(); ++row) {
         for (std::int64_t column = 0; column < box.width(); ++column) {
             const auto index = static_cast<std::size_t>((row / 8) * box.width() + column);

@@ -297,9 +297,12 @@ def image_seeds():
     return images, seeds
 
 
-def engine_seed(corners, sel_state=1, target=0, mode=0, name=b"Name", prior=b"", surface=(400, 400), palette=(0,)):
-    """Fields in the order fuzz_engine reads them."""
+def engine_seed(corners, sel_state=1, target=0, mode=0, name=b"Name", prior=b"", surface=(400, 400), palette=(0,),
+                preparation=None):
+    """Fields in the order fuzz_engine reads them; a preparation byte, if any, goes last."""
     flags = 2 if sel_state == 1 else 0
+    if preparation is not None:
+        flags |= 128
     extra = b""
     if sel_state != 1:
         extra += struct.pack("<h", sel_state)
@@ -313,6 +316,8 @@ def engine_seed(corners, sel_state=1, target=0, mode=0, name=b"Name", prior=b"",
     body += bytes([len(name)]) + name + bytes([len(prior)]) + prior
     body += struct.pack("<HH", surface[0] // 2, surface[1] // 2)
     body += b"".join(struct.pack("<i", c) for c in palette)
+    if preparation is not None:
+        body += bytes([preparation])
     return body
 
 
@@ -339,6 +344,14 @@ def engine_seeds():
         "full_16_bit_width": engine_seed((-32768, 0, 32767, 1), target=1, mode=1, palette=levels),
         "empty_name": engine_seed((0, 0, 2, 2), target=1, name=b""),
         "name_with_line_end": engine_seed((0, 0, 2, 2), name=b"a\r\nb,c", prior=b"old\r\n\r\n"),
+        # Preparation byte: bit 0 luma, bits 1-2 dither (1 ordered, 2 Floyd-Steinberg, 3 Atkinson),
+        # bit 3 invert, bit 4 black backdrop.
+        "prepared_floyd_steinberg_across_the_edge": engine_seed(
+            (5, 5, 15, 15), target=1, mode=1, surface=(40, 40), palette=levels, preparation=1 | 4 | 16),
+        "prepared_ordered_mmp": engine_seed((0, 0, 9, 9), palette=levels, preparation=1 | 2),
+        "prepared_atkinson_inverted": engine_seed((1, 2, 18, 12), mode=1, palette=levels, preparation=6 | 8),
+        "prepared_red_inverted_black": engine_seed((5, 5, 15, 15), surface=(40, 40), palette=levels,
+                                                   preparation=8 | 16),
     }
 
 

@@ -1,5 +1,6 @@
 #include "change.h"
 #include "data_decoder.h"
+#include "engine_fixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +10,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -17,78 +19,7 @@
 namespace trimconv {
 namespace {
 
-constexpr std::int32_t kBlack = 0x000000;
-constexpr std::int32_t kWhite = 0xFFFFFF;
-
-// A view whose colour is a function of the cell; it answers only at offset 2 of a cell, the point
-// the run must sample, and reads as mid-grey anywhere else so a stray sample shows in the output.
-class CellSource : public PixelSource {
-public:
-    explicit CellSource(std::function<std::int32_t(std::int32_t, std::int32_t)> cellColor)
-        : cellColor_(std::move(cellColor)) {}
-    std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
-        ++reads;
-        const auto floorDiv = [](std::int32_t v) { return v >= 0 ? v / 4 : -((-v + 3) / 4); };
-        if (x - floorDiv(x) * 4 != 2 || y - floorDiv(y) * 4 != 2) {
-            return 0x00A0A0A0;
-        }
-        return cellColor_(floorDiv(x), floorDiv(y));
-    }
-    mutable std::int64_t reads = 0;
-
-private:
-    std::function<std::int32_t(std::int32_t, std::int32_t)> cellColor_;
-};
-
-// One log for both windows, so the order between progress and result calls is visible.
-struct Recorder : ProgressDisplay, ResultSink {
-    std::vector<std::string> log;
-    std::string text;
-    bool recordValues = true;
-
-    void setProgressMaximum(int maximum) override { log.push_back("max " + std::to_string(maximum)); }
-    void setProgressValue(float value) override {
-        if (recordValues) {
-            std::ostringstream out;
-            out << "value " << value;
-            log.push_back(out.str());
-        }
-    }
-    void showProgress() override { log.emplace_back("show progress"); }
-    void hideProgress() override { log.emplace_back("hide progress"); }
-    std::string resultText() const override { return text; }
-    void setResultText(std::string newText) override {
-        log.emplace_back("set text");
-        text = std::move(newText);
-    }
-    void showResult() override { log.emplace_back("show result"); }
-};
-
-Selection complete(std::int16_t x1, std::int16_t y1, std::int16_t x2, std::int16_t y2) {
-    Selection sel;
-    sel.StartX = x1;
-    sel.StartY = y1;
-    sel.EndX = x2;
-    sel.EndY = y2;
-    sel.SelState = 1;
-    return sel;
-}
-
-ConversionSettings settings(std::int16_t target, std::int16_t colorMode, std::string name = "Name") {
-    ConversionSettings s;
-    s.Target = target;
-    s.ColorMode = colorMode;
-    s.name = std::move(name);
-    return s;
-}
-
-// Runs one conversion into an empty result window and returns the text it gained.
-std::string convert(Selection sel, const ConversionSettings& s, const PixelSource& pixels) {
-    Recorder rec;
-    rec.recordValues = false;
-    change(sel, s, pixels, rec, rec);
-    return rec.text;
-}
+using namespace fixtures;
 
 const CellSource allBlack([](std::int32_t, std::int32_t) { return kBlack; });
 
@@ -422,6 +353,15 @@ TEST(DeviceLevels, GreysAndBlockSizes) {
         EXPECT_EQ(size.planes, c.mode + 1);
         EXPECT_EQ(size.bytes(), c.total) << c.width << " x " << c.height;
     }
+    // The largest side read-back text may state still counts its bytes exactly; past it nothing is computed.
+    const BlockSize largest = blockSize(kMaxBlockSide, kMaxBlockSide, 1);
+    EXPECT_EQ(largest.bytes(), std::int64_t{2} * 999'999'999 * 125'000'000);
+    for (const auto& [width, height] :
+         {std::make_pair(kMaxBlockSide + 1, std::int64_t{1}), std::make_pair(std::int64_t{1}, kMaxBlockSide + 1),
+          std::make_pair(std::int64_t{999'999'999'999'999'999}, std::int64_t{1}),
+          std::make_pair(std::int64_t{-1}, std::int64_t{1})}) {
+        EXPECT_THROW((void)blockSize(width, height, 1), std::length_error) << width << " x " << height;
+    }
 }
 
 TEST(DeviceLevels, RuputerHeaderWrapsPast256Cells) {
@@ -432,13 +372,6 @@ TEST(DeviceLevels, RuputerHeaderWrapsPast256Cells) {
     // The text agrees: 256 still fits the header, 257 writes 0x00.
     EXPECT_EQ(convert(complete(0, 0, 256, 257), settings(0, 0), allBlack).substr(0, 25),
               "Name:\r\n\t.byte\t0xFF,0x00\r\n");
-}
-
-// A surface of `width` x `height` cells with a colour per cell; outside it the view reads -1.
-CellSource surface(std::int32_t width, std::int32_t height, std::function<std::int32_t(std::int32_t, std::int32_t)> f) {
-    return CellSource([width, height, f = std::move(f)](std::int32_t x, std::int32_t y) {
-        return (x < 0 || y < 0 || x >= width || y >= height) ? -1 : f(x, y);
-    });
 }
 
 // Level the device shows for a colour, worked out from the red component alone.

@@ -151,7 +151,15 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"C-Bit height of zero", DecodeErrorKind::SizeZero,
                       "external\tN\t; Xsize = 2  Ysize = 0\r\nN_w\tequ\t 2\r\nN_h\tequ\t 0\r\nN:\r\n",
                       "line 3: the height is 0"},
-        MalformedCase{"C-Bit size too large to be a box", DecodeErrorKind::SizeTooLarge,
+        MalformedCase{"C-Bit sizes of nine digits are read and counted in 64 bits", DecodeErrorKind::TooFewValues,
+                      "external\tN\t; Xsize = 1\r\nN_w\tequ\t 999999999\r\nN_h\tequ\t 999999999\r\nN:\r\n"
+                      "\tdb\t001h\r\n",
+                      "line 5: too few values: the block ends after 1 but the header's 999999999 x 999999999 cells "
+                      "take 124999999875000000 values (MMP) or 249999999750000000 (TCP)"},
+        MalformedCase{"C-Bit height of ten digits is too large", DecodeErrorKind::SizeTooLarge,
+                      "external\tN\t; Xsize = 1\r\nN_w\tequ\t 1\r\nN_h\tequ\t 1000000000\r\nN:\r\n",
+                      "line 3: the height \"1000000000\" is too large"},
+        MalformedCase{"C-Bit width of twenty digits is too large", DecodeErrorKind::SizeTooLarge,
                       "external\tN\t; Xsize = 1\r\nN_w\tequ\t 99999999999999999999\r\nN_h\tequ\t 1\r\nN:\r\n",
                       "line 2: the width \"99999999999999999999\" is too large"},
         MalformedCase{"C-Bit label differs from the header's", DecodeErrorKind::LabelLineExpected,
