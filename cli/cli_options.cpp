@@ -1,15 +1,15 @@
 #include "cli_options.h"
 
+#include "cli_limits.h"
 #include "image_pixels.h"
+#include "job_file.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
-#include <QFileInfo>
 
 #include <cstdint>
 #include <limits>
 #include <string>
-#include <unordered_map>
 #include <utility>
 
 namespace trimconv {
@@ -53,18 +53,26 @@ QString parseRect(const QString& text, ConversionRequest& options) {
         values[i] = parts[i].trimmed().toLongLong(&allIntegers);
     }
     if (!allIntegers) {
-        return QStringLiteral("--rect: expected four integers X,Y,W,H, got '%1'").arg(text);
+        return QStringLiteral("--rect: expected four integers X,Y,W,H, got '%1'").arg(shownName(text));
     }
     const qint64 x = values[0];
     const qint64 y = values[1];
     const qint64 width = values[2];
     const qint64 height = values[3];
     if (width < 1 || height < 1) {
-        return QStringLiteral("--rect: width and height must be at least 1, got '%1'").arg(text);
+        return QStringLiteral("--rect: width and height must be at least 1, got '%1'").arg(shownName(text));
     }
     // Every corner becomes a 16-bit selection variable; a wrapped corner would convert another box.
     if (!fits16(x) || !fits16(y) || !fits16(x + width) || !fits16(y + height)) {
-        return QStringLiteral("--rect: X, Y, X+W and Y+H must lie in -32768..32767, got '%1'").arg(text);
+        return QStringLiteral("--rect: X, Y, X+W and Y+H must lie in -32768..32767, got '%1'").arg(shownName(text));
+    }
+    // Refused before anything is allocated for it: the run holds one block's text at a time.
+    if (width * height > kMaxBoxCells) {
+        return QStringLiteral("--rect: the box has %1 x %2 = %3 cells; a box holds at most %4 (16384 x 16384)")
+            .arg(width)
+            .arg(height)
+            .arg(width * height)
+            .arg(kMaxBoxCells);
     }
     options.wholeImage = false;
     options.rectX = static_cast<int>(x);
@@ -102,13 +110,18 @@ struct ConversionOptionSet {
     // Overrides the fields of `request` whose options are given; on a bad value returns the reason.
     QString apply(const QCommandLineParser& parser, ConversionRequest& request) const {
         if (parser.isSet(target) && !pickChoice(parser.value(target), kTargets, request.settings.Target)) {
-            return QStringLiteral("--target: unknown target '%1'; use ruputer or c-bit").arg(parser.value(target));
+            return QStringLiteral("--target: unknown target '%1'; use ruputer or c-bit")
+                .arg(shownName(parser.value(target)));
         }
         if (parser.isSet(mode) && !pickChoice(parser.value(mode), kModes, request.settings.ColorMode)) {
-            return QStringLiteral("--mode: unknown mode '%1'; use mmp or tcp").arg(parser.value(mode));
+            return QStringLiteral("--mode: unknown mode '%1'; use mmp or tcp").arg(shownName(parser.value(mode)));
         }
         if (parser.isSet(name) && parser.isSet(nameFromFile)) {
             return QStringLiteral("--name and --name-from-file exclude each other");
+        }
+        if (parser.isSet(name) && parser.value(name).toUtf8().size() > kMaxLabelBytes) {
+            return QStringLiteral("--name: the label is longer than %1 bytes, the most a label may hold")
+                .arg(kMaxLabelBytes);
         }
         if (parser.isSet(name)) {
             request.settings.name = parser.value(name).toStdString();
@@ -188,8 +201,9 @@ CliOptions parseCliOptions(const QStringList& args) {
     const QCommandLineOption jobsOption(
         QStringLiteral("jobs"),
         QStringLiteral("Read one conversion a line from FILE (- for standard input): conversion options, then the "
-                       "IMAGE, quoted with double quotes where needed. Lines starting with # and blank lines are "
-                       "skipped; relative image paths are relative to FILE's folder; options given on the command "
+                       "IMAGE, split and quoted as a POSIX shell splits a line, with no expansion. Lines starting "
+                       "with # and blank lines are skipped; relative image paths are relative to FILE's folder; "
+                       "options given on the command "
                        "line are the defaults for every line."),
         QStringLiteral("FILE"));
     const QCommandLineOption outputOption(
@@ -206,7 +220,7 @@ CliOptions parseCliOptions(const QStringList& args) {
     const QCommandLineOption previewOption(
         QStringLiteral("preview"),
         QStringLiteral("Also write the box as the device shows it to FILE.png: 8-bit grey, one pixel per cell, "
-                       "black, 85, 170 or white. Takes one IMAGE."),
+                       "black, 85, 170 or white. Takes one IMAGE; not with --jobs."),
         QStringLiteral("FILE.png"));
     const QCommandLineOption decodeOption(
         QStringLiteral("decode"),
@@ -221,7 +235,7 @@ CliOptions parseCliOptions(const QStringList& args) {
         QStringLiteral("IMAGE..."));
 
     if (!parser.parse(args)) {
-        return usageError(withoutFinalStop(parser.errorText()) + QStringLiteral(" (see --help)"));
+        return usageError(shownName(withoutFinalStop(parser.errorText())) + QStringLiteral(" (see --help)"));
     }
     // --help-all comes with addHelpOption; with no window system there are no further options to show.
     if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
@@ -270,12 +284,23 @@ CliOptions parseCliOptions(const QStringList& args) {
     if (!options.jobsPath.isEmpty()) {
         if (!positional.isEmpty()) {
             return usageError(QStringLiteral("IMAGE arguments and --jobs exclude each other, got '%1' (see --help)")
-                                  .arg(positional.join(QStringLiteral("', '"))));
+                                  .arg(shownName(positional.join(QStringLiteral("', '")))));
+        }
+        // One preview file shows one box; which of a job file's boxes would be a guess.
+        if (!options.previewPath.isEmpty()) {
+            return usageError(QStringLiteral("--preview takes one IMAGE and does not go with --jobs"));
         }
         return options;
     }
     if (positional.isEmpty()) {
         return usageError(QStringLiteral("no IMAGE given (see --help)"));
+    }
+    if (!options.previewPath.isEmpty() && positional.size() != 1) {
+        return usageError(QStringLiteral("--preview takes one IMAGE, got %1").arg(positional.size()));
+    }
+    if (positional.size() > kMaxJobs) {
+        return usageError(
+            QStringLiteral("%1 IMAGEs; one run makes at most %2 conversions").arg(positional.size()).arg(kMaxJobs));
     }
     for (const QString& image : positional) {
         if (image.isEmpty()) {
@@ -287,9 +312,6 @@ CliOptions parseCliOptions(const QStringList& args) {
     if (!duplicate.isEmpty()) {
         return usageError(duplicate);
     }
-    if (!options.previewPath.isEmpty() && options.jobs.size() != 1) {
-        return usageError(QStringLiteral("--preview takes one IMAGE, got %1").arg(options.jobs.size()));
-    }
     return options;
 }
 
@@ -299,7 +321,7 @@ CliOptions parseJobLine(const QStringList& words, const ConversionRequest& defau
     conversionOptions.addTo(parser);
     // The words of a line are never program arguments: no program name, and "--" keeps its meaning.
     if (!parser.parse(QStringList{QString::fromLatin1(kProgramName)} + words)) {
-        return usageError(withoutFinalStop(parser.errorText()));
+        return usageError(shownName(withoutFinalStop(parser.errorText())));
     }
     CliOptions options;
     options.action = CliOptions::Action::Convert;
@@ -314,34 +336,6 @@ CliOptions parseJobLine(const QStringList& words, const ConversionRequest& defau
     }
     options.jobs.push_back(jobFor(positional.first(), options));
     return options;
-}
-
-std::string labelFromFileName(const QString& path) {
-    const QString base = QFileInfo(path).completeBaseName();
-    std::string label;
-    for (const char32_t c : base.toUcs4()) {
-        const bool fits = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
-        label += fits ? static_cast<char>(c) : '_';
-    }
-    if (label.empty() || (label.front() >= '0' && label.front() <= '9')) {
-        label.insert(label.begin(), '_');
-    }
-    return label;
-}
-
-QString duplicateLabelError(const std::vector<Job>& jobs) {
-    std::unordered_map<std::string, std::size_t> firstWithLabel;
-    const auto where = [](const Job& job) {
-        return job.origin.isEmpty() ? QStringLiteral("IMAGE '%1'").arg(job.imagePath) : job.origin;
-    };
-    for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const auto [it, fresh] = firstWithLabel.emplace(jobs[i].request.settings.name, i);
-        if (!fresh) {
-            return QStringLiteral("label '%1' given twice, by %2 and by %3; use --name or --name-from-file")
-                .arg(QString::fromStdString(jobs[i].request.settings.name), where(jobs[it->second]), where(jobs[i]));
-        }
-    }
-    return QString();
 }
 
 Selection selectionFor(int x, int y, int width, int height) {

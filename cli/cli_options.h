@@ -1,6 +1,7 @@
 #pragma once
 
 #include "change.h"
+#include "cli_messages.h"
 #include "decode_command.h"
 
 #include <QString>
@@ -10,13 +11,6 @@
 #include <vector>
 
 namespace trimconv {
-
-inline constexpr const char* kProgramName = "trimconv-cli";
-
-// Exit statuses of trimconv-cli.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1; // an image, the job file or an output file
-inline constexpr int kExitUsage = 2;   // the command line or a job line
 
 // What one conversion asks for: the box and the settings.
 struct ConversionRequest {
@@ -46,7 +40,7 @@ struct CliOptions : ConversionRequest {
     QString jobsPath;      // --jobs: a job file, "-" for standard input; empty for none
     QString outputPath;    // empty: standard output
     QString depfilePath;   // --depfile; empty for none
-    QString previewPath;   // --preview: also the converted box as the device shows it; empty for none
+    QString previewPath;   // --preview: also the one box as the device shows it; empty for none
     DecodeOptions decode;  // for Action::Decode
 };
 
@@ -57,14 +51,6 @@ struct CliOptions : ConversionRequest {
 // Parses the words of one job line: conversion options, then one IMAGE. Options the line leaves
 // out come from `defaults`. The result's action is Convert with one job, or UsageError.
 [[nodiscard]] CliOptions parseJobLine(const QStringList& words, const ConversionRequest& defaults);
-
-// A label from a file's name without its folder and last suffix: every character but ASCII letters,
-// digits and '_' becomes '_', and a leading digit gets a '_' in front.
-[[nodiscard]] std::string labelFromFileName(const QString& path);
-
-// The usage error for two jobs with the same label (the assembler would reject the second), or an
-// empty string.
-[[nodiscard]] QString duplicateLabelError(const std::vector<Job>& jobs);
 
 // The complete selection for a box in image pixels, whose corners all fit 16 bits.
 [[nodiscard]] Selection selectionFor(int x, int y, int width, int height);

@@ -1,49 +1,84 @@
 #include "decode_command.h"
 
-#include "cli_output.h"
+#include "bounded_input.h"
+#include "cli_limits.h"
+#include "cli_messages.h"
+#include "cli_run.h"
 #include "data_decoder.h"
 #include "device_picture.h"
+#include "output_file.h"
+#include "output_plan.h"
 
 #include <string_view>
+#include <utility>
 
 namespace trimconv {
 
-QString runDecode(const DecodeOptions& options, std::FILE* out) {
+namespace {
+
+Failure decode(const DecodeOptions& options, const CliStreams& streams) {
     const QString name = inputName(options.textPath);
-    QByteArray text;
-    QString reason = readWhole(options.textPath, text);
-    if (!reason.isEmpty()) {
-        return QStringLiteral("%1: cannot read: %2").arg(name, reason);
+    OutputPlan plan;
+    if (options.textPath == QLatin1String("-")) {
+        plan.readsStream(QStringLiteral("the text to decode (standard input)"), streams.in);
+    } else {
+        plan.reads(QStringLiteral("the text to decode '%1'").arg(shownName(options.textPath)), options.textPath);
     }
-    const DecodedBlock decoded =
+    plan.writes(QStringLiteral("--output"), options.outputPath);
+    const QString clash = plan.clash();
+    if (!clash.isEmpty()) {
+        return usageFailure(clash);
+    }
+    OutputFile output(options.outputPath, streams.out);
+    QString failure = output.open();
+    if (!failure.isEmpty()) {
+        return runFailure(failure);
+    }
+
+    QByteArray text;
+    const Failure unreadable = readBounded(options.textPath, streams.in,
+                                           InputBounds{kMaxDataTextBytes, kMaxDataLineBytes, "a data text"}, text);
+    if (unreadable.failed()) {
+        return unreadable;
+    }
+    DecodedBlock decoded =
         decodeBlock(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), options.label);
     text = QByteArray();
     if (!decoded.block) {
-        return QStringLiteral("%1: %2").arg(name, QString::fromStdString(decodeErrorText(decoded.fault)));
+        return runFailure(QStringLiteral("%1: %2").arg(name, QString::fromStdString(decodeErrorText(decoded.fault))));
     }
-    const QImage picture = levelsPicture(decoded.block->image);
+    LevelImage levels = std::move(decoded.block->image);
+    decoded = DecodedBlock();
+    // Refused before the picture is made: a PNG file cannot hold it.
+    if (levels.width > kMaxPngSide || levels.height > kMaxPngSide) {
+        return runFailure(QStringLiteral("%1: the picture is %2 x %3 cells; a PNG file holds at most %4 a side")
+                              .arg(name)
+                              .arg(levels.width)
+                              .arg(levels.height)
+                              .arg(kMaxPngSide));
+    }
+    QImage picture = levelsPicture(levels);
+    levels = LevelImage();
     if (picture.isNull()) {
-        return QStringLiteral("%1: the picture is too large to make").arg(name);
+        return runFailure(QStringLiteral("%1: the picture is too large to make").arg(name));
     }
-    if (!options.outputPath.isEmpty()) {
-        reason = writeGreyPng(picture, options.outputPath);
-        return reason.isEmpty() ? QString() : QStringLiteral("%1: cannot write: %2").arg(options.outputPath, reason);
+    failure = writeGreyPngInto(picture, output);
+    picture = QImage();
+    if (!failure.isEmpty()) {
+        return runFailure(QStringLiteral("%1: the picture could not be encoded as PNG: %2").arg(name, failure));
     }
-    const QByteArray png = greyPng(picture);
-    if (png.isEmpty()) {
-        return QStringLiteral("%1: the picture could not be encoded as PNG").arg(name);
-    }
-    return writeToStream(out, {std::string_view(png.constData(), static_cast<std::size_t>(png.size()))});
+    failure = output.commit();
+    return failure.isEmpty() ? Failure() : runFailure(failure);
 }
 
-QString writePreview(const Selection& sel, const ConversionSettings& settings, const PixelSource& pixels,
-                     const QString& path) {
-    const QImage picture = levelsPicture(deviceLevels(sel, settings, pixels));
-    if (picture.isNull()) {
-        return QStringLiteral("%1: the box is too large for a preview").arg(path);
+} // namespace
+
+int runDecode(const DecodeOptions& options, const CliStreams& streams) {
+    const Failure failure = decode(options, streams);
+    if (failure.failed()) {
+        reportError(streams.err, failure.message);
     }
-    const QString reason = writeGreyPng(picture, path);
-    return reason.isEmpty() ? QString() : QStringLiteral("%1: cannot write: %2").arg(path, reason);
+    return failure.status;
 }
 
 } // namespace trimconv

@@ -1,14 +1,13 @@
 #pragma once
 
-#include "change.h"
-
 #include <QString>
 
-#include <cstdio>
 #include <optional>
 #include <string>
 
 namespace trimconv {
+
+struct CliStreams;
 
 // What --decode asks for.
 struct DecodeOptions {
@@ -17,14 +16,9 @@ struct DecodeOptions {
     QString outputPath;               // empty: standard output
 };
 
-// Reads text the conversion writes and writes the chosen block's picture as an 8-bit greyscale
-// PNG, one pixel per cell. Returns an empty string on success, otherwise the one-line reason
-// (naming the line for text it cannot read); nothing is written then.
-[[nodiscard]] QString runDecode(const DecodeOptions& options, std::FILE* out);
-
-// Writes the picture the device shows for the box `sel` to `path` as PNG, all or nothing.
-// Returns an empty string on success, otherwise the one-line reason.
-[[nodiscard]] QString writePreview(const Selection& sel, const ConversionSettings& settings, const PixelSource& pixels,
-                                   const QString& path);
+// trimconv-cli --decode: reads text the conversion writes and writes the chosen block's picture as
+// an 8-bit greyscale PNG, one pixel per cell. Text it cannot read is one message naming the line,
+// and nothing is written. Returns the exit status.
+[[nodiscard]] int runDecode(const DecodeOptions& options, const CliStreams& streams);
 
 } // namespace trimconv

@@ -84,8 +84,12 @@ struct Selection {
     std::int16_t SelState = 0;
 };
 
+// View pixels a cell takes: the window's view shows each image pixel at this magnification, and
+// the command line, which has no window, reads the image as that view.
+inline constexpr std::int16_t kViewZoom = 4;
+
 struct ConversionSettings {
-    std::int16_t Zoom = 4;
+    std::int16_t Zoom = kViewZoom;
     std::int16_t Target = 0;    // 0 Ruputer, 1 C-Bit
     std::int16_t ColorMode = 0; // 0 MMP (one plane), 1 TCP (two planes)
     std::string name = "Name";  // label name, UTF-8, used exactly as given

@@ -11,10 +11,6 @@
 
 namespace trimconv {
 
-// View pixels a cell takes: the window's view shows each image pixel at this magnification, and
-// the command line, which has no window, reads the image as that view.
-inline constexpr std::int16_t kViewZoom = 4;
-
 // An image seen as the view at kViewZoom with no edge but its own: view point (x, y) shows image
 // pixel (x / kViewZoom, y / kViewZoom); points left of, above or past the image read as -1 (white).
 class ImagePixels final : public PixelSource {

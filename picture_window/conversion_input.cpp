@@ -22,12 +22,23 @@ QPoint ConversionInput::boxOrigin(const Selection& box) const {
     return QPoint(std::min(box.StartX, box.EndX) + scroll_.x(), std::min(box.StartY, box.EndY) + scroll_.y());
 }
 
+bool ConversionInput::inClient(std::int32_t x, std::int32_t y) const {
+    return x >= 0 && y >= 0 && x < clientWidth_ && y < clientHeight_;
+}
+
 std::int32_t ConversionInput::colorAt(std::int32_t x, std::int32_t y) const {
-    if (x >= 0 && y >= 0 && x < clientWidth_ && y < clientHeight_) {
+    if (inClient(x, y)) {
         return view_.colorAt(x, y);
     }
     // Cells are 16-bit and the scroll a few hundred thousand pixels at most: no overflow.
     return image_.colorAt(x + scroll_.x() * settings_.Zoom, y + scroll_.y() * settings_.Zoom);
+}
+
+std::uint32_t ConversionInput::colorWithAlphaAt(std::int32_t x, std::int32_t y) const {
+    if (inClient(x, y)) {
+        return view_.colorWithAlphaAt(x, y);
+    }
+    return image_.colorWithAlphaAt(x + scroll_.x() * settings_.Zoom, y + scroll_.y() * settings_.Zoom);
 }
 
 } // namespace trimconv

@@ -37,8 +37,12 @@ public:
     [[nodiscard]] QPoint boxOrigin(const Selection& box) const;
 
     [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override;
+    // A preparation that reads opacity reads it from the same place as the colour.
+    [[nodiscard]] std::uint32_t colorWithAlphaAt(std::int32_t x, std::int32_t y) const override;
 
 private:
+    [[nodiscard]] bool inClient(std::int32_t x, std::int32_t y) const;
+
     ConversionSettings settings_;
     const PixelSource& view_;
     ImagePixels image_;

@@ -1,6 +1,6 @@
-// Several conversions in one call of the built trimconv-cli: each batch must write exactly what the
-// single calls write one after another, or nothing at all.
-#include "cli_process_runner.h"
+// Several conversions in one call, in process: each batch must write exactly what the single calls
+// write one after another, or nothing at all.
+#include "cli_in_process.h"
 #include "cli_words.h"
 
 #include <gtest/gtest.h>
@@ -53,7 +53,7 @@ protected:
 
     // Runs in the temporary folder, so relative paths name its files.
     Outcome run(const QStringList& args, const QByteArray& input = QByteArray()) const {
-        return runCli(args, CliProcessSetup{QString(), dir.path(), input});
+        return runCli(args, CliProcessSetup{QString(), dir.path(), input, QString()});
     }
 
     // What the single calls write one after another.
@@ -109,6 +109,12 @@ TEST_F(CliBatch, JobFileWritesWhatTheSingleCallsWriteInOrder) {
          false,
          {words({"--name", "a", "a.bmp"}), words({"--name", "b_c", "sub/b c.png"}),
           words({"--name", "mine", "sub/a.png"})}},
+        {"single quotes and backslashes keep spaces as a shell's do; nothing is expanded",
+         {},
+         "--name 'my sprite' 'b c.png'\n--name \"\\$HOME\"\\ 2 b\\ c.png\n--name '*' ../a.bmp\n",
+         false,
+         {words({"--name", "my sprite", "sub/b c.png"}), words({"--name", "$HOME 2", "sub/b c.png"}),
+          words({"--name", "*", "a.bmp"})}},
         {"standard input: paths are relative to the working folder",
          words({"--mode", "tcp"}),
          "--name first \"sub/b c.png\"\n--name second a.bmp\n",
@@ -148,7 +154,7 @@ TEST_F(CliBatch, SeveralImagesTakeTheirLabelsFromTheirFileNames) {
 struct BatchFailure {
     const char* rule;
     QStringList args;
-    const char* jobs; // written to sub/list.jobs when not null
+    QByteArray jobs; // written to sub/list.jobs when not null
     int exitCode;
     std::vector<const char*> mentions; // what the one error line must name
 };
@@ -186,11 +192,36 @@ TEST_F(CliBatch, AnyFailureWritesNothingAndNamesTheLineOrArgument) {
         {"a missing job file", words({"--jobs", "nowhere.jobs"}), nullptr, 1, {"nowhere.jobs"}},
         {"a job file without conversions", words({"--jobs", "sub/list.jobs"}), "# nothing yet\n\n", 2, {"list.jobs"}},
         {"IMAGE arguments beside --jobs", words({"--jobs", "sub/list.jobs", "a.bmp"}), "../a.bmp\n", 2, {"--jobs"}},
+        {"--preview beside --jobs: one file cannot show every box",
+         words({"--jobs", "sub/list.jobs", "--preview", "out.png"}),
+         "--name one ../a.bmp\n--name two a.png\n",
+         2,
+         {"--preview", "--jobs"}},
+        {"a quote left open",
+         words({"--jobs", "sub/list.jobs"}),
+         "--name one ../a.bmp\n--name 'two a.png\n",
+         2,
+         {"sub/list.jobs:2", "quote"}},
+        {"a line longer than a job line may be",
+         words({"--jobs", "sub/list.jobs"}),
+         "--name one ../a.bmp\n--name " + QByteArray(9000, 'x') + " a.png\n",
+         1,
+         {"sub/list.jobs:2", "8192"}},
+        {"more words than a job line may hold",
+         words({"--jobs", "sub/list.jobs"}),
+         "--name one ../a.bmp\n" + QByteArray("--mode tcp ").repeated(20) + "a.png\n",
+         2,
+         {"sub/list.jobs:2", "32"}},
+        {"a job file larger than a job file may be",
+         words({"--jobs", "sub/list.jobs"}),
+         "--name one ../a.bmp\n" + QByteArray("# a comment line\n").repeated(300000),
+         1,
+         {"sub/list.jobs", "4194304"}},
     };
     const QByteArray before("previous text\r\n");
     for (const BatchFailure& f : failures) {
         SCOPED_TRACE(f.rule);
-        if (f.jobs != nullptr) {
+        if (!f.jobs.isNull()) {
             writeFile(QStringLiteral("sub/list.jobs"), f.jobs);
         }
         writeFile(QStringLiteral("out.s"), before);

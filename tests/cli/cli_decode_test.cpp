@@ -1,6 +1,8 @@
-// trimconv-cli --decode and --preview, run as a separate process: text read back into pictures,
-// bad text refused with its line, and the round trip through both.
-#include "cli_process_runner.h"
+// trimconv-cli --decode and --preview, in process: text read back into pictures, bad text refused
+// with its line, pictures a PNG cannot hold refused before they are made, and the round trip.
+#include "change.h"
+#include "cli_in_process.h"
+#include "cli_limits.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +11,9 @@
 #include <QImageReader>
 #include <QTemporaryDir>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -50,6 +55,16 @@ const QByteArray kOneDot = "Dot:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01\r\n\r\n"
 const std::vector<const char*> kMmpCard = {"###", "#..", "#..", "##.", "##.", "#..", "#..", "##.", "##.", "#.#"};
 // In TCP the level is 2 x plane 1 bit + plane 0 bit.
 const std::vector<const char*> kTcpCard = {"##l", "#d.", "#d.", "#l.", "#l.", "#..", "#..", "##.", "##.", "#d#"};
+
+// A C-Bit MMP block one cell high: every value on the lines a conversion writes.
+QByteArray wideBlock(int width) {
+    const QByteArray w = QByteArray::number(width);
+    QByteArray text = "external\tW\t; Xsize = " + w + "  Ysize = 1\r\nW_w\tequ\t " + w + "\r\nW_h\tequ\t 1\r\nW:";
+    for (int i = 0; i < width; ++i) {
+        text += i % 16 == 0 ? "\r\n\tdb\t001h" : ",001h";
+    }
+    return text + "\r\n\r\n";
+}
 
 class CliDecode : public CliFiles {
 protected:
@@ -95,7 +110,8 @@ TEST_F(CliDecode, EveryFormReadsBackIntoItsPicture) {
 }
 
 TEST_F(CliDecode, StandardInAndStandardOut) {
-    const Outcome run = runCli({QStringLiteral("--decode"), QStringLiteral("-")}, CliProcessSetup{{}, {}, kCbitTcp});
+    const Outcome run =
+        runCli({QStringLiteral("--decode"), QStringLiteral("-")}, CliProcessSetup{{}, {}, kCbitTcp, {}});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.isEmpty());
     EXPECT_EQ(readPng(run.out), cells(kTcpCard));
@@ -131,6 +147,15 @@ TEST_F(CliDecode, TextItCannotReadIsRefusedWithItsLineAndNothingIsWritten) {
          ": line 2: "},
         {"a label that is not there", kRuputerMmp, {QStringLiteral("--name"), QStringLiteral("Missing")}, "Missing"},
         {"an empty text", "", {}, ": "},
+        {"a line longer than a data text's line may be",
+         "Name" + QByteArray(5000, 'x') + ":\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01\r\n",
+         {},
+         ":1: the line is longer than 4096 bytes"},
+        {"a NUL byte",
+         QByteArray("Name:\r\n\t.byte\t0x00,0x00\r\n") + QByteArray(1, '\0') + "\t.byte\t0x01\r\n",
+         {},
+         ":3: a NUL byte"},
+        {"a picture wider than a PNG file holds", wideBlock(1000001), {}, "1000001 x 1 cells"},
     };
     const QString kept = write(QStringLiteral("kept.png"), "old picture");
     for (const Refusal& c : cases) {
@@ -176,6 +201,45 @@ TEST_F(CliDecode, CommandLinesThatMakeNoSenseAreUsageErrors) {
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+    }
+}
+
+// Every text a conversion writes for the largest box, with the longest label, fits the bounds on
+// text to decode. The text grows by the same bytes with every band of eight rows.
+TEST(DataTextBounds, HoldEveryTextOfTheLargestBox) {
+    class Black final : public trimconv::PixelSource {
+    public:
+        [[nodiscard]] std::int32_t colorAt(std::int32_t /*x*/, std::int32_t /*y*/) const override { return 0; }
+    };
+    const std::int64_t side = 16384;
+    ASSERT_EQ(trimconv::kMaxBoxCells, side * side);
+    const auto text = [](std::int16_t target, std::int16_t mode, int rows) {
+        trimconv::ConversionSettings settings;
+        settings.Target = target;
+        settings.ColorMode = mode;
+        settings.name = std::string(trimconv::kMaxLabelBytes, 'x');
+        trimconv::Selection sel{0, 0, static_cast<std::int16_t>(side), static_cast<std::int16_t>(rows), 1};
+        trimconv::NoProgress progress;
+        trimconv::KeptText sink;
+        trimconv::change(sel, settings, Black(), progress, sink);
+        return sink.text;
+    };
+    for (const std::int16_t target : {0, 1}) {
+        for (const std::int16_t mode : {0, 1}) {
+            SCOPED_TRACE(testing::Message() << "target " << target << " mode " << mode);
+            const std::string oneBand = text(target, mode, 8);
+            const std::string twoBands = text(target, mode, 16);
+            const auto perBand = static_cast<std::int64_t>(twoBands.size() - oneBand.size());
+            const std::int64_t whole = static_cast<std::int64_t>(oneBand.size()) + (side / 8 - 1) * perBand;
+            EXPECT_LE(whole, trimconv::kMaxDataTextBytes);
+            std::size_t longest = 0;
+            for (std::size_t start = 0, end = 0; start < twoBands.size(); start = end + 1) {
+                end = twoBands.find('\n', start);
+                end = end == std::string::npos ? twoBands.size() : end;
+                longest = std::max(longest, end - start);
+            }
+            EXPECT_LE(static_cast<std::int64_t>(longest), trimconv::kMaxDataLineBytes);
+        }
     }
 }
 

@@ -1,6 +1,7 @@
-// Where trimconv-cli writes: devices and FIFOs are written into and stay what they are, "-" is
-// standard output, a file the run reads is never a destination, a full disk says so, and every
-// message stays one line whatever the names and values it quotes.
+// Where trimconv-cli writes, run as a separate process: devices and FIFOs are written into and stay
+// what they are, whatever the output (text, dependency file, preview, decoded picture); "-" is
+// standard output; a full device or disk says so on one line and leaves every other output as it was.
+#include "cli_device_nodes.h"
 #include "cli_process_runner.h"
 #include "cli_words.h"
 #include "test_files.h"
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -19,6 +21,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,14 +32,7 @@ const char* const kText = "Name:\r\n"
                           "\t.byte\t0x05,0x02\r\n"
                           "\r\n";
 
-mode_t fileType(const QString& path) {
-    struct stat info {};
-    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? (info.st_mode & S_IFMT) : 0;
-}
-
-bool isCharacterDevice(const char* path) {
-    return fileType(QString::fromLatin1(path)) == S_IFCHR;
-}
+using clitest::fileType;
 
 class CliDestination : public testing::Test {
 protected:
@@ -65,7 +61,7 @@ protected:
     }
 
     // Runs in the temporary folder, so relative paths name its files.
-    Outcome run(const QStringList& args) const { return runCli(args, CliProcessSetup{QString(), dir.path(), {}}); }
+    Outcome run(const QStringList& args) const { return runCli(args, CliProcessSetup{QString(), dir.path(), {}, {}}); }
 
     QTemporaryDir dir;
     QByteArray imageBytes;
@@ -76,21 +72,29 @@ struct IntoCase {
     QStringList args;
     const char* fifo;    // created before the run and read after it, or null
     const char* stays;   // what must still be a FIFO or character device afterwards
-    const char* written; // what the FIFO receives
+    const char* written; // what the FIFO receives, or null
+    bool png = false;    // the FIFO receives a PNG picture instead
 };
 
 TEST_F(CliDestination, FifosAndDevicesAreWrittenIntoNotReplaced) {
-    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/null"), path("null-link")));
+    ASSERT_TRUE(clitest::makeCharacterDevice(path("null"), clitest::kNullMinor));
+    ASSERT_TRUE(QFile::link(path("null"), path("null-link")));
+    ASSERT_TRUE(testsupport::writeFile(path("a.s"), kText));
     const IntoCase cases[] = {
         {"a FIFO receives the text", words({"--output", "pipe", "a.bmp"}), "pipe", "pipe", kText},
         {"a FIFO receives the dependency rule", words({"--output", "out.s", "--depfile", "pipe", "a.bmp"}), "pipe",
          "pipe", "out.s: \\\n a.bmp\n"},
-        {"/dev/null stays the system's device", words({"--output", "/dev/null", "a.bmp"}), nullptr, "/dev/null",
+        {"a FIFO receives the preview", words({"--preview", "pipe", "--output", "out.s", "a.bmp"}), "pipe", "pipe",
+         nullptr, true},
+        {"a FIFO receives the decoded picture", words({"--decode", "--output", "pipe", "a.s"}), "pipe", "pipe", nullptr,
+         true},
+        {"a null device stays a device", words({"--output", "null", "a.bmp"}), nullptr, "null", nullptr},
+        {"so it does for a preview", words({"--preview", "null", "--output", "out.s", "a.bmp"}), nullptr, "null",
          nullptr},
-        {"a link to /dev/null is followed, and stays a link",
-         words({"--output", "null-link", "--depfile", "/dev/null", "a.bmp"}), nullptr, "null-link", nullptr},
+        {"and for a decoded picture", words({"--decode", "--output", "null", "a.s"}), nullptr, "null", nullptr},
+        {"a link to a device is followed, and stays a link",
+         words({"--output", "null-link", "--depfile", "null", "a.bmp"}), nullptr, "null-link", nullptr},
     };
-    ASSERT_TRUE(isCharacterDevice("/dev/null"));
     for (const IntoCase& c : cases) {
         SCOPED_TRACE(c.rule);
         int reader = -1;
@@ -100,39 +104,55 @@ TEST_F(CliDestination, FifosAndDevicesAreWrittenIntoNotReplaced) {
             reader = ::open(QFile::encodeName(path(c.fifo)).constData(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
             ASSERT_GE(reader, 0);
         }
-        const mode_t before = fileType(c.stays[0] == '/' ? QString::fromLatin1(c.stays) : path(c.stays));
+        const mode_t before = fileType(path(c.stays));
         const Outcome result = run(c.args);
         EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
         EXPECT_EQ(result.err.toStdString(), "");
-        EXPECT_EQ(fileType(c.stays[0] == '/' ? QString::fromLatin1(c.stays) : path(c.stays)), before);
+        EXPECT_EQ(fileType(path(c.stays)), before);
         if (reader >= 0) {
             char buffer[4096];
             const ssize_t got = ::read(reader, buffer, sizeof buffer);
             ::close(reader);
-            EXPECT_EQ(std::string(buffer, got > 0 ? static_cast<std::size_t>(got) : 0), c.written);
+            const std::string received(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
+            if (c.png) {
+                EXPECT_EQ(received.substr(0, 8), "\x89PNG\r\n\x1A\n");
+            } else {
+                EXPECT_EQ(received, c.written);
+            }
             QFile::remove(path(c.fifo));
         }
     }
     EXPECT_EQ(readFile("out.s").toStdString(), kText);
-    EXPECT_TRUE(isCharacterDevice("/dev/null"));
+    EXPECT_EQ(fileType(path("null")), S_IFCHR);
     // Nothing left beside the targets: no temporary file, no regular file in place of a device.
-    EXPECT_EQ(entries(), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("null-link"), QStringLiteral("out.s")}));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("a.s"), QStringLiteral("null"),
+                                      QStringLiteral("null-link"), QStringLiteral("out.s")}));
 }
 
-TEST_F(CliDestination, FullDeviceSaysNoSpaceLeftAndStaysADevice) {
-    if (!isCharacterDevice("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full here";
-    }
-    for (const char* option : {"--output", "--depfile"}) {
-        SCOPED_TRACE(option);
-        const Outcome result = run(words({option, "/dev/full", "a.bmp"}));
+// A full device fails the run with one line, stays a device, and every other output stays as it was.
+TEST_F(CliDestination, FullDeviceSaysNoSpaceLeftStaysADeviceAndLeavesTheOtherOutputs) {
+    ASSERT_TRUE(clitest::makeCharacterDevice(path("full"), clitest::kFullMinor));
+    ASSERT_TRUE(testsupport::writeFile(path("a.s"), kText));
+    const QByteArray before("previous\n");
+    const QStringList runs[] = {
+        words({"--output", "full", "--depfile", "out.d", "--preview", "out.png", "a.bmp"}),
+        words({"--depfile", "full", "--output", "out.s", "a.bmp"}),
+        words({"--preview", "full", "--output", "out.s", "--depfile", "out.d", "a.bmp"}),
+        words({"--decode", "--output", "full", "a.s"}),
+    };
+    for (const QStringList& args : runs) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        for (const char* kept : {"out.s", "out.d", "out.png"}) {
+            ASSERT_TRUE(testsupport::writeFile(path(kept), before));
+        }
+        const Outcome result = run(args);
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err.toStdString(), "trimconv-cli: /dev/full: cannot write: no space left on device\n");
-        EXPECT_TRUE(isCharacterDevice("/dev/full"));
+        EXPECT_EQ(result.err.toStdString(), "trimconv-cli: full: cannot write: no space left on device\n");
+        EXPECT_EQ(fileType(path("full")), S_IFCHR);
+        for (const char* kept : {"out.s", "out.d", "out.png"}) {
+            EXPECT_EQ(readFile(kept), before) << kept;
+        }
     }
-    const Outcome toStdout = runCli({path("a.bmp")}, QStringLiteral("/dev/full"));
-    EXPECT_EQ(toStdout.exitCode, 1);
-    EXPECT_EQ(toStdout.err.toStdString(), "trimconv-cli: standard output: cannot write: no space left on device\n");
 }
 
 // A regular file on a full disk: a file system of 16 KiB of its own, mounted where only this run
@@ -140,8 +160,20 @@ TEST_F(CliDestination, FullDeviceSaysNoSpaceLeftAndStaysADevice) {
 TEST_F(CliDestination, FullDiskUnderARegularFileSaysNoSpaceLeftAndKeepsTheOldFile) {
     const QString unshare = QStandardPaths::findExecutable(QStringLiteral("unshare"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("small")));
+    // Noise, so its preview's PNG does not shrink below the disk's size.
+    QImage noise(400, 400, QImage::Format_RGB32);
+    std::uint32_t seed = 1;
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            seed = seed * 1664525U + 1013904223U;
+            noise.setPixel(x, y, qRgb(static_cast<int>(seed >> 24), 0, 0));
+        }
+    }
+    ASSERT_TRUE(noise.save(path("noise.bmp")));
     const QString script = QStringLiteral("mount -t tmpfs -o size=16k tmpfs small && echo old > small/out.s && "
-                                          "exec \"$0\" --rect 0,0,400,200 --output small/out.s a.bmp");
+                                          "\"$0\" --rect 0,0,400,200 --output small/out.s a.bmp; "
+                                          "\"$0\" --mode tcp --preview small/out.png --output out.s noise.bmp; "
+                                          "status=$?; cat small/out.s; exit $status");
     if (unshare.isEmpty() || QProcess::execute(unshare, {QStringLiteral("-rm"), QStringLiteral("true")}) != 0) {
         GTEST_SKIP() << "no private mounts here";
     }
@@ -155,8 +187,10 @@ TEST_F(CliDestination, FullDiskUnderARegularFileSaysNoSpaceLeftAndKeepsTheOldFil
         GTEST_SKIP() << "no tmpfs mounts here: " << err.toStdString();
     }
     EXPECT_EQ(process.exitCode(), 1);
-    EXPECT_TRUE(err.endsWith("trimconv-cli: small/out.s: cannot write: no space left on device\n"))
-        << err.toStdString();
+    // The text, then a PNG: each one line, and the old file kept.
+    EXPECT_EQ(err.toStdString(), "trimconv-cli: small/out.s: cannot write: no space left on device\n"
+                                 "trimconv-cli: small/out.png: cannot write: no space left on device\n");
+    EXPECT_EQ(process.readAllStandardOutput().toStdString(), "old\n");
 }
 
 TEST_F(CliDestination, DashIsStandardOutput) {
@@ -170,77 +204,6 @@ TEST_F(CliDestination, DashIsStandardOutput) {
     const Outcome depfile = run(words({"--output", "out.s", "--depfile", "-", "a.bmp"}));
     EXPECT_EQ(depfile.exitCode, 2);
     EXPECT_EQ(depfile.err.toStdString(), "trimconv-cli: --depfile: standard output carries the text; name a file\n");
-}
-
-struct ClashCase {
-    const char* rule;
-    QStringList args;
-    const char* mentions;
-};
-
-TEST_F(CliDestination, WritingAFileTheRunReadsIsAUsageErrorAndWritesNothing) {
-    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-    ASSERT_TRUE(QFile::link(QStringLiteral("../a.bmp"), path("sub/link.bmp")));
-    ASSERT_EQ(::link(QFile::encodeName(path("a.bmp")).constData(), QFile::encodeName(path("hard.bmp")).constData()), 0);
-    ASSERT_TRUE(testsupport::writeFile(path("b.bmp"), imageBytes));
-    ASSERT_TRUE(testsupport::writeFile(path("list.jobs"), "--name first a.bmp\n--name second sub/../a.bmp\n"));
-    const ClashCase cases[] = {
-        {"--output is the image", words({"--output", "a.bmp", "a.bmp"}), "the image 'a.bmp'"},
-        {"another spelling of the image", words({"--output", "sub/../a.bmp", "./a.bmp"}), "the image './a.bmp'"},
-        {"a link to the image", words({"--output", "sub/link.bmp", "a.bmp"}), "the image 'a.bmp'"},
-        {"a second name of the image", words({"--output", "hard.bmp", "a.bmp"}), "the image 'a.bmp'"},
-        {"the second of several images", words({"--name-from-file", "--output", "a.bmp", "b.bmp", "./a.bmp"}),
-         "the image './a.bmp'"},
-        {"--output is the job file", words({"--jobs", "list.jobs", "--output", "list.jobs"}),
-         "the job file 'list.jobs'"},
-        {"--depfile is an image of the job file", words({"--jobs", "list.jobs", "--depfile", "hard.bmp"}),
-         "--depfile 'hard.bmp' names the same file as the image 'a.bmp'"},
-        {"--depfile and --output on one new file", words({"--output", "new.s", "--depfile", "sub/../new.s", "a.bmp"}),
-         "--depfile 'sub/../new.s' names the same file as --output 'new.s'"},
-    };
-    const QStringList present = entries();
-    for (const ClashCase& c : cases) {
-        SCOPED_TRACE(c.rule);
-        const Outcome result = run(c.args);
-        EXPECT_EQ(result.exitCode, 2);
-        EXPECT_TRUE(result.out.isEmpty());
-        EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
-        EXPECT_TRUE(result.err.contains(c.mentions)) << result.err.toStdString();
-        EXPECT_EQ(readFile("a.bmp"), imageBytes);
-        EXPECT_EQ(entries(), present);
-    }
-    EXPECT_EQ(readFile("list.jobs"), "--name first a.bmp\n--name second sub/../a.bmp\n");
-}
-
-struct LineCase {
-    const char* rule;
-    QStringList args;
-    int exitCode;
-    const char* message; // the whole of standard error
-};
-
-TEST_F(CliDestination, MessagesQuotingControlCharactersStayOneLine) {
-    const LineCase cases[] = {
-        {"a line break in a label", words({"--name", "two\nlines", "a.bmp", "./a.bmp"}), 2,
-         "trimconv-cli: label 'two\\nlines' given twice, by IMAGE 'a.bmp' and by IMAGE './a.bmp'; use --name or "
-         "--name-from-file\n"},
-        {"CR, tab, escape and a Unicode line separator in a value",
-         words({"--target", "x\r\ty\x1B[2J\xE2\x80\xA8z", "a.bmp"}), 2,
-         "trimconv-cli: --target: unknown target 'x\\r\\ty\\x1B[2J\\u2028z'; use ruputer or c-bit\n"},
-        {"a line break in an image's name", words({"new\nline.bmp"}), 1,
-         "trimconv-cli: new\\nline.bmp: no such file\n"},
-        {"a line break in an output's folder", words({"--output", "no\rsuch/out.s", "a.bmp"}), 1,
-         "trimconv-cli: no\\rsuch/out.s: cannot write: no such file or directory\n"},
-        {"a line break in a dependency file's target", words({"--output", "out\n.s", "--depfile", "out.d", "a.bmp"}), 1,
-         "trimconv-cli: --depfile: the file name 'out\\n.s' holds a line break, which a dependency file cannot "
-         "hold\n"},
-    };
-    for (const LineCase& c : cases) {
-        SCOPED_TRACE(c.rule);
-        const Outcome result = run(c.args);
-        EXPECT_EQ(result.exitCode, c.exitCode);
-        EXPECT_EQ(result.err.toStdString(), c.message);
-    }
 }
 
 } // namespace

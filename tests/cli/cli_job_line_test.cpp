@@ -1,6 +1,9 @@
-// A job line's options over the command line's defaults, and labels made from file names.
+// Job lines split as a shell splits them, a job line's options over the command line's defaults,
+// labels made from file names, and dependency rules as Make reads them.
 #include "cli_options.h"
 #include "cli_words.h"
+#include "depfile.h"
+#include "job_file.h"
 
 #include <gtest/gtest.h>
 
@@ -86,6 +89,74 @@ TEST(ParseJobLine, RejectsWhatACommandLineWouldAndWhatOnlyItMayHold) {
         EXPECT_EQ(parsed.action, CliOptions::Action::UsageError) << mentions;
         EXPECT_TRUE(parsed.message.contains(QLatin1String(mentions))) << parsed.message.toStdString();
     }
+}
+
+struct SplitCase {
+    const char* rule;
+    QByteArray line;
+    QStringList words; // empty with `refused`
+    bool refused = false;
+};
+
+TEST(SplitJobLine, SplitsAsAPosixShellWithoutExpanding) {
+    const SplitCase cases[] = {
+        {"spaces and tabs separate words", "--name  a\tb.bmp", words({"--name", "a", "b.bmp"})},
+        {"double quotes keep spaces", "--name \"my sprite\" \"ship 2.bmp\"",
+         words({"--name", "my sprite", "ship 2.bmp"})},
+        {"quotes inside a word", "\"--name=x y\" a.bmp", words({"--name=x y", "a.bmp"})},
+        {"single quotes keep everything", "'2nd ship.bmp' '\\n\"'", words({"2nd ship.bmp", "\\n\""})},
+        {"a backslash keeps the next character", "ship\\ 2.bmp a\\'b", words({"ship 2.bmp", "a'b"})},
+        {"in double quotes a backslash escapes only \" \\ $ `", "\"a\\\"b\\c\"", words({"a\"b\\c"})},
+        {"quoted pieces join", "a'b'\"c\"", words({"abc"})},
+        {"an empty quoted word stays", "--name '' a.bmp", words({"--name", "", "a.bmp"})},
+        {"nothing is expanded", "$HOME ~ *.bmp $(ls) `ls`", words({"$HOME", "~", "*.bmp", "$(ls)", "`ls`"})},
+        {"a comment ends the line", "a.bmp # the player", words({"a.bmp"})},
+        {"an open single quote", "'a.bmp", {}, true},
+        {"an open double quote", "--name \"x a.bmp", {}, true},
+        // QProcess::splitCommand read three double quotes as one literal quote; a shell reads an empty
+        // quoted piece, then a quote that opens.
+        {"three double quotes are no literal quote", "--name \"\"\"x\"\"\" a.bmp", words({"--name", "x", "a.bmp"})},
+        {"a literal quote is escaped", "--name \\\"x\\\" a.bmp", words({"--name", "\"x\"", "a.bmp"})},
+    };
+    for (const SplitCase& c : cases) {
+        SCOPED_TRACE(c.rule);
+        QStringList split;
+        const QString problem = splitJobLine(c.line, split);
+        EXPECT_EQ(!problem.isEmpty(), c.refused) << problem.toStdString();
+        EXPECT_EQ(split, c.words);
+    }
+}
+
+TEST(SplitJobLine, RefusesMoreWordsThanALineMayHold) {
+    QStringList split;
+    EXPECT_TRUE(splitJobLine(QByteArray("a ").repeated(32), split).isEmpty());
+    EXPECT_EQ(split.size(), 32);
+    EXPECT_TRUE(splitJobLine(QByteArray("a ").repeated(33), split).contains(QLatin1String("32")));
+}
+
+TEST(MakeDependencyRule, EscapesNamesAsMakeReadsThem) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"plain.bmp", "plain.bmp"},
+        {"a b.bmp", "a\\ b.bmp"},
+        {"tab\there.bmp", "tab\\\there.bmp"},
+        {"cost $5.bmp", "cost\\ $$5.bmp"},
+        {"#2.bmp", "\\#2.bmp"},
+        // A backslash before a space is doubled, or Make would read it as escaping the space's escape.
+        {"a\\ b.bmp", "a\\\\\\ b.bmp"},
+        {"a\\\\ b.bmp", "a\\\\\\\\\\ b.bmp"},
+        // A backslash elsewhere stays as it is.
+        {"dir\\name.bmp", "dir\\name.bmp"},
+    };
+    for (const auto& [name, word] : cases) {
+        QString problem;
+        EXPECT_EQ(makeDependencyRule(QStringLiteral("out.s"), {QString::fromUtf8(name)}, problem),
+                  std::string("out.s: \\\n ") + word + "\n")
+            << name;
+        EXPECT_TRUE(problem.isEmpty());
+    }
+    QString problem;
+    EXPECT_EQ(makeDependencyRule(QStringLiteral("out.s"), {QStringLiteral("two\nlines.bmp")}, problem), "");
+    EXPECT_TRUE(problem.contains(QLatin1String("line break"))) << problem.toStdString();
 }
 
 } // namespace

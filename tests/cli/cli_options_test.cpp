@@ -39,18 +39,9 @@ TEST(ParseCliOptions, AcceptsGoodCommandLines) {
         {{"--rect", "1,2,3,4", "in.bmp"}, false, 1, 2, 3, 4, 0, 0, "Name", "", "in.bmp"},
         // A value starting with a minus is still the option's value, not an option.
         {{"--rect", "-1,-8,5,3", "in.bmp"}, false, -1, -8, 5, 3, 0, 0, "Name", "", "in.bmp"},
-        {{"in.bmp", "--rect=-32768,-32768,65535,65535"},
-         false,
-         -32768,
-         -32768,
-         65535,
-         65535,
-         0,
-         0,
-         "Name",
-         "",
-         "in.bmp"},
-        {{"--rect", "0,0,32767,32767", "in.bmp"}, false, 0, 0, 32767, 32767, 0, 0, "Name", "", "in.bmp"},
+        // The largest boxes: as many cells as the largest image, in any shape.
+        {{"in.bmp", "--rect=-32768,-32768,65535,4096"}, false, -32768, -32768, 65535, 4096, 0, 0, "Name", "", "in.bmp"},
+        {{"--rect", "0,0,16384,16384", "in.bmp"}, false, 0, 0, 16384, 16384, 0, 0, "Name", "", "in.bmp"},
         {{"--target", "c-bit", "--mode", "tcp", "in.bmp"}, true, 0, 0, 0, 0, 1, 1, "Name", "", "in.bmp"},
         {{"--target=C-Bit", "--mode=TCP", "in.bmp"}, true, 0, 0, 0, 0, 1, 1, "Name", "", "in.bmp"},
         {{"--target", "ruputer", "--mode", "mmp", "in.bmp"}, true, 0, 0, 0, 0, 0, 0, "Name", "", "in.bmp"},
@@ -127,6 +118,12 @@ TEST(ParseCliOptions, RejectsBadCommandLinesNamingTheCulprit) {
         {{"--rect", "-32768,0,65536,1", "in.bmp"}, "--rect"},
         {{"--rect", "0,0,4294967297,1", "in.bmp"}, "--rect"},
         {{"--output", "", "in.bmp"}, "--output"},
+        // More cells than the largest image: its text alone would outgrow the run's memory.
+        {{"--rect", "-32768,-32768,65535,65535", "in.bmp"}, "268435456"},
+        {{"--rect", "0,0,32767,32767", "in.bmp"}, "268435456"},
+        {{"--rect", "0,0,16385,16384", "in.bmp"}, "268435456"},
+        {{"--preview", "p.png", "--jobs", "list.jobs"}, "--preview"},
+        {{"--preview", "p.png", "a.bmp", "b.bmp"}, "--preview"},
     };
     for (const BadLine& line : lines) {
         const QStringList args = commandLine(line.words);
@@ -136,6 +133,15 @@ TEST(ParseCliOptions, RejectsBadCommandLinesNamingTheCulprit) {
         EXPECT_TRUE(options.message.contains(QString::fromUtf8(line.mentions))) << options.message.toStdString();
         EXPECT_FALSE(options.message.contains(QLatin1Char('\n'))) << options.message.toStdString();
     }
+}
+
+TEST(ParseCliOptions, ALabelHasABound) {
+    const std::string longest(1024, 'x');
+    EXPECT_EQ(parseCliOptions(commandLine({"--name", longest.c_str(), "in.bmp"})).action, CliOptions::Action::Convert);
+    const std::string tooLong = longest + "x";
+    const CliOptions refused = parseCliOptions(commandLine({"--name", tooLong.c_str(), "in.bmp"}));
+    EXPECT_EQ(refused.action, CliOptions::Action::UsageError);
+    EXPECT_TRUE(refused.message.contains(QLatin1String("1024"))) << refused.message.toStdString();
 }
 
 TEST(ParseCliOptions, HelpAndVersionWinOverEverythingElse) {

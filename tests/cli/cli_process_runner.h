@@ -1,4 +1,5 @@
-// Runs the built trimconv-cli as a separate process, with no display.
+// Runs the built trimconv-cli as a separate process, with no display; and the scratch folder the
+// command-line tests share.
 #pragma once
 
 #include "test_files.h"
@@ -23,9 +24,11 @@ struct CliProcessSetup {
     QString stdoutFile; // empty: standard output is captured
     QString workingDir; // empty: the test's own
     QByteArray input;   // standard input
+    QString inputFile;  // standard input from this file instead
 };
 
-inline Outcome runCli(const QStringList& args, const CliProcessSetup& setup) {
+// Runs `program` with `args`.
+inline Outcome runProgram(const QString& program, const QStringList& args, const CliProcessSetup& setup) {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     // Decoding must not need a display server.
@@ -39,9 +42,14 @@ inline Outcome runCli(const QStringList& args, const CliProcessSetup& setup) {
     if (!setup.workingDir.isEmpty()) {
         process.setWorkingDirectory(setup.workingDir);
     }
-    process.start(QStringLiteral(TRIMCONV_CLI_PATH), args);
-    process.write(setup.input);
-    process.closeWriteChannel();
+    if (!setup.inputFile.isEmpty()) {
+        process.setStandardInputFile(setup.inputFile);
+    }
+    process.start(program, args);
+    if (setup.inputFile.isEmpty()) {
+        process.write(setup.input);
+        process.closeWriteChannel();
+    }
     Outcome run;
     if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit) {
         process.kill();
@@ -55,9 +63,15 @@ inline Outcome runCli(const QStringList& args, const CliProcessSetup& setup) {
     return run;
 }
 
-inline Outcome runCli(const QStringList& args, const QString& stdoutFile = QString()) {
-    return runCli(args, CliProcessSetup{stdoutFile, QString(), QByteArray()});
+#ifdef TRIMCONV_CLI_PATH
+inline Outcome runCli(const QStringList& args, const CliProcessSetup& setup) {
+    return runProgram(QStringLiteral(TRIMCONV_CLI_PATH), args, setup);
 }
+
+inline Outcome runCli(const QStringList& args, const QString& stdoutFile = QString()) {
+    return runCli(args, CliProcessSetup{stdoutFile, QString(), QByteArray(), QString()});
+}
+#endif
 
 // A scratch folder for the files a run reads and writes.
 class CliFiles : public testing::Test {

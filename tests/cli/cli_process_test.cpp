@@ -1,274 +1,114 @@
-// Runs the built trimconv-cli as a separate process, with no display, on images written here.
+// What only a separate process shows: the exit status and the real standard streams. Help, version
+// and text into a full standard output, decoder libraries kept quiet, no Qt warning beside a
+// message, /dev/stdout into a pipe, and standard input that does not end.
+#include "cli_device_nodes.h"
 #include "cli_process_runner.h"
+#include "cli_words.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
 
-#include <QByteArray>
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QImage>
-#include <QImageWriter>
-#include <QProcess>
-#include <QTemporaryDir>
 
-#include <cstdint>
 #include <string>
 
 namespace {
 
-// A 3 x 10 test card. Column 0 black; column 1 the red thresholds from top to bottom, with pure blue
-// and pure green; column 2 white but for red 200 on top and black at the bottom.
-// In TCP the planes come out as band 0: FF 99 01 / FF 87 00, band 1: 03 01 02 / 03 03 02.
-QImage testCard(bool transparentWhite) {
-    QImage image(3, 10, transparentWhite ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    const QRgb white = transparentWhite ? qRgba(0, 0, 0, 0) : qRgb(255, 255, 255);
-    const QRgb column1[10] = {qRgb(79, 255, 255),  qRgb(80, 0, 0),    qRgb(159, 255, 255), qRgb(160, 0, 0),
-                              qRgb(239, 255, 255), qRgb(240, 0, 0),   qRgb(255, 0, 0),     qRgb(0, 0, 255),
-                              qRgb(0, 255, 0),     qRgb(120, 90, 200)};
-    for (int y = 0; y < 10; ++y) {
-        image.setPixel(0, y, qRgb(0, 0, 0));
-        image.setPixel(1, y, column1[y]);
-        image.setPixel(2, y, white);
-    }
-    image.setPixel(2, 0, qRgb(200, 10, 10));
-    image.setPixel(2, 9, qRgb(0, 0, 0));
-    return image;
-}
-
-class CliProcess : public CliFiles {
+class CliStreamsTest : public CliFiles {
 protected:
-    QString bmp() { return write(QStringLiteral("card.bmp"), testsupport::encodedImage(testCard(false), "bmp")); }
+    void SetUp() override {
+        CliFiles::SetUp();
+        QImage image(3, 10, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        image.setPixel(1, 2, qRgb(0, 0, 0));
+        imageBytes = testsupport::encodedImage(image, "png");
+        write(QStringLiteral("a.png"), imageBytes);
+        text = write(QStringLiteral("a.s"),
+                     "Name:\r\n\t.byte\t0x02,0x09\r\n\t.byte\t0x00,0x04,0x00,0x00,0x00,0x00\r\n\r\n");
+    }
+    Outcome run(const QStringList& args, const QByteArray& input = QByteArray(),
+                const QString& stdoutFile = QString()) const {
+        return runCli(args, CliProcessSetup{stdoutFile, dir.path(), input, QString()});
+    }
+
+    QByteArray imageBytes;
+    QString text;
 };
 
-const char* const kRuputerMmp = "Name:\r\n"
-                                "\t.byte\t0x02,0x09\r\n"
-                                "\t.byte\t0xFF,0x99,0x01,0x03,0x01,0x02\r\n"
-                                "\r\n";
-
-struct Expected {
-    std::initializer_list<const char*> options;
-    const char* text;
-};
-
-// Each case's options then IMAGE: a clean run that prints exactly the expected text.
-template <std::size_t N> void expectOutputs(const Expected (&cases)[N], const QString& image) {
-    for (const Expected& c : cases) {
-        QStringList args;
-        for (const char* option : c.options) {
-            args << QString::fromUtf8(option);
-        }
-        args << image;
-        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
-        const Outcome run = runCli(args);
-        EXPECT_EQ(run.exitCode, 0);
-        EXPECT_EQ(run.out.toStdString(), c.text);
-        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
-    }
-}
-
-TEST_F(CliProcess, WholeImageInBothTargetsAndModesFromBmpAndPng) {
-    const Expected cases[] = {
-        {{}, kRuputerMmp},
-        {{"--mode", "tcp"},
-         "Name:\r\n"
-         "\t.byte\t0x02,0x09\r\n"
-         "\t.byte\t0xFF,0x99,0x01,0x03,0x01,0x02\r\n"
-         "\r\n"
-         "\t.byte\t0xFF,0x87,0x00,0x03,0x03,0x02\r\n"
-         "\r\n"},
-        {{"--target", "c-bit"},
-         "external\tName\t; Xsize = 3  Ysize = 10\r\n"
-         "Name_w\tequ\t 3\r\n"
-         "Name_h\tequ\t 10\r\n"
-         "Name:\r\n"
-         "\tdb\t0FFh,099h,001h,003h,001h,002h\r\n"
-         "\r\n"},
-        {{"--target", "c-bit", "--mode", "tcp", "--name", "card"},
-         "external\tcard\t; Xsize = 3  Ysize = 10\r\n"
-         "card_w\tequ\t 3\r\n"
-         "card_h\tequ\t 10\r\n"
-         "card:\r\n"
-         "\tdb\t0FFh,099h,001h,003h,001h,002h\r\n"
-         "\r\n"
-         "\tdb\t0FFh,087h,000h,003h,003h,002h\r\n"
-         "\r\n"},
-    };
-    // The PNG has an alpha channel: its transparent pixels must read as white, like the BMP's white ones.
-    const QString images[] = {bmp(),
-                              write(QStringLiteral("card.png"), testsupport::encodedImage(testCard(true), "png"))};
-    for (const QString& image : images) {
-        expectOutputs(cases, image);
-    }
-}
-
-TEST_F(CliProcess, BoxReachingOutsideTheImageReadsWhiteThere) {
-    const Expected cases[] = {
-        // Columns -1 .. 3, rows 8 .. 10: one column each side and one row below are outside.
-        {{"--rect", "-1,8,5,3", "--mode", "tcp", "--name", ""},
-         ":\r\n"
-         "\t.byte\t0x04,0x02\r\n"
-         "\t.byte\t0x00,0x03,0x01,0x02,0x00\r\n"
-         "\r\n"
-         "\t.byte\t0x00,0x03,0x03,0x02,0x00\r\n"
-         "\r\n"},
-        // Columns 1 .. 3, rows -2 .. 1, and a UTF-8 label passed through byte for byte.
-        {{"--rect=1,-2,3,4", "--target", "c-bit", "--mode", "tcp", "--name", "\xE7\x94\xBB\xE5\x83\x8F"},
-         "external\t\xE7\x94\xBB\xE5\x83\x8F\t; Xsize = 3  Ysize = 4\r\n"
-         "\xE7\x94\xBB\xE5\x83\x8F_w\tequ\t 3\r\n"
-         "\xE7\x94\xBB\xE5\x83\x8F_h\tequ\t 4\r\n"
-         "\xE7\x94\xBB\xE5\x83\x8F:\r\n"
-         "\tdb\t004h,004h,000h\r\n"
-         "\r\n"
-         "\tdb\t00Ch,000h,000h\r\n"
-         "\r\n"},
-        // Wholly outside, far to the left.
-        {{"--rect", "-32768,0,2,1"},
-         "Name:\r\n"
-         "\t.byte\t0x01,0x00\r\n"
-         "\t.byte\t0x00,0x00\r\n"
-         "\r\n"},
-    };
-    expectOutputs(cases, bmp());
-}
-
-struct Failure {
-    QStringList args;
-    int exitCode;
-    QString mentions; // the option or file the one-line message must name
-};
-
-TEST_F(CliProcess, BadInputGetsOneLineOnStderrNothingOnStdoutAndItsExitStatus) {
-    const QString image = bmp();
-    QDir(dir.path()).mkdir(QStringLiteral("folder.bmp"));
-    const QString folder = dir.filePath(QStringLiteral("folder.bmp"));
-    const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
-    const QString empty = write(QStringLiteral("empty.bmp"), QByteArray());
-    const QString garbage = write(QStringLiteral("garbage.bmp"), QByteArray("BM this is not a bitmap at all\n", 31));
-    const QString text = write(QStringLiteral("notes.png"), QByteArray("just some words\n"));
-    const QString huge = write(QStringLiteral("huge.bmp"), testsupport::bmpFile({20000, 20000}));
-    const QString wide = write(QStringLiteral("wide.bmp"), testsupport::bmpFile({16385, 1}));
-    // A PNG whose pixel data fails its checksum: libpng complains on its own unless kept quiet.
-    QByteArray png = testsupport::encodedImage(testCard(false), "png");
-    png[png.indexOf("IDAT") + 6] = static_cast<char>(png[png.indexOf("IDAT") + 6] ^ 0x55);
-    const QString badCrc = write(QStringLiteral("crc.png"), png);
-
-    const Failure failures[] = {
-        {{QStringLiteral("--bogus"), image}, 2, QStringLiteral("bogus")},
-        {{QStringLiteral("--target"), QStringLiteral("z80"), image}, 2, QStringLiteral("--target")},
-        {{QStringLiteral("--mode"), QStringLiteral("cmyk"), image}, 2, QStringLiteral("--mode")},
-        {{QStringLiteral("--rect"), QStringLiteral("1,2,3"), image}, 2, QStringLiteral("--rect")},
-        {{QStringLiteral("--rect"), QStringLiteral("0,0,0,1"), image}, 2, QStringLiteral("--rect")},
-        {{QStringLiteral("--rect"), QStringLiteral("32000,0,768,1"), image}, 2, QStringLiteral("--rect")},
-        {{}, 2, QStringLiteral("IMAGE")},
-        {{image, image}, 2, QStringLiteral("IMAGE")},
-        // A usage error is found before the file is looked at.
-        {{QStringLiteral("--mode"), QStringLiteral("x"), missing}, 2, QStringLiteral("--mode")},
-        {{missing}, 1, missing},
-        {{folder}, 1, folder},
-        {{empty}, 1, empty},
-        {{garbage}, 1, garbage},
-        {{text}, 1, text},
-        {{huge}, 1, huge},
-        {{wide}, 1, wide},
-        {{badCrc}, 1, badCrc},
-    };
-    for (const Failure& f : failures) {
-        SCOPED_TRACE(f.args.join(QLatin1Char(' ')).toStdString());
-        const Outcome run = runCli(f.args);
-        EXPECT_EQ(run.exitCode, f.exitCode);
-        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-        EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
-        EXPECT_TRUE(run.err.endsWith('\n')) << run.err.toStdString();
-        EXPECT_TRUE(QString::fromUtf8(run.err).contains(f.mentions)) << run.err.toStdString();
-    }
-}
-
-// A file cut short anywhere, in its headers or in its pixels, ends cleanly: either refused with
-// status 1 and one line, or converted whole at the size it declares. Never a crash or a hang.
-TEST_F(CliProcess, CutShortImageEndsCleanly) {
-    const QByteArray whole = testsupport::encodedImage(testCard(false), "bmp");
-    for (const int size : {2, 14, 30, 53, 54, 70, static_cast<int>(whole.size()) - 1}) {
-        SCOPED_TRACE(size);
-        const QString cut = write(QStringLiteral("cut.bmp"), whole.left(size));
-        const Outcome run = runCli({QStringLiteral("--target"), QStringLiteral("c-bit"), cut});
-        if (run.exitCode == 1) {
-            EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
-            EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
-            EXPECT_TRUE(QString::fromUtf8(run.err).contains(cut)) << run.err.toStdString();
-        } else {
-            EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
-            EXPECT_TRUE(run.out.startsWith("external\tName\t; Xsize = 3  Ysize = 10\r\n")) << run.out.toStdString();
-            EXPECT_TRUE(run.out.endsWith("h\r\n\r\n")) << run.out.toStdString();
-        }
-    }
-}
-
-TEST_F(CliProcess, OutputFileIsWrittenWholeAndOnlyOnSuccess) {
-    const QString image = bmp();
-    const QString target = dir.filePath(QStringLiteral("out.s"));
-    const Outcome ok = runCli({QStringLiteral("--output"), target, image});
-    EXPECT_EQ(ok.exitCode, 0) << ok.err.toStdString();
-    EXPECT_TRUE(ok.out.isEmpty());
-    QFile written(target);
-    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_EQ(written.readAll().toStdString(), kRuputerMmp);
-    written.close();
-    // No temporary file left beside it.
-    EXPECT_EQ(entries(), (QStringList{QStringLiteral("card.bmp"), QStringLiteral("out.s")}));
-
-    // Failed runs leave an existing file as it was and create no new one.
-    const QByteArray before("previous contents\r\n");
-    const QString existing = write(QStringLiteral("existing.s"), before);
-    const QString fresh = dir.filePath(QStringLiteral("fresh.s"));
-    const QString missing = dir.filePath(QStringLiteral("missing.bmp"));
-    const QString garbage = write(QStringLiteral("garbage.bmp"), QByteArray(100, 'x'));
-    const QStringList failing[] = {
-        {QStringLiteral("--output"), existing, missing},
-        {QStringLiteral("--output"), existing, garbage},
-        {QStringLiteral("--output"), existing, QStringLiteral("--mode"), QStringLiteral("cmyk"), image},
-        {QStringLiteral("--output"), fresh, missing},
-        {QStringLiteral("--output"), fresh, garbage},
-    };
-    const QStringList present = entries();
-    for (const QStringList& args : failing) {
-        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
-        const Outcome run = runCli(args);
-        EXPECT_NE(run.exitCode, 0);
-        EXPECT_TRUE(run.out.isEmpty());
-        EXPECT_EQ(entries(), present);
-        QFile file(existing);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        EXPECT_EQ(file.readAll(), before);
-    }
-}
-
-TEST_F(CliProcess, UnwritableDestinationIsAnErrorNamingIt) {
-    const QString image = bmp();
-    const QString nowhere = dir.filePath(QStringLiteral("no/such/folder/out.s"));
-    const Outcome toFolder = runCli({QStringLiteral("--output"), nowhere, image});
-    EXPECT_EQ(toFolder.exitCode, 1);
-    EXPECT_TRUE(QString::fromUtf8(toFolder.err).contains(nowhere)) << toFolder.err.toStdString();
-    EXPECT_EQ(toFolder.err.count('\n'), 1);
-
-    if (QFile::exists(QStringLiteral("/dev/full"))) {
-        const Outcome full = runCli({image}, QStringLiteral("/dev/full"));
-        EXPECT_EQ(full.exitCode, 1);
-        EXPECT_TRUE(full.err.contains("standard output")) << full.err.toStdString();
-    }
-}
-
-TEST_F(CliProcess, HelpAndVersion) {
-    const Outcome help = runCli({QStringLiteral("--help")});
+TEST_F(CliStreamsTest, HelpAndVersion) {
+    const Outcome help = run({QStringLiteral("--help")});
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_TRUE(help.err.isEmpty());
     for (const char* word : {"Usage:", "--rect", "--target", "--mode", "--name", "--output", "IMAGE"}) {
         EXPECT_TRUE(help.out.contains(word)) << word;
     }
-    const Outcome version = runCli({QStringLiteral("--version")});
+    const Outcome version = run({QStringLiteral("--version")});
     EXPECT_EQ(version.exitCode, 0);
     EXPECT_EQ(version.out.toStdString(), std::string("trimconv-cli ") + TRIMCONV_VERSION + "\n");
+}
+
+// Whatever the run writes to standard output, a full one is a failure with one line.
+TEST_F(CliStreamsTest, AFullStandardOutputFailsWithOneLine) {
+    const QString full = dir.filePath(QStringLiteral("full"));
+    ASSERT_TRUE(clitest::makeCharacterDevice(full, clitest::kFullMinor));
+    for (const QStringList& args :
+         {words({"--help"}), words({"--version"}), words({"a.png"}), words({"--decode", "a.s"})}) {
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const Outcome result = run(args, QByteArray(), full);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.err.toStdString(), "trimconv-cli: standard output: cannot write: no space left on device\n");
+    }
+}
+
+// libpng complains on its own about a PNG whose pixel data fails its checksum, and Qt warns of a
+// file name holding a NUL byte; neither reaches standard error beside the one line.
+TEST_F(CliStreamsTest, OneLineWithoutTheLibrariesOwnComplaints) {
+    QByteArray png = imageBytes;
+    png[png.indexOf("IDAT") + 6] = static_cast<char>(png[png.indexOf("IDAT") + 6] ^ 0x55);
+    write(QStringLiteral("crc.png"), png);
+    write(QStringLiteral("nul.jobs"), QByteArray("--name one a.png\n--name two a\0.png\n", 36));
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* mentions;
+    };
+    const Case cases[] = {
+        {words({"crc.png"}), 1, "crc.png"},
+        {words({"--jobs", "nul.jobs"}), 1, "nul.jobs:2: a NUL byte"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mentions);
+        const Outcome result = run(c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode);
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.mentions)) << result.err.toStdString();
+    }
+}
+
+// /dev/stdout names the pipe the test reads: it is written into, not replaced.
+TEST_F(CliStreamsTest, DevStdoutIntoAPipe) {
+    const Outcome direct = run(words({"--decode", "a.s"}));
+    ASSERT_EQ(direct.exitCode, 0) << direct.err.toStdString();
+    const Outcome named = run(words({"--decode", "--output", "/dev/stdout", "a.s"}));
+    EXPECT_EQ(named.exitCode, 0) << named.err.toStdString();
+    EXPECT_EQ(named.out, direct.out);
+    const Outcome converted = run(words({"--output", "/dev/stdout", "a.png"}));
+    EXPECT_EQ(converted.exitCode, 0) << converted.err.toStdString();
+    EXPECT_TRUE(converted.out.startsWith("Name:\r\n")) << converted.out.toStdString();
+}
+
+// `yes | trimconv-cli --jobs -` ends at the job file's bound instead of growing.
+TEST_F(CliStreamsTest, StandardInputPastTheJobFileBoundIsRefused) {
+    QByteArray endless;
+    for (int i = 0; i < 3 * 1024 * 1024; ++i) {
+        endless += "y\n";
+    }
+    const Outcome result = run(words({"--jobs", "-"}), endless);
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err.toStdString(),
+              "trimconv-cli: <stdin>: larger than 4194304 bytes, the most a job file may hold\n");
 }
 
 } // namespace

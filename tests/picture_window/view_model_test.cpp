@@ -23,6 +23,10 @@ public:
     [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
         return 0x800000 + y * 1000 + x;
     }
+    // Half transparent, so a reader of opacity can tell the view from the image.
+    [[nodiscard]] std::uint32_t colorWithAlphaAt(std::int32_t x, std::int32_t y) const override {
+        return 0x80000000U | static_cast<std::uint32_t>(colorAt(x, y));
+    }
 };
 
 // Image pixel (x, y) is blue x, green y.
@@ -75,6 +79,11 @@ TEST_P(ConversionInputReads, TheViewInsideItsClientAreaTheImageBeyond) {
         c.fromView ? view.colorAt(c.point.x(), c.point.y())
                    : (QRect(0, 0, 30, 25).contains(c.pixel) ? imageColor(c.pixel.x(), c.pixel.y()) : -1);
     EXPECT_EQ(input.pixels().colorAt(c.point.x(), c.point.y()), expected);
+    // Opacity comes from the same place: the view's own, or the opaque image, or none outside it.
+    const std::uint32_t withAlpha = c.fromView       ? view.colorWithAlphaAt(c.point.x(), c.point.y())
+                                    : expected == -1 ? 0x00FFFFFFU
+                                                     : 0xFF000000U | static_cast<std::uint32_t>(expected);
+    EXPECT_EQ(input.pixels().colorWithAlphaAt(c.point.x(), c.point.y()), withAlpha);
 }
 
 INSTANTIATE_TEST_SUITE_P(Points, ConversionInputReads,

@@ -1,0 +1,70 @@
+#!/usr/bin/env bash
+# The command line's peak memory against the 2.5 GB budget a whole run must stay within:
+#  - seven job lines, each the largest box (16384 x 16384 cells, Ruputer TCP: 403 MB of text each,
+#    the largest text a block can have), into --output and into standard output;
+#  - the largest box's C-Bit TCP text (Ruputer's header cannot hold its size), decoded into a PNG;
+#  - a text just under the decode bound declaring a picture 768,000,000 cells high, which is read
+#    whole before its size is refused (the most a refused text costs).
+# Prints the peak resident size and wall time of each, and exits non-zero when one is over budget.
+# Usage: bench/cli/memory_budget.sh [path/to/trimconv-cli]   (writes about 3 GB to a scratch folder)
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/../.." && pwd)
+cli=${1:-$root/build/default/cli/trimconv-cli}
+budget_kb=$((2500 * 1000))
+if [[ ! -x $cli ]]; then
+    echo "trimconv-cli not found at $cli; build it first: cmake --workflow --preset default" >&2
+    exit 1
+fi
+"$root/scripts/install-deps.sh" --bench
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+cd "$work"
+
+# A 1 x 1 white BMP: every cell of the boxes lies outside it and reads white.
+printf 'BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00'\
+'\x01\x00\x18\x00\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'\
+'\xff\xff\xff\x00' >dot.bmp
+for i in 1 2 3 4 5 6 7; do
+    echo "--name box$i --rect 0,0,16384,16384 dot.bmp"
+done >boxes.jobs
+
+over=0
+# Runs the command with its standard output in $1; prints the peak and the time.
+measure() {
+    local what=$1 out=$2
+    shift 2
+    # The Ruputer header's size wraps for these boxes: the warnings are expected.
+    /usr/bin/time -f '%M %e' -o time.txt "$@" >"$out" 2>/dev/null
+    local kb seconds
+    read -r kb seconds <time.txt
+    printf '%-52s %6d MB peak  %6.1f s\n' "$what" $((kb / 1000)) "$seconds"
+    if ((kb > budget_kb)); then
+        echo "  over the budget of $((budget_kb / 1000)) MB" >&2
+        over=1
+    fi
+}
+
+measure "7 largest boxes, --output" /dev/null "$cli" --mode tcp --jobs boxes.jobs --output boxes.s
+echo "  text: $(stat -c %s boxes.s) bytes"
+rm -f boxes.s
+measure "7 largest boxes, standard output" boxes.s "$cli" --mode tcp --jobs boxes.jobs
+rm -f boxes.s
+measure "largest box, C-Bit text" box.s "$cli" --target c-bit --mode tcp --rect 0,0,16384,16384 dot.bmp
+echo "  text: $(stat -c %s box.s) bytes"
+measure "largest box, decoded" /dev/null "$cli" --decode --output box.png box.s
+rm -f box.s box.png
+awk 'BEGIN {
+    n = 96000000
+    printf "external\tT\t; Xsize = 1  Ysize = %d\r\nT_w\tequ\t 1\r\nT_h\tequ\t %d\r\nT:", 8 * n, 8 * n
+    line = "\r\n\tdb\t001h"
+    for (i = 1; i < 16; i++) line = line ",001h"
+    for (i = 0; i < n / 16; i++) printf "%s", line
+    printf "\r\n\r\n"
+}' >tall.s
+echo "  tall text: $(stat -c %s tall.s) bytes"
+# shellcheck disable=SC2016 # $0 and $? belong to the inner shell
+measure "too tall a picture, refused (exit 1 expected)" /dev/null \
+    bash -c '"$0" --decode --output tall.png tall.s; [[ $? == 1 && ! -e tall.png ]]' "$cli"
+exit "$over"

@@ -1,0 +1,26 @@
+#pragma once
+// Reading an input file whole, within bounds checked while it is read: a file or stream past them
+// is refused before more of it is kept.
+
+#include "cli_messages.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+
+namespace trimconv {
+
+struct InputBounds {
+    std::int64_t maxBytes;
+    std::int64_t maxLineBytes;
+    const char* what; // "a job file", for the message
+};
+
+// Reads all of `path`, or of `in` for "-". A NUL byte, a line longer than the bound or more bytes
+// than the bound end the read with a message naming the input (and the line); an unreadable file
+// names the system's reason. Status kExitFailure then.
+[[nodiscard]] Failure readBounded(const QString& path, std::FILE* in, const InputBounds& bounds, QByteArray& bytes);
+
+} // namespace trimconv

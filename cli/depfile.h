@@ -1,0 +1,16 @@
+#pragma once
+// Make-style dependency files, as Make and Ninja read them.
+
+#include <QString>
+#include <QStringList>
+
+#include <string>
+
+namespace trimconv {
+
+// A Make-style dependency rule: `target` depends on every prerequisite, one a line. Spaces, '#' and
+// '$' are escaped as Make and Ninja read them. A name with a line break cannot be written: the
+// result is then empty and `problem` names it.
+[[nodiscard]] std::string makeDependencyRule(const QString& target, const QStringList& prerequisites, QString& problem);
+
+} // namespace trimconv

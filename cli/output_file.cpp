@@ -1,0 +1,295 @@
+#include "output_file.h"
+
+#include "cli_messages.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QImage>
+#include <QImageWriter>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <utility>
+
+namespace trimconv {
+
+namespace {
+
+// Output up to this size stays in memory until it is committed.
+constexpr std::size_t kSpoolMemoryBytes = 64 * 1024 * 1024;
+constexpr std::size_t kCopyChunkBytes = 1024 * 1024;
+
+// Returns 0, or the errno of the failed write.
+int writeAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return written < 0 ? errno : EIO;
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
+unsigned newFilePermissions() {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666U & ~static_cast<unsigned>(mask);
+}
+
+} // namespace
+
+Spool::~Spool() {
+    if (file_ != nullptr) {
+        std::fclose(file_);
+    }
+}
+
+int Spool::append(std::string_view bytes) {
+    if (file_ == nullptr && memory_.size() + bytes.size() > kSpoolMemoryBytes) {
+        file_ = std::tmpfile();
+        if (file_ == nullptr) {
+            return errno != 0 ? errno : EIO;
+        }
+        const int error = writeAll(fileno(file_), memory_);
+        memory_ = std::string();
+        if (error != 0) {
+            return error;
+        }
+    }
+    if (file_ == nullptr) {
+        memory_.append(bytes);
+    } else if (const int error = writeAll(fileno(file_), bytes); error != 0) {
+        return error;
+    }
+    size_ += static_cast<std::int64_t>(bytes.size());
+    return 0;
+}
+
+int Spool::read(std::int64_t offset, std::int64_t length, const std::function<bool(std::string_view)>& take) const {
+    if (file_ == nullptr) {
+        take(std::string_view(memory_).substr(static_cast<std::size_t>(offset), static_cast<std::size_t>(length)));
+        return 0;
+    }
+    std::string chunk(kCopyChunkBytes, '\0');
+    while (length > 0) {
+        const auto wanted = static_cast<std::size_t>(std::min<std::int64_t>(length, kCopyChunkBytes));
+        const ssize_t got = ::pread(fileno(file_), chunk.data(), wanted, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return got < 0 ? errno : EIO;
+        }
+        if (!take(std::string_view(chunk.data(), static_cast<std::size_t>(got)))) {
+            return 0;
+        }
+        offset += got;
+        length -= got;
+    }
+    return 0;
+}
+
+OutputFile::OutputFile(QString path, std::FILE* stream) : path_(std::move(path)), stream_(stream) {}
+
+OutputFile::~OutputFile() {
+    discard();
+}
+
+QString OutputFile::failure(int errorNumber) const {
+    if (mode_ == Mode::Stream) {
+        return QStringLiteral("standard output: cannot write: %1").arg(reasonForError(errorNumber));
+    }
+    return cannotWrite(path_, reasonForError(errorNumber));
+}
+
+QString OutputFile::open() {
+    if (path_.isEmpty()) {
+        mode_ = Mode::Stream;
+        return QString();
+    }
+    const QByteArray name = QFile::encodeName(path_);
+    struct stat info {};
+    if (::stat(name.constData(), &info) == 0) {
+        if (S_ISDIR(info.st_mode)) {
+            mode_ = Mode::Into;
+            return failure(EISDIR);
+        }
+        if (!S_ISREG(info.st_mode)) {
+            mode_ = Mode::Into;
+            return QString();
+        }
+        // A link is followed: its target is replaced and the link stays, as with `>`.
+        char resolved[PATH_MAX];
+        if (::realpath(name.constData(), resolved) == nullptr) {
+            return failure(errno);
+        }
+        target_ = resolved;
+        permissions_ = info.st_mode & 07777U;
+    } else if (errno == ENOENT) {
+        target_ = name.toStdString();
+        permissions_ = newFilePermissions();
+    } else {
+        // A loop of links, a folder that is a file, no permission: refused as `>` refuses it.
+        mode_ = Mode::Replace;
+        return failure(errno);
+    }
+    mode_ = Mode::Replace;
+    const std::size_t slash = target_.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    std::string pattern = folder + "." + base + ".XXXXXX";
+    fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
+    if (fd_ < 0) {
+        return failure(errno);
+    }
+    tempName_ = pattern;
+    return QString();
+}
+
+void OutputFile::write(std::string_view bytes) {
+    if (error_ != 0 || done_) {
+        return;
+    }
+    error_ = mode_ == Mode::Replace ? writeAll(fd_, bytes) : spool_.append(bytes);
+}
+
+QString OutputFile::commit() {
+    if (error_ != 0) {
+        const QString reason = failure(error_);
+        discard();
+        return reason;
+    }
+    const QString reason = mode_ == Mode::Replace ? commitReplace() : commitInto();
+    if (!reason.isEmpty()) {
+        discard();
+    }
+    done_ = true;
+    return reason;
+}
+
+QString OutputFile::commitReplace() {
+    if (::fchmod(fd_, static_cast<mode_t>(permissions_)) != 0) {
+        return failure(errno);
+    }
+    const int fd = std::exchange(fd_, -1);
+    if (::close(fd) != 0) {
+        return failure(errno);
+    }
+    if (::rename(tempName_.c_str(), target_.c_str()) != 0) {
+        return failure(errno);
+    }
+    tempName_.clear();
+    return QString();
+}
+
+QString OutputFile::commitInto() {
+    int error = 0;
+    if (mode_ == Mode::Stream) {
+        const int readError = spool_.read(0, spool_.size(), [this, &error](std::string_view piece) {
+            errno = 0;
+            if (std::fwrite(piece.data(), 1, piece.size(), stream_) != piece.size()) {
+                error = errno != 0 ? errno : EIO;
+                return false;
+            }
+            return true;
+        });
+        if (error == 0) {
+            error = readError;
+        }
+        errno = 0;
+        if (error == 0 && (std::fflush(stream_) != 0 || std::ferror(stream_) != 0)) {
+            error = errno != 0 ? errno : EIO;
+        }
+        return error == 0 ? QString() : failure(error);
+    }
+    const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        return failure(errno);
+    }
+    const int readError = spool_.read(0, spool_.size(), [fd, &error](std::string_view piece) {
+        error = writeAll(fd, piece);
+        return error == 0;
+    });
+    if (error == 0) {
+        error = readError;
+    }
+    if (::close(fd) != 0 && error == 0) {
+        error = errno;
+    }
+    return error == 0 ? QString() : failure(error);
+}
+
+void OutputFile::discard() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+        fd_ = -1;
+    }
+    if (!tempName_.empty()) {
+        ::unlink(tempName_.c_str());
+        tempName_.clear();
+    }
+    done_ = true;
+}
+
+QString commitAll(const std::vector<OutputFile*>& outputs) {
+    std::vector<OutputFile*> ordered;
+    for (const bool into : {true, false}) {
+        for (OutputFile* output : outputs) {
+            if (output->writesInto() == into) {
+                ordered.push_back(output);
+            }
+        }
+    }
+    for (std::size_t i = 0; i < ordered.size(); ++i) {
+        const QString reason = ordered[i]->commit();
+        if (!reason.isEmpty()) {
+            for (std::size_t rest = i + 1; rest < ordered.size(); ++rest) {
+                ordered[rest]->discard();
+            }
+            return reason;
+        }
+    }
+    return QString();
+}
+
+namespace {
+
+// The encoder's bytes straight into an output, so a large picture's file is never held whole.
+class OutputDevice final : public QIODevice {
+public:
+    explicit OutputDevice(OutputFile& file) : file_(file) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char* /*data*/, qint64 /*maxSize*/) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        file_.write(std::string_view(data, static_cast<std::size_t>(size)));
+        return size;
+    }
+
+private:
+    OutputFile& file_;
+};
+
+} // namespace
+
+QString writeGreyPngInto(const QImage& picture, OutputFile& file) {
+    OutputDevice device(file);
+    QImageWriter writer(&device, "png");
+    const QImage grey =
+        picture.format() == QImage::Format_Grayscale8 ? picture : picture.convertToFormat(QImage::Format_Grayscale8);
+    if (!writer.write(grey)) {
+        return writer.errorString();
+    }
+    return QString();
+}
+
+} // namespace trimconv

@@ -1,0 +1,95 @@
+#pragma once
+// The one writer of every file the command line writes: text, dependency files and PNG pictures,
+// named files and standard output alike.
+
+#include <QString>
+
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class QImage;
+
+namespace trimconv {
+
+// Bytes kept for later: in memory while small, then in an unnamed temporary file, so a large
+// output costs disk rather than memory.
+class Spool {
+public:
+    Spool() = default;
+    ~Spool();
+    Spool(const Spool&) = delete;
+    Spool& operator=(const Spool&) = delete;
+
+    // Returns the errno of a failed write to the temporary file, or 0.
+    [[nodiscard]] int append(std::string_view bytes);
+    [[nodiscard]] std::int64_t size() const { return size_; }
+    // Hands `length` bytes from `offset` to `take` in pieces; returns the errno of a failed read,
+    // or 0. Stops early when `take` returns false.
+    [[nodiscard]] int read(std::int64_t offset, std::int64_t length,
+                           const std::function<bool(std::string_view)>& take) const;
+
+private:
+    std::string memory_;
+    std::FILE* file_ = nullptr;
+    std::int64_t size_ = 0;
+};
+
+// One output of a run. A regular file, or a name that does not exist yet, is written to a
+// temporary file beside it and renamed into place on commit, so a failed run leaves neither a
+// half-written file nor a changed old one; a link is followed and stays a link. Anything else
+// that exists (a FIFO, a terminal, a device) is written into on commit, as a shell's `>` would,
+// and never replaced by a regular file; so is standard output. Nothing is visible before commit.
+class OutputFile {
+public:
+    // `path` empty: `stream` (standard output).
+    OutputFile(QString path, std::FILE* stream);
+    ~OutputFile(); // an output that was not committed leaves no trace
+    OutputFile(const OutputFile&) = delete;
+    OutputFile& operator=(const OutputFile&) = delete;
+
+    // Finds what the name is and makes the temporary file; returns the one-line reason it cannot
+    // be written, or an empty string.
+    [[nodiscard]] QString open();
+    // Appends; a failure is kept and reported by commit().
+    void write(std::string_view bytes);
+    // Whether commit() writes into something that stays (a device, a FIFO, a stream): such a
+    // commit can still fail, so it goes before the renames, which do not.
+    [[nodiscard]] bool writesInto() const { return mode_ != Mode::Replace; }
+    // Makes the output visible; returns the one-line reason it failed, or an empty string.
+    [[nodiscard]] QString commit();
+    // Drops what was written.
+    void discard();
+
+    [[nodiscard]] const QString& path() const { return path_; }
+
+private:
+    enum class Mode { Stream, Into, Replace };
+    [[nodiscard]] QString failure(int errorNumber) const;
+    [[nodiscard]] QString commitInto();
+    [[nodiscard]] QString commitReplace();
+
+    QString path_;
+    std::FILE* stream_;
+    Mode mode_ = Mode::Stream;
+    Spool spool_;          // Stream and Into
+    int fd_ = -1;          // Replace: the temporary file
+    std::string tempName_; // Replace
+    std::string target_;   // Replace: where the rename goes (a link's target)
+    unsigned permissions_ = 0;
+    int error_ = 0; // the first failed write
+    bool done_ = false;
+};
+
+// Commits every output, or none where that can still be helped: those written into go first, and
+// when one fails the rest are dropped. Returns the first failure's reason, or an empty string.
+[[nodiscard]] QString commitAll(const std::vector<OutputFile*>& outputs);
+
+// Encodes `picture` as an 8-bit greyscale PNG into `file`. Returns the reason it could not be
+// encoded, or an empty string; a failed write is for commit() to report.
+[[nodiscard]] QString writeGreyPngInto(const QImage& picture, OutputFile& file);
+
+} // namespace trimconv
