@@ -1,6 +1,7 @@
 #include "preview_plumbing.h"
 
 #include "device_picture.h"
+#include "label_messages.h"
 #include "warning_box.h"
 
 #include <QTimer>
@@ -24,6 +25,8 @@ constexpr qint64 kPreviewFrameMs = 16;
 PreviewContent previewContent(const ConversionInput& input, const std::optional<Selection>& box, bool emptyName) {
     PreviewContent content;
     content.facts.emptyName = emptyName;
+    // The label matters whatever is selected, as the empty name does.
+    content.facts.labelWarning = labelWarningText(checkLabel(input.settings().name, input.settings().Target));
     if (!box) {
         return content;
     }

@@ -110,11 +110,13 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         makeWarning(this, QStringLiteral("outsideWarning"),
                     QStringLiteral("枠が画像の外にはみ出しています。はみ出した所は画像の色になりません。"));
     emptyNameWarning_ = makeWarning(this, QStringLiteral("emptyNameWarning"), QStringLiteral("ラベル名が空です。"));
+    labelWarning_ = makeWarning(this, QStringLiteral("labelWarning"), QString());
 
     auto* warnings = new QVBoxLayout;
     warnings->addWidget(headerWrapWarning_);
     warnings->addWidget(outsideWarning_);
     warnings->addWidget(emptyNameWarning_);
+    warnings->addWidget(labelWarning_);
     warnings->addStretch();
 
     warnings_ = new QWidget(this);
@@ -142,9 +144,11 @@ void PreviewWindow::showPicture(const QImage& greys, const PreviewFacts& facts) 
     outsideWarning_->setVisible(selected && facts.reachesOutside);
     // The label name matters whatever is selected.
     emptyNameWarning_->setVisible(facts.emptyName);
+    labelWarning_->setText(QStringLiteral("⚠ ") + facts.labelWarning);
+    labelWarning_->setVisible(!facts.labelWarning.isEmpty());
     // With nothing to warn of, the picture takes the room.
     warnings_->setVisible(!headerWrapWarning_->isHidden() || !outsideWarning_->isHidden() ||
-                          !emptyNameWarning_->isHidden());
+                          !emptyNameWarning_->isHidden() || !labelWarning_->isHidden());
 }
 
 const QImage& PreviewWindow::picture() const {

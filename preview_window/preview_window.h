@@ -23,6 +23,7 @@ struct PreviewFacts {
     bool headerWraps = false;    // a Ruputer header cannot hold this size
     bool reachesOutside = false; // part of the box lies outside the image
     bool emptyName = false;
+    QString labelWarning; // why an assembler refuses the label; empty when it takes it
 };
 
 // A picture with what the preview says about it.
@@ -92,6 +93,7 @@ private:
     QLabel* headerWrapWarning_ = nullptr;
     QLabel* outsideWarning_ = nullptr;
     QLabel* emptyNameWarning_ = nullptr;
+    QLabel* labelWarning_ = nullptr;
 };
 
 } // namespace trimconv

@@ -109,6 +109,12 @@ bool warningShown(const Form1& form, const char* name) {
     return label != nullptr && label->isVisibleTo(form.previewWindow());
 }
 
+QString warningText(const Form1& form, const char* name) {
+    settle(form);
+    const auto* label = form.previewWindow()->findChild<QLabel*>(QString::fromLatin1(name));
+    return label != nullptr ? label->text() : QString();
+}
+
 QString sizeText(const Form1& form) {
     settle(form);
     return form.previewWindow()->findChild<QLabel*>(QStringLiteral("previewSize"))->text();
@@ -191,6 +197,17 @@ private slots:
         QVERIFY(warningShown(*form, "emptyNameWarning"));
         fixtures::Text1(*form)->setText(QStringLiteral("Sprite"));
         QVERIFY(!warningShown(*form, "emptyNameWarning"));
+        QVERIFY(!warningShown(*form, "labelWarning"));
+
+        // A label the assembler refuses is named, with C-Bit's size names made from it.
+        fixtures::Text1(*form)->setText(QStringLiteral("9 my sprite"));
+        QVERIFY(warningShown(*form, "labelWarning"));
+        QVERIFY(!warningText(*form, "labelWarning").contains(QStringLiteral("9 my sprite_w")));
+        fixtures::Option4(*form)->click();
+        QVERIFY(warningText(*form, "labelWarning").contains(QStringLiteral("9 my sprite_w")));
+        fixtures::Option3(*form)->click();
+        fixtures::Text1(*form)->setText(QStringLiteral("Sprite"));
+        QVERIFY(!warningShown(*form, "labelWarning"));
 
         // The fixture is 40 x 30 cells: one more column reaches past it.
         press(*form, 30, 29, Qt::RightButton);
