@@ -3,6 +3,7 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "data_opening.h"
+#include "group_frame.h"
 #include "image_opener.h"
 #include "load_messages.h"
 #include "picture_loading.h"
@@ -30,6 +31,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QUrl>
 
@@ -161,7 +163,7 @@ void Form1::buildControls() {
     connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
 
     colorGroup_ = new QButtonGroup(this);
-    Frame1 = new QGroupBox(QStringLiteral("Color"), client);
+    Frame1 = new GroupFrame(QStringLiteral("Color"), client);
     Frame1->setFont(gothicFont(GothicFace::Fixed, 9));
     Option1 = makeOption(Frame1, QStringLiteral("MMP"), colorGroup_, 0);
     Option2 = makeOption(Frame1, QStringLiteral("TCP"), colorGroup_, 1);
@@ -170,7 +172,7 @@ void Form1::buildControls() {
     connect(Option2, &QPushButton::clicked, this, &Form1::Option2_Click);
 
     targetGroup_ = new QButtonGroup(this);
-    Frame2 = new QGroupBox(QStringLiteral("Target"), client);
+    Frame2 = new GroupFrame(QStringLiteral("Target"), client);
     Frame2->setFont(gothicFont(GothicFace::Fixed, 9));
     Option3 = makeOption(Frame2, QStringLiteral("Ruputer"), targetGroup_, 0);
     Option4 = makeOption(Frame2, QStringLiteral("C-Bit"), targetGroup_, 1);
@@ -634,6 +636,12 @@ void Form1::Picture1_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers) {
     };
     turn(HScroll1, angleDelta.x() + (across ? angleDelta.y() : 0), wheelPending_.rx());
     turn(VScroll1, across ? 0 : angleDelta.y(), wheelPending_.ry());
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The designed place may put part of the window off a small or magnified screen.
+    keepOnScreen(*this);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

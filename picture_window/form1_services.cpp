@@ -13,8 +13,11 @@ namespace {
 // A file dialog, starting in the last image's folder, that returns the chosen path, or an empty one
 // when the user cancels.
 QString chooseFile(QWidget* parent, const QString& title, const QString& filter, QFileDialog::AcceptMode mode,
-                   const QString& suffix = QString()) {
+                   const QString& suffix = QString(), QString* chosenFilter = nullptr) {
     QFileDialog dialog(parent, title, WindowSettings::imageFolder(), filter);
+    if (chosenFilter != nullptr && !chosenFilter->isEmpty()) {
+        dialog.selectNameFilter(*chosenFilter);
+    }
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setAcceptMode(mode);
     dialog.setDefaultSuffix(suffix);
@@ -22,6 +25,9 @@ QString chooseFile(QWidget* parent, const QString& title, const QString& filter,
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
+    }
+    if (chosenFilter != nullptr) {
+        *chosenFilter = dialog.selectedNameFilter();
     }
     return dialog.selectedFiles().constFirst();
 }
@@ -38,7 +44,15 @@ Form1Services Form1Services::standard() {
 }
 
 QString chooseImageFile(QWidget* parent) {
-    return chooseFile(parent, QString(), QStringLiteral("ビットマップ (*.bmp);;すべて (*.*)"), QFileDialog::AcceptOpen);
+    // The filter goes with the folder: after a PNG was opened through "すべて", the folder does not
+    // show empty under "*.bmp" next time.
+    QString filter = WindowSettings::imageFilter();
+    const QString path = chooseFile(parent, QString(), QStringLiteral("ビットマップ (*.bmp);;すべて (*.*)"),
+                                    QFileDialog::AcceptOpen, QString(), &filter);
+    if (!path.isEmpty()) {
+        WindowSettings::rememberImageFilter(filter);
+    }
+    return path;
 }
 
 QString chooseDataFile(QWidget* parent) {

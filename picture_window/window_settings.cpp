@@ -16,7 +16,9 @@ const QString kImageFolderKey = QStringLiteral("main/imageFolder");
 const QString kTargetKey = QStringLiteral("main/target");
 const QString kColorModeKey = QStringLiteral("main/colorMode");
 const QString kLabelNameKey = QStringLiteral("main/labelName");
+const QString kImageFilterKey = QStringLiteral("main/imageFilter");
 const QString kPreviewOpenKey = QStringLiteral("preview/open");
+const QString kPreviewGeometryKey = QStringLiteral("preview/geometry");
 
 std::int16_t rememberedOption(const QSettings& settings, const QString& key) {
     return settings.value(key, 0).toInt() == 1 ? 1 : 0;
@@ -49,12 +51,29 @@ void rememberImageFolder(const QString& imagePath) {
     store().setValue(kImageFolderKey, QFileInfo(imagePath).absolutePath());
 }
 
+QString imageFilter() {
+    return store().value(kImageFilterKey).toString();
+}
+
+void rememberImageFilter(const QString& filter) {
+    store().setValue(kImageFilterKey, filter);
+}
+
 bool previewOpen() {
     return store().value(kPreviewOpenKey, false).toBool();
 }
 
 void rememberPreviewOpen(bool open) {
     store().setValue(kPreviewOpenKey, open);
+}
+
+QRect previewGeometry() {
+    const QRect geometry = store().value(kPreviewGeometryKey).toRect();
+    return geometry.isValid() ? geometry : QRect();
+}
+
+void rememberPreviewGeometry(const QRect& geometry) {
+    store().setValue(kPreviewGeometryKey, geometry);
 }
 
 } // namespace trimconv::WindowSettings

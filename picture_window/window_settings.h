@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -26,9 +27,18 @@ void rememberChoices(const RememberedChoices& choices);
 [[nodiscard]] QString imageFolder();
 void rememberImageFolder(const QString& imagePath);
 
+// The image dialog's filter last chosen ("すべて (*.*)" after opening a PNG through it); empty
+// before the first.
+[[nodiscard]] QString imageFilter();
+void rememberImageFilter(const QString& filter);
+
 // Whether the preview window was open when the main window last closed.
 [[nodiscard]] bool previewOpen();
 void rememberPreviewOpen(bool open);
+
+// Where the preview window was and how large, when it was last hidden; invalid before the first.
+[[nodiscard]] QRect previewGeometry();
+void rememberPreviewGeometry(const QRect& geometry);
 
 } // namespace WindowSettings
 

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSaveFile>
+#include <QShowEvent>
 #include <QStringList>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -285,6 +286,11 @@ void Form2::Form2_Resize() {
 void Form2::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Form2_Resize();
+}
+
+void Form2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    keepOnScreen(*this);
 }
 
 void Form2::closeEvent(QCloseEvent* event) {
