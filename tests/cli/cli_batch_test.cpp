@@ -136,7 +136,10 @@ TEST_F(CliBatch, JobFileWritesWhatTheSingleCallsWriteInOrder) {
         }
         const Outcome batch = run(args, input);
         EXPECT_EQ(batch.exitCode, 0) << batch.err.toStdString();
-        EXPECT_TRUE(batch.err.isEmpty()) << batch.err.toStdString();
+        // Labels an assembler refuses (the quoting rows use some) get their warning; nothing else is said.
+        for (const QByteArray& line : batch.err.split('\n')) {
+            EXPECT_TRUE(line.isEmpty() || line.contains("an assembler will refuse the label")) << line.toStdString();
+        }
         EXPECT_EQ(batch.out.toStdString(), singles(c.singles).toStdString());
     }
 }
