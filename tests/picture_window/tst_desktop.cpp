@@ -199,7 +199,7 @@ private slots:
                         }
                         dialog->selectNameFilter(QStringLiteral("すべて (*.*)"));
                         dialog->selectFile(pick);
-                        dialog->accept();
+                        static_cast<QDialog*>(dialog)->accept();
                     }
                 }
             });
