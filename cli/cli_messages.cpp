@@ -86,8 +86,8 @@ QString cannotWrite(const QString& path, const QString& reason) {
     return QStringLiteral("%1: cannot write: %2").arg(shownName(path), reason);
 }
 
-QString loadFailureMessage(const LoadedPicture& picture) {
-    return picture.error ? loadErrorText(*picture.error) : QString();
+QString loadFailureMessage(const std::optional<LoadError>& error) {
+    return error ? loadErrorText(*error) : QString();
 }
 
 void reportError(std::FILE* err, const QString& message) {

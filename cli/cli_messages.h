@@ -2,13 +2,14 @@
 // How the command line speaks: one line on standard error a message, names shown on one line and
 // within a bound, system errors in plain English whatever the locale.
 
+#include "load_error.h"
+
 #include <QString>
 
 #include <cstdio>
+#include <optional>
 
 namespace trimconv {
-
-struct LoadedPicture;
 
 inline constexpr const char* kProgramName = "trimconv-cli";
 
@@ -48,8 +49,8 @@ struct Failure {
 // "PATH: cannot write: REASON".
 [[nodiscard]] QString cannotWrite(const QString& path, const QString& reason);
 
-// The one line for an image that did not load.
-[[nodiscard]] QString loadFailureMessage(const LoadedPicture& picture);
+// The one line for an image that did not load, or whose pixels went missing after it opened.
+[[nodiscard]] QString loadFailureMessage(const std::optional<LoadError>& error);
 
 // Writes "trimconv-cli: MESSAGE" as one line, escaped and bounded.
 void reportError(std::FILE* err, const QString& message);

@@ -58,9 +58,9 @@ private:
     int saved_ = -1;
 };
 
-LoadedPicture loadQuietly(const QString& path) {
+OpenedPicture openQuietly(const QString& path) {
     const MutedStandardError muted;
-    return loadPicture(path);
+    return openPicture(path);
 }
 
 // Takes the block the result window would gain.
@@ -255,13 +255,19 @@ public:
         NoProgress progress;
         for (const std::vector<std::size_t>& group : groups.jobsOfImage) {
             const Job& first = jobs[group.front()];
-            LoadedPicture picture = loadQuietly(first.imagePath);
+            const OpenedPicture picture = openQuietly(first.imagePath);
             if (!picture.ok()) {
-                return runFailure(QStringLiteral("%1: %2").arg(describe(first, false), loadFailureMessage(picture)));
+                return runFailure(
+                    QStringLiteral("%1: %2").arg(describe(first, false), loadFailureMessage(picture.error)));
             }
-            const int imageWidth = picture.image.width();
-            const int imageHeight = picture.image.height();
-            const ImagePixels pixels(std::move(picture.image));
+            const PicturePixels& pixels = *picture.pixels;
+            const int imageWidth = pixels.width();
+            const int imageHeight = pixels.height();
+            // Pixels read as they are sampled go missing when the file shrinks meanwhile.
+            const auto pixelsMissing = [&] {
+                return runFailure(
+                    QStringLiteral("%1: %2").arg(describe(first, false), loadFailureMessage(pixels.readError())));
+            };
             for (const std::size_t index : group) {
                 const Job& job = jobs[index];
                 const ConversionRequest& request = job.request;
@@ -273,6 +279,9 @@ public:
                 if (preview) {
                     const QString failure =
                         writeGreyPngInto(levelsPicture(deviceLevels(sel, request.settings, pixels)), *preview);
+                    if (pixels.readError()) {
+                        return pixelsMissing();
+                    }
                     if (!failure.isEmpty()) {
                         return runFailure(QStringLiteral("%1: the preview could not be encoded as PNG: %2")
                                               .arg(shownName(options_.previewPath), failure));
@@ -280,6 +289,9 @@ public:
                 }
                 BlockSink sink;
                 change(sel, request.settings, pixels, progress, sink);
+                if (pixels.readError()) {
+                    return pixelsMissing();
+                }
                 if (!sink.delivered()) {
                     // Only a selection without cells converts nothing, and the options rule that out.
                     return runFailure(QStringLiteral("%1: nothing was converted").arg(describe(job, several)));

@@ -7,18 +7,31 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <utility>
 
 namespace trimconv {
 
-// An image seen as the view at kViewZoom with no edge but its own: view point (x, y) shows image
+// A picture seen as the view at kViewZoom with no edge but its own: view point (x, y) shows image
 // pixel (x / kViewZoom, y / kViewZoom); points left of, above or past the image read as -1 (white).
-class ImagePixels final : public PixelSource {
+class PicturePixels : public PixelSource {
+public:
+    [[nodiscard]] virtual int width() const = 0;
+    [[nodiscard]] virtual int height() const = 0;
+    // Why pixels read after the picture opened are missing (its file changed); empty while none are.
+    [[nodiscard]] virtual std::optional<LoadError> readError() const { return std::nullopt; }
+};
+
+// A decoded image as a picture.
+class ImagePixels final : public PicturePixels {
 public:
     // `image` must be Format_RGB32, as loadPicture gives it.
     explicit ImagePixels(QImage image)
         : image_(std::move(image)), bits_(image_.constBits()), bytesPerLine_(image_.bytesPerLine()),
           width_(image_.width()), height_(image_.height()) {}
+
+    [[nodiscard]] int width() const override { return width_; }
+    [[nodiscard]] int height() const override { return height_; }
 
     [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
         // Checked before dividing: truncating division would fold points -3..-1 onto column 0.

@@ -1,5 +1,8 @@
 #include "picture_loading.h"
 
+#include "bmp_rows.h"
+#include "file_bytes.h"
+#include "first_bytes.h"
 #include "quiet_decoders.h"
 #include "structure_checks.h"
 
@@ -59,12 +62,30 @@ QImage blankForBmp(QImageReader& reader, QSize declared) {
     return blank;
 }
 
-// The decoded picture, its size checked; the reader, and any copy its decoder keeps, is gone
-// on return, so the conversion after it can work in place.
-LoadedPicture decodeWith(QIODevice& device, int maxSide) {
-    QImageReader reader(&device);
-    // Content decides the format: a PNG named .bmp still opens.
+// Content decides the format (a PNG named .bmp still opens). The reader the first bytes name is
+// tried first, so a sprite costs one plug-in at most; a file it cannot read goes to Qt's detection,
+// which asks every reader, and an unknown format gets the same answer as ever.
+void chooseReader(QImageReader& reader, QIODevice& device) {
+    const QByteArray candidate = loading::formatOfFirstBytes(device.peek(16));
+    if (!candidate.isEmpty()) {
+        reader.setFormat(candidate);
+        reader.setAutoDetectImageFormat(false);
+        if (reader.canRead()) {
+            return;
+        }
+        reader.setFormat(QByteArray());
+        reader.setAutoDetectImageFormat(true);
+        reader.setDevice(&device); // drops the candidate's handler
+    }
     reader.setDecideFormatFromContent(true);
+}
+
+// The decoded picture, its size checked; the reader, and any copy its decoder keeps, is gone
+// on return, so the conversion after it can work in place. With `rows`, a BMP whose rows can be
+// read as they are sampled is not decoded: its layout goes there instead.
+LoadedPicture decodeWith(QIODevice& device, int maxSide, std::optional<BmpRowLayout>* rows) {
+    QImageReader reader(&device);
+    chooseReader(reader, device);
     reader.setAutoTransform(false);
     // Static in Qt and raised on purpose; set before every read so nothing else can lower it.
     QImageReader::setAllocationLimit(decoderAllocationLimitMiB(maxSide));
@@ -77,11 +98,19 @@ LoadedPicture decodeWith(QIODevice& device, int maxSide) {
     if (Problem problem = loading::structureProblem(device, format, maxSide)) {
         return {QImage(), std::move(problem)};
     }
+    // Read while the device is still at the file's start; used once the size is known to fit.
+    if (rows != nullptr && format == "bmp") {
+        loading::FileBytes bytes(device);
+        *rows = bmpRowLayout(bytes);
+    }
     // Refused before a single pixel is allocated. Formats that state no size, or state a false
     // one, are held by the allocation limit and checked again after decoding.
     const QSize declared = reader.size();
     if (declared.isValid() && !fits(declared, maxSide)) {
         return {QImage(), loading::tooLarge(declared.width(), declared.height(), maxSide)};
+    }
+    if (rows != nullptr && *rows) {
+        return {QImage(), std::nullopt};
     }
     QImage decoded = blankForBmp(reader, declared);
     if (!reader.read(&decoded)) {
@@ -96,15 +125,15 @@ LoadedPicture decodeWith(QIODevice& device, int maxSide) {
     return {std::move(decoded), std::nullopt};
 }
 
-LoadedPicture decode(QIODevice& device, int maxSide) {
+LoadedPicture decode(QIODevice& device, int maxSide, std::optional<BmpRowLayout>* rows = nullptr) {
     const loading::QuietDecoders quiet;
     try {
-        LoadedPicture decoded = decodeWith(device, maxSide);
+        LoadedPicture decoded = decodeWith(device, maxSide, rows);
         // Decoders that fill in what a cut file lacks still say so.
         if (quiet.said("Premature end of JPEG file") || quiet.said("Read error") || quiet.said("Read Error")) {
             return {QImage(), loading::incomplete()};
         }
-        if (!decoded.ok()) {
+        if (!decoded.ok() || (rows != nullptr && *rows)) {
             return decoded;
         }
         QImage opaque = opaqueRgb32(std::move(decoded.image));
@@ -115,6 +144,31 @@ LoadedPicture decode(QIODevice& device, int maxSide) {
     } catch (const std::bad_alloc&) {
         return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
     }
+}
+
+// Opens a file the checks let through: a regular file, not empty, readable.
+std::optional<LoadError> openProblem(QFile& file) {
+    const QFileInfo info(file.fileName());
+    if (!info.exists()) {
+        return LoadError{LoadErrorKind::NoSuchFile, {}};
+    }
+    if (info.isDir()) {
+        return LoadError{LoadErrorKind::Folder, {}};
+    }
+    // A pipe or a device could block the open or never end.
+    if (!info.isFile()) {
+        return LoadError{LoadErrorKind::NotRegularFile, {}};
+    }
+    if (info.size() == 0) {
+        return LoadError{LoadErrorKind::EmptyFile, {}};
+    }
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (file.error() == QFileDevice::PermissionsError) {
+            return LoadError{LoadErrorKind::PermissionDenied, {}};
+        }
+        return LoadError{LoadErrorKind::OpenFailed, {file.errorString()}};
+    }
+    return std::nullopt;
 }
 
 } // namespace
@@ -149,28 +203,27 @@ int decoderAllocationLimitMiB(int maxSide) {
 }
 
 LoadedPicture loadPicture(const QString& path, int maxSide) {
-    const QFileInfo info(path);
-    if (!info.exists()) {
-        return {QImage(), LoadError{LoadErrorKind::NoSuchFile, {}}};
-    }
-    if (info.isDir()) {
-        return {QImage(), LoadError{LoadErrorKind::Folder, {}}};
-    }
-    // A pipe or a device could block the open or never end.
-    if (!info.isFile()) {
-        return {QImage(), LoadError{LoadErrorKind::NotRegularFile, {}}};
-    }
-    if (info.size() == 0) {
-        return {QImage(), LoadError{LoadErrorKind::EmptyFile, {}}};
-    }
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.error() == QFileDevice::PermissionsError) {
-            return {QImage(), LoadError{LoadErrorKind::PermissionDenied, {}}};
-        }
-        return {QImage(), LoadError{LoadErrorKind::OpenFailed, {file.errorString()}}};
+    if (std::optional<LoadError> problem = openProblem(file)) {
+        return {QImage(), std::move(problem)};
     }
     return decode(file, maxSide);
+}
+
+OpenedPicture openPicture(const QString& path, int maxSide) {
+    auto file = std::make_unique<QFile>(path);
+    if (std::optional<LoadError> problem = openProblem(*file)) {
+        return {nullptr, std::move(problem)};
+    }
+    std::optional<BmpRowLayout> rows;
+    LoadedPicture decoded = decode(*file, maxSide, &rows);
+    if (rows) {
+        return {std::make_unique<BmpRows>(std::move(file), *rows), std::nullopt};
+    }
+    if (!decoded.ok()) {
+        return {nullptr, std::move(decoded.error)};
+    }
+    return {std::make_unique<ImagePixels>(std::move(decoded.image)), std::nullopt};
 }
 
 LoadedPicture loadPicture(QIODevice& device, int maxSide) {

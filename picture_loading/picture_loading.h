@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 class QIODevice;
@@ -33,6 +34,19 @@ struct LoadedPicture {
 
 // The same from an open device (the fuzz target and tests feed bytes this way).
 [[nodiscard]] LoadedPicture loadPicture(QIODevice& device, int maxSide = kMaxImageSide);
+
+class PicturePixels;
+
+struct OpenedPicture {
+    std::unique_ptr<PicturePixels> pixels; // null on failure
+    std::optional<LoadError> error;        // the reason; empty on success
+    [[nodiscard]] bool ok() const { return pixels != nullptr; }
+};
+
+// The same checks as loadPicture, for a program that only samples the picture: an uncompressed
+// 24-bit BMP is then read from its file a few rows at a time as it is sampled, any other picture is
+// decoded whole. Pixels that go missing later (the file shrank) read as white and set readError.
+[[nodiscard]] OpenedPicture openPicture(const QString& path, int maxSide = kMaxImageSide);
 
 // Any decoded image as the view shows it: Format_RGB32, every pixel opaque. A transparent pixel
 // shows the white view background, so it converts as white ("nothing set"); a partly transparent

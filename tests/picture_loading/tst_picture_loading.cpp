@@ -67,6 +67,23 @@ QByteArray pngWithHeader(quint32 width, quint32 height, const QByteArray& idat) 
            pngChunk("IEND", QByteArray());
 }
 
+// The image reader plug-ins this process has loaded, by file name.
+QStringList loadedPlugIns() {
+    QFile maps(QStringLiteral("/proc/self/maps"));
+    if (!maps.open(QIODevice::ReadOnly)) {
+        return {QStringLiteral("/proc/self/maps unreadable")};
+    }
+    QStringList names;
+    for (const QByteArray& line : maps.readAll().split('\n')) {
+        const int at = line.indexOf("/imageformats/");
+        const QString name = QString::fromUtf8(line.mid(at + 14));
+        if (at >= 0 && !names.contains(name)) {
+            names << name;
+        }
+    }
+    return names;
+}
+
 QByteArray randomBytes(int count) {
     std::mt19937 generator(20240611U);
     QByteArray out;
@@ -84,8 +101,13 @@ class PictureLoadingTest : public QObject {
 private slots:
     void init() { QVERIFY(dir.isValid()); }
 
+    // First: plug-ins stay loaded for the life of the process.
+    void readersLoadOnDemand();
     void decodedColours_data();
     void decodedColours();
+    void openedPictureShowsTheDecodedPixels_data();
+    void openedPictureShowsTheDecodedPixels();
+    void rowsMissingLaterReadAsWhiteWithAReason();
     void transparentPixelsConvertAsWhite_data();
     void transparentPixelsConvertAsWhite();
     void compositeOverWhite_data();
@@ -105,6 +127,18 @@ private slots:
 private:
     QTemporaryDir dir;
 };
+
+void PictureLoadingTest::readersLoadOnDemand() {
+    // BMP and PNG are read by Qt Gui itself: no plug-in at all.
+    QVERIFY(loadPicture(kSeedImages + "/bmp24_bottom_up.bmp").ok());
+    QVERIFY(loadPicture(kSeedImages + "/png_rgba.png").ok());
+    QCOMPARE(loadedPlugIns(), QStringList());
+    // A GIF, also under another name, loads the one plug-in that reads it.
+    const QString renamed = dir.filePath(QStringLiteral("gif.bmp"));
+    QVERIFY(QFile::copy(kSeedImages + "/gif_transparent.gif", renamed));
+    QVERIFY(loadPicture(renamed).ok());
+    QCOMPARE(loadedPlugIns(), QStringList(QStringLiteral("libqgif.so")));
+}
 
 void PictureLoadingTest::decodedColours_data() {
     QTest::addColumn<QString>("file");
@@ -145,6 +179,64 @@ void PictureLoadingTest::decodedColours() {
     QCOMPARE(picture.image.format(), QImage::Format_RGB32);
     QCOMPARE(picture.image.size(), QSize(6, 5));
     QCOMPARE(QString::number(picture.image.pixel(point), 16), QString::number(expected, 16));
+}
+
+void PictureLoadingTest::openedPictureShowsTheDecodedPixels_data() {
+    QTest::addColumn<QString>("file"); // a seed image, or empty for `bytes`
+    QTest::addColumn<QByteArray>("bytes");
+    for (const char* seed : {"bmp24_bottom_up.bmp", "bmp24_top_down.bmp", "bmp32_top_down.bmp", "bmp8_rle.bmp",
+                             "png_rgba.png", "gif_transparent.gif"}) {
+        QTest::newRow(seed) << QString::fromLatin1(seed) << QByteArray();
+    }
+    // 5 x 19: padded rows, and more rows than are read at once.
+    const QByteArray rows = randomBytes(16 * 19);
+    QTest::newRow("24-bit bottom-up, padded rows") << QString() << bmpFile({5, 19, 24, 0, 0, -1}, {}, rows);
+    QTest::newRow("24-bit top-down, padded rows") << QString() << bmpFile({5, -19, 24, 0, 0, -1}, {}, rows);
+    QTest::newRow("24-bit, pixel offset inside the headers") << QString() << bmpFile({5, 19, 24, 0, 0, 20}, {}, rows);
+    QTest::newRow("24-bit, pixel offset past a gap")
+        << QString() << bmpFile({5, 19, 24, 0, 0, 70}, {}, QByteArray(16, 'x') + rows);
+    QTest::newRow("24-bit, unused colour count") << QString() << bmpFile({5, 19, 24, 0, 16, -1}, {}, rows);
+}
+
+// The command line samples an opened picture; whether its rows are read from the file or decoded
+// whole, every view point shows what the decoded image shows.
+void PictureLoadingTest::openedPictureShowsTheDecodedPixels() {
+    QFETCH(QString, file);
+    QFETCH(QByteArray, bytes);
+    QString path = kSeedImages + '/' + file;
+    if (file.isEmpty()) {
+        path = dir.filePath(QStringLiteral("made.bmp"));
+        QVERIFY(writeFile(path, bytes));
+    }
+    LoadedPicture decoded = loadPicture(path);
+    QVERIFY2(decoded.ok(), qPrintable(reason(decoded)));
+    const OpenedPicture opened = openPicture(path);
+    QVERIFY(opened.ok());
+    QCOMPARE(opened.pixels->width(), decoded.image.width());
+    QCOMPARE(opened.pixels->height(), decoded.image.height());
+    const ImagePixels expected(std::move(decoded.image));
+    for (int y = -5; y < (expected.height() + 1) * kViewZoom; ++y) {
+        for (int x = -5; x < (expected.width() + 1) * kViewZoom; ++x) {
+            if (opened.pixels->colorAt(x, y) != expected.colorAt(x, y)) {
+                QFAIL(qPrintable(QStringLiteral("view point %1, %2").arg(x).arg(y)));
+            }
+        }
+    }
+    QVERIFY(!opened.pixels->readError());
+}
+
+void PictureLoadingTest::rowsMissingLaterReadAsWhiteWithAReason() {
+    const QString path = dir.filePath(QStringLiteral("shrinks.bmp"));
+    QVERIFY(writeFile(path, bmpFile({4, 40, 24, 0, 0, -1}, {}, solid24Rows(4, 40, qRgb(0, 0, 0)))));
+    const OpenedPicture opened = openPicture(path);
+    QVERIFY(opened.ok());
+    QCOMPARE(opened.pixels->colorAt(0, 39 * kViewZoom), 0); // the file's first row, read while it is whole
+    // Cut after the checks: the top rows, last in a bottom-up file, are gone.
+    QVERIFY(QFile::resize(path, 54 + 12 * 10));
+    QCOMPARE(opened.pixels->colorAt(0, 0), -1);
+    QVERIFY(opened.pixels->readError());
+    QCOMPARE(loadErrorText(*opened.pixels->readError()), QStringLiteral("the image data is incomplete: the file ends "
+                                                                        "before its pixels are complete"));
 }
 
 void PictureLoadingTest::transparentPixelsConvertAsWhite_data() {
@@ -359,6 +451,9 @@ void PictureLoadingTest::hostileFiles_data() {
         << QString();
     QTest::newRow("random bytes with a .bmp name")
         << "random.bmp" << randomBytes(4096) << "not an image in a format this program reads";
+    // A signature only names a candidate reader; a file it cannot read is asked of every reader.
+    QTest::newRow("RIFF but not WEBP") << "wave.webp" << QByteArray("RIFF\x24\0\0\0WAVEfmt ") + randomBytes(64)
+                                       << "not an image in a format this program reads";
     QTest::newRow("BM and random bytes") << "bm.bmp" << QByteArray("BM") + randomBytes(4096) << noPixels;
     QTest::newRow("PNG named .bmp") << "png.bmp" << encodedImage(QImage(3, 3, QImage::Format_Mono), "PNG") << QString();
     QTest::newRow("PNG declaring 100000 x 100000")
