@@ -8,7 +8,7 @@ packages=(
     qt6-base-dev qt6-base-dev-tools libgl1-mesa-dev zlib1g-dev
     qt6-image-formats-plugins libqt6svg6 qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-noto-cjk
+    fonts-noto-cjk bash-completion
     xvfb xauth xdotool xclip x11-utils libx11-dev
 )
 for extra in "$@"; do
@@ -16,8 +16,9 @@ for extra in "$@"; do
     --fuzz) packages+=(clang libclang-rt-14-dev python3) ;;
     --bench) packages+=(imagemagick time) ;;
     --lint) packages+=(clang-format shellcheck) ;;
+    --package) packages+=(mmdebstrap lintian desktop-file-utils appstream) ;;
     *)
-        echo "usage: $0 [--fuzz] [--bench] [--lint]" >&2
+        echo "usage: $0 [--fuzz] [--bench] [--lint] [--package]" >&2
         exit 2
         ;;
     esac

@@ -1,0 +1,9 @@
+# shellcheck shell=bash
+# Sourced by the packaging tests: what a program's --help lists, read the way a user reads it.
+# help_options PROGRAM prints one line per option: its names, then its value if the help gives one
+# in angle brackets ("--target <ruputer|c-bit>" gives "--target ruputer|c-bit").
+help_options() {
+    LC_ALL=C QT_QPA_PLATFORM=offscreen "$1" --help |
+        sed -n 's/^ \{1,\}\(-[^ ].*\)$/\1/p' |
+        sed 's/  .*//; s/, / /g; s/<\([^>]*\)>/\1/'
+}
