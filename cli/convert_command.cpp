@@ -7,9 +7,12 @@
 #include "device_picture.h"
 #include "image_pixels.h"
 #include "job_file.h"
+#include "label_rule.h"
 #include "output_file.h"
 #include "output_plan.h"
 #include "picture_loading.h"
+
+#include <QStringList>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -139,6 +142,40 @@ QString ruputerWrapWarning(const Job& job, int width, int height, bool several) 
         .arg(QString::fromStdString(BinHex(width - 1, 0)), QString::fromStdString(BinHex(height - 1, 0)));
 }
 
+// A label an assembler refuses is still written as given, as the window program writes it, but the
+// user hears of it before the assembler says so.
+QString labelWarning(const Job& job) {
+    const LabelCheck check = checkLabel(job.request.settings.name, job.request.settings.Target);
+    if (check.fault == LabelFault::None) {
+        return QString();
+    }
+    QString reason;
+    switch (check.fault) {
+    case LabelFault::Empty:
+        reason = QStringLiteral("it is empty");
+        break;
+    case LabelFault::LeadingDigit:
+        reason = QStringLiteral("it starts with a digit");
+        break;
+    case LabelFault::Space:
+        reason = QStringLiteral("it holds a space at byte %1").arg(check.offset + 1);
+        break;
+    default:
+        reason = QStringLiteral("it holds '%1' at byte %2")
+                     .arg(QString::fromStdString(check.character))
+                     .arg(check.offset + 1);
+        break;
+    }
+    QStringList names;
+    for (const std::string& name : check.names) {
+        names << QStringLiteral("'%1'").arg(shownName(QString::fromStdString(name)));
+    }
+    return QStringLiteral("warning: %1: an assembler will refuse the label%2 %3: %4 (labels take ASCII letters, "
+                          "digits, _ . $ and ?, and do not start with a digit); written as given")
+        .arg(describe(job, false), names.size() > 1 ? QStringLiteral("s") : QString(), names.join(QStringLiteral(", ")),
+             reason);
+}
+
 // Every file the run reads and writes, checked before anything is written.
 QString planClash(const CliOptions& options, const CliStreams& streams, const QStringList& images) {
     OutputPlan plan;
@@ -214,7 +251,7 @@ public:
 
         BlockOrder order(text);
         const bool several = jobs.size() > 1;
-        std::vector<QString> warnings(jobs.size()); // in job order, whatever the order of decoding
+        std::vector<QStringList> warnings(jobs.size()); // in job order, whatever the order of decoding
         NoProgress progress;
         for (const std::vector<std::size_t>& group : groups.jobsOfImage) {
             const Job& first = jobs[group.front()];
@@ -260,7 +297,11 @@ public:
                     return runFailure(QStringLiteral("%1: nothing was converted").arg(describe(job, several)));
                 }
                 order.add(index, sink.take());
-                warnings[index] = ruputerWrapWarning(job, width, height, several);
+                for (const QString& warning : {labelWarning(job), ruputerWrapWarning(job, width, height, several)}) {
+                    if (!warning.isEmpty()) {
+                        warnings[index] << warning;
+                    }
+                }
             }
         }
         if (order.error() != 0) {
@@ -276,8 +317,8 @@ public:
         if (!failure.isEmpty()) {
             return runFailure(failure);
         }
-        for (const QString& warning : warnings) {
-            if (!warning.isEmpty()) {
+        for (const QStringList& jobWarnings : warnings) {
+            for (const QString& warning : jobWarnings) {
                 reportError(streams_.err, warning);
             }
         }

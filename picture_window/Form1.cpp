@@ -4,6 +4,7 @@
 #include "Form3.h"
 #include "adjustment_panel.h"
 #include "data_opening.h"
+#include "group_frame.h"
 #include "image_opener.h"
 #include "load_messages.h"
 #include "picture_loading.h"
@@ -31,10 +32,12 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <utility>
 
@@ -161,7 +164,7 @@ void Form1::buildControls() {
     connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
 
     colorGroup_ = new QButtonGroup(this);
-    Frame1 = new QGroupBox(QStringLiteral("Color"), client);
+    Frame1 = new GroupFrame(QStringLiteral("Color"), client);
     Frame1->setFont(gothicFont(GothicFace::Fixed, 9));
     Option1 = makeOption(Frame1, QStringLiteral("MMP"), colorGroup_, 0);
     Option2 = makeOption(Frame1, QStringLiteral("TCP"), colorGroup_, 1);
@@ -170,7 +173,7 @@ void Form1::buildControls() {
     connect(Option2, &QPushButton::clicked, this, &Form1::Option2_Click);
 
     targetGroup_ = new QButtonGroup(this);
-    Frame2 = new QGroupBox(QStringLiteral("Target"), client);
+    Frame2 = new GroupFrame(QStringLiteral("Target"), client);
     Frame2->setFont(gothicFont(GothicFace::Fixed, 9));
     Option3 = makeOption(Frame2, QStringLiteral("Ruputer"), targetGroup_, 0);
     Option4 = makeOption(Frame2, QStringLiteral("C-Bit"), targetGroup_, 1);
@@ -189,6 +192,7 @@ void Form1::buildControls() {
     connect(Picture1, &PictureView::MouseMove, this, &Form1::Picture1_MouseMove);
     connect(Picture1, &PictureView::MouseUp, this, &Form1::Picture1_MouseUp);
     connect(Picture1, &PictureView::DblClick, this, &Form1::Picture1_DblClick);
+    connect(Picture1, &PictureView::KeyDown, this, &Form1::Picture1_KeyDown);
 
     VScroll1 = new QScrollBar(Qt::Vertical, client);
     VScroll1->setRange(0, 327);
@@ -297,6 +301,24 @@ void Form1::buildMenus() {
     mnuAdjust->setCheckable(true);
     connect(mnuAdjust, &QAction::toggled, this, &Form1::mnuAdjust_Toggled);
 
+    mnuBox = menuBar()->addMenu(QStringLiteral("範囲"));
+    mnuBox->setObjectName(QStringLiteral("mnuBox"));
+    mnuSelectAll = mnuBox->addAction(QStringLiteral("すべて選択"));
+    mnuSelectAll->setObjectName(QStringLiteral("mnuSelectAll"));
+    // The label box takes Ctrl+A for its own text while it has the focus.
+    mnuSelectAll->setShortcut(QKeySequence::SelectAll);
+    connect(mnuSelectAll, &QAction::triggered, this, &Form1::mnuSelectAll_Click);
+    mnuSetBox = mnuBox->addAction(QStringLiteral("範囲を指定…"));
+    mnuSetBox->setObjectName(QStringLiteral("mnuSetBox"));
+    connect(mnuSetBox, &QAction::triggered, this, &Form1::mnuSetBox_Click);
+    mnuSelectAll->setEnabled(false);
+    mnuSetBox->setEnabled(false);
+
+    boxReadOut = new QLabel(menuBar());
+    boxReadOut->setObjectName(QStringLiteral("boxReadOut"));
+    boxReadOut->setContentsMargins(0, 0, 8, 0);
+    menuBar()->setCornerWidget(boxReadOut, Qt::TopRightCorner);
+
     preview_ = new PreviewPlumbing(this, kCaption, [this] {
         return previewContent(conversionInput(), tool_.shownBox(), Text1->text().isEmpty());
     });
@@ -392,6 +414,9 @@ void Form1::installImage(QImage image, QImage alpha) {
     };
     setUp(HScroll1, setup.across, setup.acrossPage);
     setUp(VScroll1, setup.down, setup.downPage);
+    const bool shown = !view_.clip().image.isNull();
+    mnuSelectAll->setEnabled(shown);
+    mnuSetBox->setEnabled(shown);
     RefreshView();
 }
 
@@ -453,7 +478,7 @@ void Form1::RefreshView() {
         Picture1->setPicture(clip.image, QRect(clip.clipOrigin, clip.clipSize), clip.stretchSize);
     }
     v_.sel.SelState = 0;
-    preview_->changed();
+    followBox();
 }
 
 void Form1::HScroll1_Change() {
@@ -514,7 +539,93 @@ void Form1::showStep(const ToolStep& step) {
         Label8->clear();
     }
     if (step.boxChanged) {
-        preview_->changed();
+        followBox();
+    }
+}
+
+std::optional<QRect> Form1::boxInImage() const {
+    const std::optional<Selection> box = tool_.shownBox();
+    if (!box) {
+        return std::nullopt;
+    }
+    const QPoint origin = conversionInput().boxOrigin(*box);
+    return QRect(origin.x(), origin.y(), std::abs(box->EndX - box->StartX), std::abs(box->EndY - box->StartY));
+}
+
+void Form1::followBox() {
+    const std::optional<QRect> box = boxInImage();
+    boxReadOut->setText(box ? QStringLiteral("X %1, Y %2, %3 × %4 ピクセル")
+                                  .arg(box->x())
+                                  .arg(box->y())
+                                  .arg(box->width())
+                                  .arg(box->height())
+                            : QString());
+    preview_->changed();
+}
+
+void Form1::placeBox(const QRect& imageBox) {
+    // Scrolling clears any box, so it comes first; the origin is brought into sight only when it
+    // is out of it, so a box set within the view keeps the view where the user left it.
+    const QPoint scroll = view_.clip().clipOrigin;
+    if (imageBox.x() < scroll.x() || imageBox.x() >= scroll.x() + view_.clip().clipSize.width()) {
+        HScroll1->setValue(imageBox.x());
+    }
+    if (imageBox.y() < scroll.y() || imageBox.y() >= scroll.y() + view_.clip().clipSize.height()) {
+        VScroll1->setValue(imageBox.y());
+    }
+    const std::array<std::int16_t, 4> cells = view_.cellsFor(imageBox);
+    showStep(tool_.SetBox(cells[0], cells[1], cells[2], cells[3]));
+    // The arrows go on from here.
+    Picture1->setFocus(Qt::OtherFocusReason);
+}
+
+void Form1::mnuSelectAll_Click() {
+    if (!view_.clip().image.isNull()) {
+        placeBox(view_.clip().image.rect());
+    }
+}
+
+void Form1::mnuSetBox_Click() {
+    const QImage& image = view_.clip().image;
+    if (image.isNull() || !services_.chooseBox) {
+        return;
+    }
+    // The dialog starts from the box there is; a click that made no box leaves it nothing to start from.
+    const QRect current = boxInImage().value_or(QRect());
+    const std::optional<QRect> chosen = services_.chooseBox(this, current.isEmpty() ? QRect() : current, image.size());
+    // A box off the picture or of no size is not one the dialog gives; it is refused all the same.
+    if (chosen && !chosen->isEmpty() && image.rect().contains(*chosen)) {
+        placeBox(*chosen);
+    }
+}
+
+void Form1::Picture1_KeyDown(int key, Qt::KeyboardModifiers modifiers) {
+    int dx = 0;
+    int dy = 0;
+    switch (key) {
+    case Qt::Key_Left:
+        dx = -1;
+        break;
+    case Qt::Key_Right:
+        dx = 1;
+        break;
+    case Qt::Key_Up:
+        dy = -1;
+        break;
+    case Qt::Key_Down:
+        dy = 1;
+        break;
+    default:
+        return;
+    }
+    // Arrows on the keypad carry the keypad flag; they mean the same.
+    const Qt::KeyboardModifiers held = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (held == (Qt::ShiftModifier | Qt::ControlModifier)) {
+        showStep(tool_.GrowBox(dx, dy, view_.room()));
+    } else if (held == Qt::ShiftModifier) {
+        showStep(tool_.MoveBox(dx * 8, dy * 8, view_.room()));
+    } else if (held == Qt::NoModifier) {
+        showStep(tool_.MoveBox(dx, dy, view_.room()));
     }
 }
 
@@ -557,6 +668,12 @@ void Form1::Picture1_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers) {
     };
     turn(HScroll1, angleDelta.x() + (across ? angleDelta.y() : 0), wheelPending_.rx());
     turn(VScroll1, across ? 0 : angleDelta.y(), wheelPending_.ry());
+}
+
+void Form1::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    // The designed place may put part of the window off a small or magnified screen.
+    keepOnScreen(*this);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -8,10 +8,12 @@
 
 #include <QMainWindow>
 #include <QPoint>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class QAction;
 class QButtonGroup;
@@ -78,6 +80,8 @@ public:
     void mnuAdjust_Toggled(bool inUse);
     // The "調整" panel in the preview changed its values or its check.
     void Adjustment_Change(const Preparation& preparation, bool inUse);
+    void mnuSelectAll_Click();
+    void mnuSetBox_Click();
     void Command3_Click();
     void Text1_Change();
     void Option1_Click();
@@ -92,6 +96,9 @@ public:
     void Picture1_DblClick();
     // The wheel scrolls the view through the scroll bars; Shift or a sideways wheel scrolls across.
     void Picture1_Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
+    // Arrows move a finished box one cell (Shift: eight, one band); Shift+Ctrl+arrows move its
+    // right or bottom edge one cell.
+    void Picture1_KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
     void RefreshView();
     void DrawSelectionBox(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d);
@@ -102,6 +109,7 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
@@ -114,6 +122,13 @@ private:
     void imageDecoded(const QString& path, const LoadedPicture& picture);
     void showLoadError(const QString& path, const LoadError& error);
     void showStep(const ToolStep& step);
+    // Puts a finished box over `imageBox` (image pixels), scrolling first where its origin is out
+    // of sight, as the keyboard's commands do.
+    void placeBox(const QRect& imageBox);
+    // The box in image pixels as it shows now; nothing when there is none.
+    [[nodiscard]] std::optional<QRect> boxInImage() const;
+    // The box or what the conversion reads changed: the read-out and the preview follow.
+    void followBox();
 
     Form1Services services_;
     Form1Variables v_;
@@ -137,6 +152,10 @@ private:
     QAction* mnuPreview = nullptr;
     QAction* mnuSavePreview = nullptr;
     QAction* mnuAdjust = nullptr;
+    QMenu* mnuBox = nullptr;
+    QAction* mnuSelectAll = nullptr;
+    QAction* mnuSetBox = nullptr;
+    QLabel* boxReadOut = nullptr; // the box's origin and size in image pixels, beside the menus
     QLabel* Label9 = nullptr;
     QLineEdit* Text1 = nullptr;
     QGroupBox* Frame1 = nullptr;

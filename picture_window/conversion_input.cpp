@@ -18,6 +18,10 @@ bool ConversionInput::reachesOutside(const Selection& box) const {
     return imageWidth_ == 0 || imageHeight_ == 0 || left < 0 || top < 0 || right > imageWidth_ || bottom > imageHeight_;
 }
 
+QPoint ConversionInput::boxOrigin(const Selection& box) const {
+    return QPoint(std::min(box.StartX, box.EndX) + scroll_.x(), std::min(box.StartY, box.EndY) + scroll_.y());
+}
+
 bool ConversionInput::inClient(std::int32_t x, std::int32_t y) const {
     return x >= 0 && y >= 0 && x < clientWidth_ && y < clientHeight_;
 }

@@ -38,6 +38,10 @@ public:
     // outside the image, where the conversion reads background or white.
     [[nodiscard]] bool reachesOutside(const Selection& box) const;
 
+    // The image pixel at the top-left cell of `box` (view cells, either order): the box's origin
+    // as the command line's --rect names it.
+    [[nodiscard]] QPoint boxOrigin(const Selection& box) const;
+
     [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override;
     [[nodiscard]] std::uint32_t colorWithAlphaAt(std::int32_t x, std::int32_t y) const override;
     void rowWithAlphaAt(std::int32_t x, std::int32_t y, std::int32_t step, std::size_t count,

@@ -1,5 +1,6 @@
 #include "form1_services.h"
 
+#include "box_dialog.h"
 #include "window_settings.h"
 
 #include <QFileDialog>
@@ -12,8 +13,11 @@ namespace {
 // A file dialog, starting in the last image's folder, that returns the chosen path, or an empty one
 // when the user cancels.
 QString chooseFile(QWidget* parent, const QString& title, const QString& filter, QFileDialog::AcceptMode mode,
-                   const QString& suffix = QString()) {
+                   const QString& suffix = QString(), QString* chosenFilter = nullptr) {
     QFileDialog dialog(parent, title, WindowSettings::imageFolder(), filter);
+    if (chosenFilter != nullptr && !chosenFilter->isEmpty()) {
+        dialog.selectNameFilter(*chosenFilter);
+    }
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setAcceptMode(mode);
     dialog.setDefaultSuffix(suffix);
@@ -22,18 +26,33 @@ QString chooseFile(QWidget* parent, const QString& title, const QString& filter,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return {};
     }
+    if (chosenFilter != nullptr) {
+        *chosenFilter = dialog.selectedNameFilter();
+    }
     return dialog.selectedFiles().constFirst();
 }
 
 } // namespace
 
 Form1Services Form1Services::standard() {
-    return {trimconv::chooseImageFile, trimconv::chooseDataFile, trimconv::chooseLabel, trimconv::choosePreviewFile,
-            [](const QString& path) { return loadPicture(path); }};
+    return {trimconv::chooseImageFile,
+            trimconv::chooseDataFile,
+            trimconv::chooseLabel,
+            trimconv::choosePreviewFile,
+            [](const QString& path) { return loadPicture(path); },
+            trimconv::chooseBox};
 }
 
 QString chooseImageFile(QWidget* parent) {
-    return chooseFile(parent, QString(), QStringLiteral("ビットマップ (*.bmp);;すべて (*.*)"), QFileDialog::AcceptOpen);
+    // The filter goes with the folder: after a PNG was opened through "すべて", the folder does not
+    // show empty under "*.bmp" next time.
+    QString filter = WindowSettings::imageFilter();
+    const QString path = chooseFile(parent, QString(), QStringLiteral("ビットマップ (*.bmp);;すべて (*.*)"),
+                                    QFileDialog::AcceptOpen, QString(), &filter);
+    if (!path.isEmpty()) {
+        WindowSettings::rememberImageFilter(filter);
+    }
+    return path;
 }
 
 QString chooseDataFile(QWidget* parent) {
@@ -52,6 +71,14 @@ int chooseLabel(QWidget* parent, const QStringList& labels) {
     const QString chosen = QInputDialog::getItem(parent, QStringLiteral("データを開く"),
                                                  QStringLiteral("開くデータを選んでください："), labels, 0, false, &ok);
     return ok ? static_cast<int>(labels.indexOf(chosen)) : -1;
+}
+
+std::optional<QRect> chooseBox(QWidget* parent, const QRect& current, const QSize& picture) {
+    BoxDialog dialog(parent, current, picture);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.box();
 }
 
 } // namespace trimconv

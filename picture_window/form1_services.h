@@ -2,10 +2,13 @@
 
 #include "picture_loading.h"
 
+#include <QRect>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
+#include <optional>
 
 class QWidget;
 
@@ -21,11 +24,16 @@ struct Form1Services {
     // Decodes an image file. Runs on a worker thread.
     using PictureLoader = std::function<LoadedPicture(const QString& path)>;
 
+    // Asks for a box in image pixels on a picture of the given size, starting from the current box
+    // (empty when there is none); nothing means the user cancelled.
+    using BoxChooser = std::function<std::optional<QRect>(QWidget* parent, const QRect& current, const QSize& picture)>;
+
     FileChooser chooseImage;       // "ファイル"
     FileChooser chooseData;        // "データを開く…"
     LabelChooser chooseLabel;      // a data file with several blocks
     FileChooser choosePreviewFile; // "プレビューを保存…"
     PictureLoader loadImage;
+    BoxChooser chooseBox; // "範囲を指定…"
 
     // The real dialogs and loadPicture.
     [[nodiscard]] static Form1Services standard();
@@ -36,5 +44,6 @@ struct Form1Services {
 [[nodiscard]] QString chooseDataFile(QWidget* parent);
 [[nodiscard]] QString choosePreviewFile(QWidget* parent);
 [[nodiscard]] int chooseLabel(QWidget* parent, const QStringList& labels);
+[[nodiscard]] std::optional<QRect> chooseBox(QWidget* parent, const QRect& current, const QSize& picture);
 
 } // namespace trimconv

@@ -4,6 +4,7 @@
 #include "view_geometry.h"
 #include "window_layout.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -42,6 +43,8 @@ PictureView::PictureView(QWidget* parent) : QFrame(parent) {
     // The backing image is painted whole; nothing underneath needs clearing first.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFixedSize(twipsToPixels(8895), twipsToPixels(5775));
+    // A click on the view gives it the keys, so the arrows then move the box.
+    setFocusPolicy(Qt::ClickFocus);
     backing_ = QImage(contentsRect().size(), QImage::Format_RGB32);
     backing_.fill(kBackground);
 }
@@ -179,6 +182,20 @@ void PictureView::paintEvent(QPaintEvent* event) {
         painter.setClipping(false);
     }
     drawFrame(&painter);
+}
+
+void PictureView::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        emit KeyDown(event->key(), event->modifiers());
+        event->accept();
+        return;
+    default:
+        QFrame::keyPressEvent(event);
+    }
 }
 
 void PictureView::wheelEvent(QWheelEvent* event) {

@@ -50,6 +50,8 @@ signals:
     void DblClick();
     // A turn of the mouse wheel over the view, in eighths of a degree.
     void Wheel(QPoint angleDelta, Qt::KeyboardModifiers modifiers);
+    // An arrow key pressed while the view has the focus (Qt::Key_Left and the like).
+    void KeyDown(int key, Qt::KeyboardModifiers modifiers);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -58,6 +60,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     [[nodiscard]] QPointF clientPosition(const QMouseEvent* event) const;

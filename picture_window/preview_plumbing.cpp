@@ -1,8 +1,13 @@
 #include "preview_plumbing.h"
 
 #include "device_picture.h"
+#include "label_messages.h"
 #include "warning_box.h"
+#include "window_layout.h"
+#include "window_settings.h"
 
+#include <QEvent>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,6 +29,8 @@ constexpr qint64 kPreviewFrameMs = 16;
 PreviewContent previewContent(const ConversionInput& input, const std::optional<Selection>& box, bool emptyName) {
     PreviewContent content;
     content.facts.emptyName = emptyName;
+    // The label matters whatever is selected, as the empty name does.
+    content.facts.labelWarning = labelWarningText(checkLabel(input.settings().name, input.settings().Target));
     if (!box) {
         return content;
     }
@@ -35,6 +42,9 @@ PreviewContent previewContent(const ConversionInput& input, const std::optional<
     const ConversionSettings& settings = input.settings();
     const BlockSize size = blockSize(width, height, settings.ColorMode);
     PreviewFacts& facts = content.facts;
+    const QPoint origin = input.boxOrigin(*box);
+    facts.x = origin.x();
+    facts.y = origin.y();
     facts.width = size.width;
     facts.height = size.height;
     facts.bands = size.bands;
@@ -51,6 +61,7 @@ PreviewPlumbing::PreviewPlumbing(QWidget* owner, const QString& caption, Content
     : QObject(owner), owner_(owner), caption_(caption), current_(std::move(current)), window_(new PreviewWindow(owner)),
       timer_(new QTimer(this)) {
     connect(window_, &PreviewWindow::closed, this, &PreviewPlumbing::closed);
+    window_->installEventFilter(this);
     timer_->setObjectName(QStringLiteral("previewTimer"));
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &PreviewPlumbing::refresh);
@@ -79,8 +90,37 @@ void PreviewPlumbing::setOpen(bool open) {
         return;
     }
     refresh();
+    if (!placed_) {
+        place();
+        placed_ = true;
+    }
     window_->show();
     window_->raise();
+    keepOnScreen(*window_);
+}
+
+void PreviewPlumbing::place() {
+    const QScreen* screen = owner_->screen();
+    if (screen == nullptr) {
+        return;
+    }
+    const QRect available = screen->availableGeometry();
+    const QRect remembered = WindowSettings::previewGeometry();
+    if (remembered.isValid() && available.intersects(remembered)) {
+        window_->setGeometry(remembered);
+        return;
+    }
+    // Beside the main window, never over its controls where the screen has the room.
+    const QRect frame = window_->frameGeometry();
+    const QRect placed = besideWindow(owner_->frameGeometry(), frame.size(), available);
+    window_->move(window_->pos() + (placed.topLeft() - frame.topLeft()));
+}
+
+bool PreviewPlumbing::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ && event->type() == QEvent::Hide) {
+        WindowSettings::rememberPreviewGeometry(window_->geometry());
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void PreviewPlumbing::save(const Form1Services::FileChooser& choose) {

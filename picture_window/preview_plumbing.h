@@ -46,8 +46,14 @@ signals:
     // The user closed the window by its frame.
     void closed();
 
+protected:
+    // Remembers the window's place whenever it hides.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void refresh();
+    // The first time the window opens in a run: where it was last, or beside the owner.
+    void place();
 
     QWidget* owner_;
     QString caption_;
@@ -55,6 +61,7 @@ private:
     PreviewWindow* window_ = nullptr; // a child window of the owner
     QTimer* timer_ = nullptr;
     QElapsedTimer clock_; // since the preview was last redrawn
+    bool placed_ = false;
 };
 
 } // namespace trimconv

@@ -89,6 +89,61 @@ ToolStep SelectionTool::MouseUp(int Button, float X, float Y) {
     return step;
 }
 
+bool SelectionTool::hasFinishedBox() const {
+    return v_.sel.SelState == 1 && v_.sel.StartX != -1 && v_.Moving == 0;
+}
+
+ToolStep SelectionTool::MoveBox(int dx, int dy, const PictureRoom& room) {
+    ToolStep step;
+    if (!hasFinishedBox()) {
+        return step;
+    }
+    Selection& s = v_.sel;
+    step.outlines.push_back({s.StartX, s.StartY, s.EndX, s.EndY});
+    const std::int16_t left = keyStep(s.StartX, dx, 0, room.lastStartX);
+    const std::int16_t top = keyStep(s.StartY, dy, 0, room.lastStartY);
+    s.EndX = addCells(s.EndX, static_cast<std::int16_t>(left - s.StartX));
+    s.EndY = addCells(s.EndY, static_cast<std::int16_t>(top - s.StartY));
+    s.StartX = left;
+    s.StartY = top;
+    step.outlines.push_back({s.StartX, s.StartY, s.EndX, s.EndY});
+    step.boxChanged = true;
+    return step;
+}
+
+ToolStep SelectionTool::GrowBox(int dw, int dh, const PictureRoom& room) {
+    ToolStep step;
+    if (!hasFinishedBox()) {
+        return step;
+    }
+    Selection& s = v_.sel;
+    step.outlines.push_back({s.StartX, s.StartY, s.EndX, s.EndY});
+    s.EndX = keyStep(s.EndX, dw, s.StartX + 1, room.endX);
+    s.EndY = keyStep(s.EndY, dh, s.StartY + 1, room.endY);
+    step.outlines.push_back({s.StartX, s.StartY, s.EndX, s.EndY});
+    step.boxChanged = true;
+    return step;
+}
+
+ToolStep SelectionTool::SetBox(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom) {
+    ToolStep step;
+    Selection& s = v_.sel;
+    if (s.SelState == -1 || v_.Moving == 1 || left == -1) {
+        return step;
+    }
+    if (hasFinishedBox()) {
+        step.outlines.push_back({s.StartX, s.StartY, s.EndX, s.EndY});
+    }
+    s.StartX = left;
+    s.StartY = top;
+    s.EndX = right;
+    s.EndY = bottom;
+    s.SelState = 1;
+    step.outlines.push_back({s.StartX, s.StartY, s.EndX, s.EndY});
+    step.boxChanged = true;
+    return step;
+}
+
 std::optional<Selection> SelectionTool::shownBox() const {
     const Selection& s = v_.sel;
     if (s.StartX == -1 || s.SelState == 0) {

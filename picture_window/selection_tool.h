@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form1_variables.h"
+#include "view_geometry.h"
 
 #include <array>
 #include <cstdint>
@@ -29,6 +30,18 @@ public:
     ToolStep MouseDown(int Button, float X, float Y);
     ToolStep MouseMove(float X, float Y);
     ToolStep MouseUp(int Button, float X, float Y);
+
+    // The keyboard's part. Each works on a finished box only, never while the mouse draws or moves
+    // one, and gives the same kind of box the mouse makes.
+    // Moves the box by whole cells, its first cell kept within `room`.
+    ToolStep MoveBox(int dx, int dy, const PictureRoom& room);
+    // Moves the right and bottom edges; the box keeps at least one cell each way.
+    ToolStep GrowBox(int dw, int dh, const PictureRoom& room);
+    // Puts a finished box over cells left..right-1 by top..bottom-1 in place of any finished one.
+    // Refused (nothing happens) while the mouse holds a box, or for a first cell of -1, which
+    // marks "no box".
+    ToolStep SetBox(std::int16_t left, std::int16_t top, std::int16_t right, std::int16_t bottom);
+    [[nodiscard]] bool hasFinishedBox() const;
 
     // The box as it shows now: while it is drawn it runs to the pointer's cell. Nothing when there
     // is no box.

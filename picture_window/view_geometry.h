@@ -54,6 +54,28 @@ namespace trimconv {
     return StartX <= x && x <= EndX && StartY <= y && y <= EndY;
 }
 
+// Where the keyboard may take a box, in view cells: its first cell stays on the part of the picture
+// the view shows, so a key never pushes the box out of sight, and its far edge stays on the picture.
+struct PictureRoom {
+    int lastStartX = 0; // the last column and row a box may start in
+    int lastStartY = 0;
+    int endX = 0; // just past the picture's last column and row
+    int endY = 0;
+};
+
+// An edge moved `step` cells from the keyboard. It goes no further out than `low` or `high` in the
+// direction it moves, but an edge already beyond them (a box the mouse dragged there) is not pulled
+// back either.
+[[nodiscard]] inline std::int16_t keyStep(std::int16_t cell, int step, int low, int high) {
+    double target = static_cast<double>(cell) + step;
+    if (step < 0) {
+        target = std::max(target, static_cast<double>(std::min<int>(cell, low)));
+    } else if (step > 0) {
+        target = std::min(target, static_cast<double>(std::max<int>(cell, high)));
+    }
+    return toCell16(target);
+}
+
 // Corner pixels of a box outline, both included, in view pixels.
 struct OutlineCorners {
     int left = 0;

@@ -24,6 +24,21 @@ ScrollSetup ViewModel::install(QImage image, QImage alpha) {
     return setup;
 }
 
+PictureRoom ViewModel::room() const {
+    PictureRoom room;
+    room.lastStartX = clip_.clipSize.width() - 1;
+    room.lastStartY = clip_.clipSize.height() - 1;
+    room.endX = clip_.image.width() - clip_.clipOrigin.x();
+    room.endY = clip_.image.height() - clip_.clipOrigin.y();
+    return room;
+}
+
+std::array<std::int16_t, 4> ViewModel::cellsFor(const QRect& imageBox) const {
+    const QPoint at = imageBox.topLeft() - clip_.clipOrigin;
+    return {toCell16(at.x()), toCell16(at.y()), toCell16(static_cast<double>(at.x()) + imageBox.width()),
+            toCell16(static_cast<double>(at.y()) + imageBox.height())};
+}
+
 ConversionInput ViewModel::conversionInput(ConversionSettings settings, const PixelSource& view) const {
     settings.Zoom = Zoom_;
     return ConversionInput(std::move(settings), view, client_.width(), client_.height(), clip_.image, clip_.clipOrigin,

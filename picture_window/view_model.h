@@ -5,8 +5,10 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 
+#include <array>
 #include <cstdint>
 
 namespace trimconv {
@@ -47,6 +49,12 @@ public:
     [[nodiscard]] const PictureClip& clip() const { return clip_; }
     [[nodiscard]] std::int16_t ViewW() const { return ViewW_; }
     [[nodiscard]] std::int16_t ViewH() const { return ViewH_; }
+
+    // Where the keyboard may take a box at the present scroll position.
+    [[nodiscard]] PictureRoom room() const;
+    // The cells at the present scroll position (left, top, right, bottom; right and bottom just past
+    // the box) of a box given in image pixels.
+    [[nodiscard]] std::array<std::int16_t, 4> cellsFor(const QRect& imageBox) const;
 
     // What a conversion with `settings` reads now; `view` shows the clip (the picture view).
     [[nodiscard]] ConversionInput conversionInput(ConversionSettings settings, const PixelSource& view) const;

@@ -19,6 +19,7 @@ const QString kImageFolderKey = QStringLiteral("main/imageFolder");
 const QString kTargetKey = QStringLiteral("main/target");
 const QString kColorModeKey = QStringLiteral("main/colorMode");
 const QString kLabelNameKey = QStringLiteral("main/labelName");
+const QString kImageFilterKey = QStringLiteral("main/imageFilter");
 const QString kPreviewOpenKey = QStringLiteral("preview/open");
 const QString kAdjustInUseKey = QStringLiteral("adjustment/inUse");
 const QString kToneKey = QStringLiteral("adjustment/tone");
@@ -32,6 +33,8 @@ Value rememberedWord(const QSettings& settings, const QString& key, Value fallba
     const std::string word = settings.value(key).toString().toStdString();
     return parse(word).value_or(fallback);
 }
+
+const QString kPreviewGeometryKey = QStringLiteral("preview/geometry");
 
 QString word(std::string_view name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -68,6 +71,14 @@ void rememberImageFolder(const QString& imagePath) {
     store().setValue(kImageFolderKey, QFileInfo(imagePath).absolutePath());
 }
 
+QString imageFilter() {
+    return store().value(kImageFilterKey).toString();
+}
+
+void rememberImageFilter(const QString& filter) {
+    store().setValue(kImageFilterKey, filter);
+}
+
 bool previewOpen() {
     return store().value(kPreviewOpenKey, false).toBool();
 }
@@ -96,6 +107,15 @@ void rememberAdjustment(const RememberedAdjustment& adjustment) {
     settings.setValue(kDitherKey, word(ditherName(p.dither)));
     settings.setValue(kInvertKey, p.invert);
     settings.setValue(kTransparentKey, word(backdropName(p.transparent)));
+}
+
+QRect previewGeometry() {
+    const QRect geometry = store().value(kPreviewGeometryKey).toRect();
+    return geometry.isValid() ? geometry : QRect();
+}
+
+void rememberPreviewGeometry(const QRect& geometry) {
+    store().setValue(kPreviewGeometryKey, geometry);
 }
 
 } // namespace trimconv::WindowSettings

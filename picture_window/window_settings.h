@@ -2,6 +2,7 @@
 
 #include "preparation.h"
 
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -34,6 +35,11 @@ void rememberChoices(const RememberedChoices& choices);
 [[nodiscard]] QString imageFolder();
 void rememberImageFolder(const QString& imagePath);
 
+// The image dialog's filter last chosen ("すべて (*.*)" after opening a PNG through it); empty
+// before the first.
+[[nodiscard]] QString imageFilter();
+void rememberImageFilter(const QString& filter);
+
 // Whether the preview window was open when the main window last closed.
 [[nodiscard]] bool previewOpen();
 void rememberPreviewOpen(bool open);
@@ -41,6 +47,10 @@ void rememberPreviewOpen(bool open);
 // A value that is not one of the words the command line takes falls back to its default.
 [[nodiscard]] RememberedAdjustment adjustment();
 void rememberAdjustment(const RememberedAdjustment& adjustment);
+
+// Where the preview window was and how large, when it was last hidden; invalid before the first.
+[[nodiscard]] QRect previewGeometry();
+void rememberPreviewGeometry(const QRect& geometry);
 
 } // namespace WindowSettings
 

@@ -40,7 +40,9 @@ int previewMagnification(QSize picture, QSize area) {
 
 QString previewSizeText(const PreviewFacts& facts) {
     // A full-width space between the two sizes, as Japanese text separates phrases.
-    return QStringLiteral("%1 × %2 ピクセル　%3 × %4 バイト × %5 面")
+    return QStringLiteral("X %1, Y %2, %3 × %4 ピクセル　%5 × %6 バイト × %7 面")
+        .arg(facts.x)
+        .arg(facts.y)
         .arg(facts.width)
         .arg(facts.height)
         .arg(facts.width)
@@ -109,11 +111,13 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         makeWarning(this, QStringLiteral("outsideWarning"),
                     QStringLiteral("枠が画像の外にはみ出しています。はみ出した所は画像の色になりません。"));
     emptyNameWarning_ = makeWarning(this, QStringLiteral("emptyNameWarning"), QStringLiteral("ラベル名が空です。"));
+    labelWarning_ = makeWarning(this, QStringLiteral("labelWarning"), QString());
 
     auto* warnings = new QVBoxLayout;
     warnings->addWidget(headerWrapWarning_);
     warnings->addWidget(outsideWarning_);
     warnings->addWidget(emptyNameWarning_);
+    warnings->addWidget(labelWarning_);
     warnings->addStretch();
 
     warnings_ = new QWidget(this);
@@ -130,7 +134,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     adjustment_ = new AdjustmentPanel(this);
     layout->addWidget(adjustment_);
 
-    resize(600, 560);
+    resize(600, 400);
     showPicture(QImage(), PreviewFacts{});
 }
 
@@ -143,9 +147,11 @@ void PreviewWindow::showPicture(const QImage& greys, const PreviewFacts& facts) 
     outsideWarning_->setVisible(selected && facts.reachesOutside);
     // The label name matters whatever is selected.
     emptyNameWarning_->setVisible(facts.emptyName);
+    labelWarning_->setText(QStringLiteral("⚠ ") + facts.labelWarning);
+    labelWarning_->setVisible(!facts.labelWarning.isEmpty());
     // With nothing to warn of, the picture takes the room.
     warnings_->setVisible(!headerWrapWarning_->isHidden() || !outsideWarning_->isHidden() ||
-                          !emptyNameWarning_->isHidden());
+                          !emptyNameWarning_->isHidden() || !labelWarning_->isHidden());
 }
 
 const QImage& PreviewWindow::picture() const {

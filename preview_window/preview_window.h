@@ -16,6 +16,8 @@ class AdjustmentPanel;
 
 // What the preview states beside the picture. Sizes are in cells; zero means no selection.
 struct PreviewFacts {
+    std::int64_t x = 0; // the box's top-left in image pixels
+    std::int64_t y = 0;
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::int64_t bands = 0;      // bytes per plane = width * bands
@@ -23,6 +25,7 @@ struct PreviewFacts {
     bool headerWraps = false;    // a Ruputer header cannot hold this size
     bool reachesOutside = false; // part of the box lies outside the image
     bool emptyName = false;
+    QString labelWarning; // why an assembler refuses the label; empty when it takes it
 };
 
 // A picture with what the preview says about it.
@@ -34,7 +37,7 @@ struct PreviewContent {
 // The largest whole factor at which `picture` fits inside `area`; at least 1.
 [[nodiscard]] int previewMagnification(QSize picture, QSize area);
 
-// "102 × 64 ピクセル　102 × 8 バイト × 2 面"
+// "X 81, Y 30, 102 × 64 ピクセル　102 × 8 バイト × 2 面"
 [[nodiscard]] QString previewSizeText(const PreviewFacts& facts);
 
 // Paints a picture magnified by a whole factor, nearest neighbour, centred in its own area.
@@ -95,6 +98,7 @@ private:
     QLabel* outsideWarning_ = nullptr;
     QLabel* emptyNameWarning_ = nullptr;
     AdjustmentPanel* adjustment_ = nullptr;
+    QLabel* labelWarning_ = nullptr;
 };
 
 } // namespace trimconv

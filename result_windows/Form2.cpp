@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QSaveFile>
+#include <QShowEvent>
 #include <QStringList>
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -124,6 +125,15 @@ void Form2::addSaving() {
     saveAction->setShortcutContext(Qt::WindowShortcut);
     addAction(saveAction);
     connect(saveAction, &QAction::triggered, this, &Form2::saveText);
+
+    // Ctrl+Z undoes in the text box wherever the focus is in this window, so a click on "クリア"
+    // can be taken back at once; inside the box the box's own key does the same.
+    undoAction = new QAction(QStringLiteral("元に戻す"), this);
+    undoAction->setObjectName(QStringLiteral("undoAction"));
+    undoAction->setShortcut(QKeySequence::Undo);
+    undoAction->setShortcutContext(Qt::WindowShortcut);
+    addAction(undoAction);
+    connect(undoAction, &QAction::triggered, Text1, &QPlainTextEdit::undo);
 
     Text1->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(Text1, &QWidget::customContextMenuRequested, this, [this](const QPoint& at) {
@@ -245,7 +255,12 @@ void Form2::Command2_Click() {
 }
 
 void Form2::Command3_Click() {
-    setResultText(std::string());
+    // An edit of the box rather than a new text: the box's own undo (Ctrl+Z, "元に戻す") brings the
+    // cleared text back until the next conversion replaces the text and its history. Undone to
+    // where nothing was typed, the box is unmodified again and gives back the exact bytes.
+    QTextCursor cursor(Text1->document());
+    cursor.select(QTextCursor::Document);
+    cursor.removeSelectedText();
 }
 
 void Form2::Form2_Resize() {
@@ -271,6 +286,11 @@ void Form2::Form2_Resize() {
 void Form2::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
     Form2_Resize();
+}
+
+void Form2::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    keepOnScreen(*this);
 }
 
 void Form2::closeEvent(QCloseEvent* event) {

@@ -30,7 +30,7 @@ public:
 
     void Command1_Click(); // clipboard
     void Command2_Click(); // back to the main window
-    void Command3_Click(); // clear
+    void Command3_Click(); // clear; undoable until the next conversion
     void Form2_Resize();
 
     // Asks where to save the text; an empty name means the user cancelled.
@@ -52,6 +52,7 @@ public:
     [[nodiscard]] QMenu* createTextMenu();
 
     QAction* saveAction = nullptr;
+    QAction* undoAction = nullptr; // Ctrl+Z for the text box from anywhere in the window
 
     QPushButton* Command1 = nullptr; // "クリップボードに転送"
     QPushButton* Command2 = nullptr; // "戻る"
@@ -61,6 +62,7 @@ public:
 protected:
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void addSaving();

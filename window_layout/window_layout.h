@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -24,6 +25,20 @@ inline constexpr int kTwipsPerPixel = 15;
 [[nodiscard]] constexpr QRect twipsRect(int left, int top, int width, int height) {
     return {twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height)};
 }
+
+// `frame` moved just enough to lie wholly inside `available`. A frame larger than the area keeps its
+// top-left corner on it, so the title bar and the menus stay reachable.
+[[nodiscard]] QRect wholeOnScreen(const QRect& frame, const QRect& available);
+
+// Where a window whose frame is `size` goes beside the window framed by `owner`, on `available`:
+// to its right where it fits, else to its left, else below, else above, else on the side with the
+// most room; always whole on the area.
+[[nodiscard]] QRect besideWindow(const QRect& owner, const QSize& size, const QRect& available);
+
+// Moves a top-level window just enough that its frame lies on its screen's available area: now,
+// and again once the event loop has run, when a menu bar's height or a window manager's frame may
+// have made the window larger.
+void keepOnScreen(QWidget& window);
 
 // Places a control by its layout position and size in twips.
 void placeInTwips(QWidget& control, int left, int top, int width, int height);

@@ -136,7 +136,10 @@ TEST_F(CliBatch, JobFileWritesWhatTheSingleCallsWriteInOrder) {
         }
         const Outcome batch = run(args, input);
         EXPECT_EQ(batch.exitCode, 0) << batch.err.toStdString();
-        EXPECT_TRUE(batch.err.isEmpty()) << batch.err.toStdString();
+        // Labels an assembler refuses (the quoting rows use some) get their warning; nothing else is said.
+        for (const QByteArray& line : batch.err.split('\n')) {
+            EXPECT_TRUE(line.isEmpty() || line.contains("an assembler will refuse the label")) << line.toStdString();
+        }
         EXPECT_EQ(batch.out.toStdString(), singles(c.singles).toStdString());
     }
 }
@@ -267,6 +270,47 @@ TEST_F(CliBatch, DepfileNamesTheOutputAndEveryFileReadEscapedForMake) {
               singles({words({"--name", "a", "a.bmp"}), words({"--name", "b", "sub/b c.png"}),
                        words({"--name", "c", "sub/cost $5 #2.bmp"}), words({"--name", "d", "a.bmp"})})
                   .toStdString());
+}
+
+// A label an assembler refuses is written as given, with one warning line naming it; the exit
+// status stays 0. The rule itself has its own table in the engine's tests.
+TEST_F(CliBatch, RefusedLabelWarnsOnceAndIsWrittenAsGiven) {
+    struct Case {
+        const char* rule;
+        std::vector<const char*> args;
+        const char* label;    // as the text holds it
+        const char* mentions; // in the warning line; nullptr: no warning
+    };
+    const Case cases[] = {
+        {"a label the assembler takes says nothing", {"--name", "Spr_1.a$b?", "a.bmp"}, "Spr_1.a$b?", nullptr},
+        {"a leading digit and a space", {"--name", "9 my sprite", "a.bmp"}, "9 my sprite", "starts with a digit"},
+        {"a space", {"--name", "my sprite", "a.bmp"}, "my sprite", "a space at byte 3"},
+        {"a hyphen", {"--name", "my-sprite", "a.bmp"}, "my-sprite", "'-' at byte 3"},
+        {"C-Bit names its size labels too",
+         {"--target", "c-bit", "--name", "my sprite", "a.bmp"},
+         "my sprite",
+         "'my sprite_w', 'my sprite_h'"},
+        {"a name made from the file name is always taken", {"--name-from-file", "sub/b c.png"}, "b_c", nullptr},
+    };
+    for (const Case& c : cases) {
+        QStringList args;
+        for (const char* arg : c.args) {
+            args << QString::fromUtf8(arg);
+        }
+        const Outcome outcome = run(args);
+        EXPECT_EQ(outcome.exitCode, 0) << c.rule;
+        EXPECT_TRUE(
+            outcome.out.contains(QByteArray(c.label) + (args.contains(QStringLiteral("c-bit")) ? "	;" : ":")))
+            << c.rule << ": " << outcome.out.left(60).toStdString();
+        if (c.mentions == nullptr) {
+            EXPECT_EQ(outcome.err.toStdString(), "") << c.rule;
+            continue;
+        }
+        EXPECT_EQ(outcome.err.count('\n'), 1) << c.rule << ": " << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.err.startsWith("trimconv-cli: warning: a.bmp: an assembler will refuse the label"))
+            << c.rule << ": " << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.err.contains(c.mentions)) << c.rule << ": " << outcome.err.toStdString();
+    }
 }
 
 // A Ruputer header holds width - 1 and height - 1 in two hexadecimal digits: a larger box keeps its

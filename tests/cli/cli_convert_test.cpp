@@ -1,6 +1,7 @@
 // Single conversions in process through runCli, on images written here: whole outputs, bad input,
 // cut-short images and all-or-nothing output files.
 #include "cli_in_process.h"
+#include "label_rule.h"
 #include "test_files.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +67,13 @@ template <std::size_t N> void expectOutputs(const Expected (&cases)[N], const QS
         const Outcome run = runCli(args);
         EXPECT_EQ(run.exitCode, 0);
         EXPECT_EQ(run.out.toStdString(), c.text);
-        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+        // Only a label an assembler refuses (an empty one, a Japanese one) is worth a word: one line.
+        const qsizetype name = args.indexOf(QStringLiteral("--name"));
+        const std::string label = name >= 0 ? args.at(name + 1).toStdString() : std::string("Name");
+        const bool refused = trimconv::checkLabel(label, args.contains(QStringLiteral("c-bit")) ? 1 : 0).fault !=
+                             trimconv::LabelFault::None;
+        EXPECT_EQ(run.err.count('\n'), refused ? 1 : 0) << run.err.toStdString();
+        EXPECT_EQ(run.err.contains("an assembler will refuse the label"), refused) << run.err.toStdString();
     }
 }
 

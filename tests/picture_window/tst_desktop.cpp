@@ -179,6 +179,39 @@ private slots:
         QCOMPARE(shownFolder, QFileInfo(folder).absoluteFilePath());
     }
 
+    // The image dialog comes back with the filter last used, so a folder of PNG files does not
+    // show empty under "*.bmp" the next time.
+    void theImageDialogRemembersItsFilter() {
+        fixtures::forgetSettings();
+        QTemporaryDir pictures;
+        const QString png = pictures.filePath(QStringLiteral("hero.png"));
+        QVERIFY(fixtures::namedPicture(8, 8).save(png, "PNG"));
+        QWidget parent;
+        QString shownFilter;
+        const auto answer = [&shownFilter](const QString& pick) {
+            QTimer::singleShot(0, [&shownFilter, pick] {
+                for (QWidget* w : QApplication::topLevelWidgets()) {
+                    if (auto* dialog = qobject_cast<QFileDialog*>(w); dialog != nullptr && dialog->isVisible()) {
+                        shownFilter = dialog->selectedNameFilter();
+                        if (pick.isEmpty()) {
+                            dialog->reject();
+                            return;
+                        }
+                        dialog->selectNameFilter(QStringLiteral("すべて (*.*)"));
+                        dialog->selectFile(pick);
+                        static_cast<QDialog*>(dialog)->accept();
+                    }
+                }
+            });
+        };
+        answer(png);
+        QCOMPARE(trimconv::chooseImageFile(&parent), png);
+        QCOMPARE(shownFilter, QStringLiteral("ビットマップ (*.bmp)"));
+        answer(QString());
+        QCOMPARE(trimconv::chooseImageFile(&parent), QString());
+        QCOMPARE(shownFilter, QStringLiteral("すべて (*.*)"));
+    }
+
     void damagedSettingsFallBackToDefaults() {
         {
             QSettings settings(QStringLiteral("trimconv"), QStringLiteral("trimconv"));

@@ -85,7 +85,7 @@ private slots:
             return QString();
         }));
         const QList<QAction*> bar = form.menuBar()->actions();
-        QCOMPARE(bar.size(), 3);
+        QCOMPARE(bar.size(), 4);
         QCOMPARE(bar[0], fixtures::mnuFile(form));
         QVERIFY(bar[0]->menu() == nullptr);
         QCOMPARE(bar[1]->text(), QStringLiteral("データ"));
@@ -98,6 +98,12 @@ private slots:
         QCOMPARE(fixtures::mnuPreview(form)->text(), QStringLiteral("プレビュー"));
         QVERIFY(fixtures::mnuPreview(form)->isCheckable());
         QCOMPARE(fixtures::mnuPreview(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
+        QCOMPARE(bar[3]->text(), QStringLiteral("範囲"));
+        const QList<QAction*> box = bar[3]->menu()->actions();
+        QCOMPARE(box.size(), 2);
+        QCOMPARE(box[0]->text(), QStringLiteral("すべて選択"));
+        QCOMPARE(box[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
+        QCOMPARE(box[1]->text(), QStringLiteral("範囲を指定…"));
         QCOMPARE(fixtures::mnuSavePreview(form)->text(), QStringLiteral("プレビューを保存…"));
         QCOMPARE(fixtures::mnuAdjust(form)->text(), QStringLiteral("調整を使う"));
         QVERIFY(fixtures::mnuAdjust(form)->isCheckable());

@@ -109,6 +109,12 @@ bool warningShown(const Form1& form, const char* name) {
     return label != nullptr && label->isVisibleTo(form.previewWindow());
 }
 
+QString warningText(const Form1& form, const char* name) {
+    settle(form);
+    const auto* label = form.previewWindow()->findChild<QLabel*>(QString::fromLatin1(name));
+    return label != nullptr ? label->text() : QString();
+}
+
 QString sizeText(const Form1& form) {
     settle(form);
     return form.previewWindow()->findChild<QLabel*>(QStringLiteral("previewSize"))->text();
@@ -144,13 +150,13 @@ private slots:
         moveTo(*form, 12, 9);
         // Not released yet: the band from the first corner to the pointer is what shows.
         QCOMPARE(shownPicture(*form), expectedPicture(image_, 2, 3, 10, 6, 0));
-        QCOMPARE(sizeText(*form), QStringLiteral("10 × 6 ピクセル　10 × 1 バイト × 1 面"));
+        QCOMPARE(sizeText(*form), QStringLiteral("X 2, Y 3, 10 × 6 ピクセル　10 × 1 バイト × 1 面"));
         moveTo(*form, 0, 1); // back past the first corner: the band flips
         QCOMPARE(shownPicture(*form), expectedPicture(image_, 0, 1, 2, 2, 0));
         moveTo(*form, 7, 20);
         release(*form, 7, 20);
         QCOMPARE(shownPicture(*form), expectedPicture(image_, 2, 3, 5, 17, 0));
-        QCOMPARE(sizeText(*form), QStringLiteral("5 × 17 ピクセル　5 × 3 バイト × 1 面"));
+        QCOMPARE(sizeText(*form), QStringLiteral("X 2, Y 3, 5 × 17 ピクセル　5 × 3 バイト × 1 面"));
     }
 
     void followsTheBoxWhenItIsMovedAndCleared() {
@@ -172,7 +178,7 @@ private slots:
         QCOMPARE(shownPicture(*form), expectedPicture(image_, 1, 1, 8, 11, 0));
         fixtures::Option2(*form)->click(); // TCP
         QCOMPARE(shownPicture(*form), expectedPicture(image_, 1, 1, 8, 11, 1));
-        QCOMPARE(sizeText(*form), QStringLiteral("8 × 11 ピクセル　8 × 2 バイト × 2 面"));
+        QCOMPARE(sizeText(*form), QStringLiteral("X 1, Y 1, 8 × 11 ピクセル　8 × 2 バイト × 2 面"));
         fixtures::Option1(*form)->click(); // MMP again
         QCOMPARE(shownPicture(*form), expectedPicture(image_, 1, 1, 8, 11, 0));
         // Scrolling or loading wipes the box, and the preview with it.
@@ -191,6 +197,17 @@ private slots:
         QVERIFY(warningShown(*form, "emptyNameWarning"));
         fixtures::Text1(*form)->setText(QStringLiteral("Sprite"));
         QVERIFY(!warningShown(*form, "emptyNameWarning"));
+        QVERIFY(!warningShown(*form, "labelWarning"));
+
+        // A label the assembler refuses is named, with C-Bit's size names made from it.
+        fixtures::Text1(*form)->setText(QStringLiteral("9 my sprite"));
+        QVERIFY(warningShown(*form, "labelWarning"));
+        QVERIFY(!warningText(*form, "labelWarning").contains(QStringLiteral("9 my sprite_w")));
+        fixtures::Option4(*form)->click();
+        QVERIFY(warningText(*form, "labelWarning").contains(QStringLiteral("9 my sprite_w")));
+        fixtures::Option3(*form)->click();
+        fixtures::Text1(*form)->setText(QStringLiteral("Sprite"));
+        QVERIFY(!warningShown(*form, "labelWarning"));
 
         // The fixture is 40 x 30 cells: one more column reaches past it.
         press(*form, 30, 29, Qt::RightButton);

@@ -97,6 +97,30 @@ TEST(ViewGeometry, GrabIncludesBothEdges) {
     }
 }
 
+TEST(ViewGeometry, KeyStepKeepsToItsLimitsButNeverPullsBack) {
+    struct Case {
+        const char* rule;
+        std::int16_t cell;
+        int step;
+        int low, high;
+        std::int16_t moved;
+    };
+    const Case cases[] = {
+        {"a step within the limits is taken whole", 5, 8, 0, 20, 13},
+        {"a step back within the limits is taken whole", 13, -8, 0, 20, 5},
+        {"a step past the high limit stops on it", 15, 8, 0, 20, 20},
+        {"a step past the low limit stops on it", 3, -8, 0, 20, 0},
+        {"an edge beyond the high limit may come back", 25, -1, 0, 20, 24},
+        {"an edge beyond the high limit goes no further", 25, 1, 0, 20, 25},
+        {"an edge beyond the low limit goes no further", -3, -1, 0, 20, -3},
+        {"no step leaves the edge", 7, 0, 0, 20, 7},
+        {"the 16-bit end holds", 32767, 8, 0, 40000, 32767},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(keyStep(c.cell, c.step, c.low, c.high), c.moved) << c.rule;
+    }
+}
+
 TEST(ViewGeometry, BoxOutlineCornersInAnyOrder) {
     struct Case {
         const char* rule;

@@ -131,11 +131,13 @@ void TestPreviewWindow::largerWindowGivesALargerFactor() {
 
 void TestPreviewWindow::sizeTextCountsPixelsAndBytes() {
     PreviewFacts facts;
+    facts.x = 81;
+    facts.y = 30;
     facts.width = 102;
     facts.height = 64;
     facts.bands = 8;
     facts.planes = 2;
-    QCOMPARE(trimconv::previewSizeText(facts), QStringLiteral("102 × 64 ピクセル　102 × 8 バイト × 2 面"));
+    QCOMPARE(trimconv::previewSizeText(facts), QStringLiteral("X 81, Y 30, 102 × 64 ピクセル　102 × 8 バイト × 2 面"));
 
     PreviewWindow window;
     QImage picture(102, 64, QImage::Format_Grayscale8);
@@ -157,13 +159,16 @@ void TestPreviewWindow::warningsFollowTheFacts_data() {
     QTest::addColumn<bool>("headerWraps");
     QTest::addColumn<bool>("reachesOutside");
     QTest::addColumn<bool>("emptyName");
-    QTest::newRow("nothing wrong shows no warning") << true << false << false << false;
-    QTest::newRow("a wrapping header is warned of") << true << true << false << false;
-    QTest::newRow("a box past the image is warned of") << true << false << true << false;
-    QTest::newRow("an empty label is warned of") << true << false << false << true;
-    QTest::newRow("all three at once") << true << true << true << true;
-    QTest::newRow("no selection drops the box warnings") << false << true << true << false;
-    QTest::newRow("no selection keeps the label warning") << false << false << false << true;
+    QTest::addColumn<QString>("labelWarning");
+    QTest::newRow("nothing wrong shows no warning") << true << false << false << false << QString();
+    QTest::newRow("a wrapping header is warned of") << true << true << false << false << QString();
+    QTest::newRow("a box past the image is warned of") << true << false << true << false << QString();
+    QTest::newRow("an empty label is warned of") << true << false << false << true << QString();
+    QTest::newRow("a refused label is warned of") << true << false << false << false << QStringLiteral("refused");
+    QTest::newRow("all at once") << true << true << true << true << QStringLiteral("refused");
+    QTest::newRow("no selection drops the box warnings") << false << true << true << false << QString();
+    QTest::newRow("no selection keeps the label warnings")
+        << false << false << false << true << QStringLiteral("refused");
 }
 
 void TestPreviewWindow::warningsFollowTheFacts() {
@@ -171,20 +176,27 @@ void TestPreviewWindow::warningsFollowTheFacts() {
     QFETCH(bool, headerWraps);
     QFETCH(bool, reachesOutside);
     QFETCH(bool, emptyName);
+    QFETCH(QString, labelWarning);
     PreviewWindow window;
     // Start from every warning shown, so a warning that is never hidden again is caught.
     PreviewFacts all = factsFor(fourGreys());
     all.headerWraps = all.reachesOutside = all.emptyName = true;
+    all.labelWarning = QStringLiteral("before");
     window.showPicture(fourGreys(), all);
 
     PreviewFacts facts = selected ? factsFor(fourGreys()) : PreviewFacts{};
     facts.headerWraps = headerWraps;
     facts.reachesOutside = reachesOutside;
     facts.emptyName = emptyName;
+    facts.labelWarning = labelWarning;
     window.showPicture(selected ? fourGreys() : QImage(), facts);
     QCOMPARE(warningShown(window, "headerWrapWarning"), selected && headerWraps);
     QCOMPARE(warningShown(window, "outsideWarning"), selected && reachesOutside);
     QCOMPARE(warningShown(window, "emptyNameWarning"), emptyName);
+    QCOMPARE(warningShown(window, "labelWarning"), !labelWarning.isEmpty());
+    if (!labelWarning.isEmpty()) {
+        QVERIFY(window.findChild<QLabel*>(QStringLiteral("labelWarning"))->text().endsWith(labelWarning));
+    }
 }
 
 void TestPreviewWindow::saveWritesOnePixelPerCellInExactGreys() {

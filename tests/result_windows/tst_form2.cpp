@@ -16,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 
 #include <string>
@@ -104,6 +105,53 @@ private slots:
         QVERIFY(form2_->Text1->toPlainText().isEmpty());
         QVERIFY(form2_->isVisible());
         convert(settings("Two", 1));
+        QCOMPARE(form2_->resultText(), kCBitBlock + "\r\n\r\n");
+    }
+
+    // "クリア" is taken back by the box's undo, however it is asked for, to the exact bytes.
+    void undoAfterClearBringsTheTextBack_data() {
+        QTest::addColumn<QString>("how");
+        QTest::addRow("Ctrl+Z with the focus on the button") << "window key";
+        QTest::addRow("Ctrl+Z in the text box") << "box key";
+        QTest::addRow("context menu entry") << "menu";
+    }
+    void undoAfterClearBringsTheTextBack() {
+        QFETCH(QString, how);
+        const std::string twoBlocks = kNameBlock + "\r\n\r\n" + kCBitBlock + "\r\n\r\n";
+        convert(settings("Name"));
+        convert(settings("Two", 1));
+        QVERIFY(QTest::qWaitForWindowActive(form2_));
+        QTest::mouseClick(form2_->Command3, Qt::LeftButton);
+        QVERIFY(form2_->Text1->toPlainText().isEmpty());
+        QCOMPARE(form2_->resultText(), std::string());
+        if (how == "window key") {
+            form2_->Command3->setFocus();
+            QTest::keyClick(form2_->Command3, Qt::Key_Z, Qt::ControlModifier);
+        } else if (how == "box key") {
+            form2_->Text1->setFocus();
+            QTest::keyClick(form2_->Text1, Qt::Key_Z, Qt::ControlModifier);
+        } else {
+            QMenu* menu = form2_->createTextMenu();
+            QAction* undo = menu->findChild<QAction*>(QStringLiteral("edit-undo"));
+            QVERIFY(undo != nullptr);
+            QVERIFY(undo->isEnabled());
+            undo->trigger();
+            delete menu;
+        }
+        QCOMPARE(form2_->resultText(), twoBlocks);
+        // The restored text is what it was before: not yet kept, so closing asks.
+        QVERIFY(!form2_->textKept());
+    }
+
+    // The next conversion replaces the text and its history: nothing cleared comes back after it.
+    void undoIsGoneAfterTheNextConversion() {
+        convert(settings("Name"));
+        QVERIFY(QTest::qWaitForWindowActive(form2_));
+        QTest::mouseClick(form2_->Command3, Qt::LeftButton);
+        convert(settings("Two", 1));
+        QVERIFY(!form2_->Text1->document()->isUndoAvailable());
+        QTest::keyClick(form2_->Command3, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(form2_->Text1, Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(form2_->resultText(), kCBitBlock + "\r\n\r\n");
     }
 

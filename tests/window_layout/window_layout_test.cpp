@@ -5,6 +5,51 @@
 namespace trimconv {
 namespace {
 
+TEST(WindowLayout, WholeOnScreenMovesJustEnough) {
+    struct Case {
+        const char* rule;
+        QRect frame;
+        QRect placed;
+    };
+    const QRect screen(0, 0, 800, 500); // 1600 x 1000 at twice the scale
+    const Case cases[] = {
+        {"a whole window stays", QRect(36, 100, 700, 300), QRect(36, 100, 700, 300)},
+        {"a bottom past the screen moves up just enough", QRect(36, 134, 693, 452), QRect(36, 48, 693, 452)},
+        {"a right side past the screen moves left just enough", QRect(200, 10, 700, 300), QRect(100, 10, 700, 300)},
+        {"a window above the screen moves down", QRect(10, -40, 100, 100), QRect(10, 0, 100, 100)},
+        {"a window left of the screen moves right", QRect(-30, 10, 100, 100), QRect(0, 10, 100, 100)},
+        {"too tall a window keeps its top on the screen", QRect(10, 50, 100, 900), QRect(10, 0, 100, 900)},
+        {"too wide a window keeps its left on the screen", QRect(50, 10, 900, 100), QRect(0, 10, 900, 100)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(wholeOnScreen(c.frame, screen), c.placed) << c.rule;
+    }
+    EXPECT_EQ(wholeOnScreen(QRect(1500, 10, 100, 100), QRect(1280, 0, 300, 900)), QRect(1480, 10, 100, 100))
+        << "a second screen's area is kept to as well";
+}
+
+TEST(WindowLayout, BesideWindowPrefersTheRightThenTheLeftThenBelow) {
+    struct Case {
+        const char* rule;
+        QRect owner;
+        QSize size;
+        QRect placed;
+    };
+    const QRect screen(0, 0, 1600, 1000);
+    const Case cases[] = {
+        {"room on the right", QRect(36, 134, 700, 460), QSize(600, 400), QRect(736, 134, 600, 400)},
+        {"no room on the right goes left", QRect(900, 100, 650, 460), QSize(600, 400), QRect(300, 100, 600, 400)},
+        {"no room either side goes below", QRect(400, 0, 800, 460), QSize(600, 400), QRect(400, 460, 600, 400)},
+        {"only above has room", QRect(400, 560, 800, 440), QSize(600, 400), QRect(400, 160, 600, 400)},
+        {"beside but pushed up to stay whole", QRect(36, 700, 700, 300), QSize(600, 400), QRect(736, 600, 600, 400)},
+        {"no room anywhere takes the widest side, whole", QRect(200, 200, 1200, 600), QSize(600, 400),
+         QRect(1000, 200, 600, 400)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(besideWindow(c.owner, c.size, screen), c.placed) << c.rule;
+    }
+}
+
 TEST(WindowLayout, TwipsToNearestPixel) {
     struct Case {
         int twips;

@@ -1,0 +1,55 @@
+#include "label_rule.h"
+
+namespace trimconv {
+
+namespace {
+
+bool labelCharacter(unsigned char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+           c == '$' || c == '?';
+}
+
+// The length of the UTF-8 sequence starting with `lead`, so a message shows the whole character.
+std::size_t sequenceLength(unsigned char lead) {
+    if (lead >= 0xF0 && lead < 0xF8) {
+        return 4;
+    }
+    if (lead >= 0xE0) {
+        return lead < 0xF0 ? 3 : 1;
+    }
+    return lead >= 0xC0 ? 2 : 1;
+}
+
+} // namespace
+
+LabelCheck checkLabel(const std::string& label, std::int16_t Target) {
+    LabelCheck check;
+    if (label.empty()) {
+        check.fault = LabelFault::Empty;
+    } else if (label[0] >= '0' && label[0] <= '9') {
+        check.fault = LabelFault::LeadingDigit;
+        check.character = label.substr(0, 1);
+    } else {
+        for (std::size_t i = 0; i < label.size(); ++i) {
+            const auto c = static_cast<unsigned char>(label[i]);
+            if (labelCharacter(c)) {
+                continue;
+            }
+            check.fault = c == ' ' || c == '\t' ? LabelFault::Space : LabelFault::OtherCharacter;
+            check.offset = i;
+            check.character = label.substr(i, sequenceLength(c));
+            break;
+        }
+    }
+    if (check.fault != LabelFault::None) {
+        check.names.push_back(label);
+        if (Target == 1) {
+            // C-Bit's block defines Name_w and Name_h beside Name; they fail with it.
+            check.names.push_back(label + "_w");
+            check.names.push_back(label + "_h");
+        }
+    }
+    return check;
+}
+
+} // namespace trimconv

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "label_rule.h"
+
+#include <QString>
+
+namespace trimconv {
+
+// What the window says, in Japanese, about a label an assembler refuses; empty for a label it
+// takes, and for an empty one, which has a warning of its own.
+[[nodiscard]] QString labelWarningText(const LabelCheck& check);
+
+} // namespace trimconv

@@ -1,0 +1,273 @@
+// The keyboard's and the "範囲" menu's boxes: each gives the box it should, and converts to what
+// the command line writes for the same rectangle.
+
+#include "box_dialog.h"
+#include "cli_run.h"
+#include "fixtures.h"
+#include "preview_window.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QSpinBox>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+using namespace trimconv;
+using fixtures::makeForm;
+
+namespace {
+
+constexpr int kPictureWidth = 300;
+constexpr int kPictureHeight = 120;
+
+// Levels change along both directions, so a box off by one pixel either way converts differently.
+QImage stripedPicture() {
+    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kPictureHeight; ++y) {
+        for (int x = 0; x < kPictureWidth; ++x) {
+            const int red = (x * 37 + y * 91) & 255;
+            image.setPixel(x, y, qRgb(red, red, red));
+        }
+    }
+    return image;
+}
+
+// What trimconv-cli writes for `box` of `image`, run in this process.
+std::string commandLineText(const QString& image, const QRect& box) {
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    std::FILE* err = std::tmpfile();
+    const QStringList args{QStringLiteral("trimconv-cli"),
+                           QStringLiteral("--rect"),
+                           QStringLiteral("%1,%2,%3,%4").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height()),
+                           QStringLiteral("--target"),
+                           QStringLiteral("c-bit"),
+                           QStringLiteral("--mode"),
+                           QStringLiteral("tcp"),
+                           QStringLiteral("--name"),
+                           QStringLiteral("Spr"),
+                           image};
+    const int status = runCli(args, out, err);
+    std::fclose(out);
+    std::fclose(err);
+    std::string result = status == 0 ? std::string(text, size) : std::string("(trimconv-cli failed)");
+    std::free(text);
+    return result;
+}
+
+QString readOutText(const QRect& box) {
+    return QStringLiteral("X %1, Y %2, %3 × %4 ピクセル").arg(box.x()).arg(box.y()).arg(box.width()).arg(box.height());
+}
+
+QLabel* boxReadOut(const Form1& form) {
+    return fixtures::control<QLabel>(form, "boxReadOut");
+}
+
+// Drags with the left button from cell (x1, y1) to cell (x2, y2), scrolled or not.
+void drag(Form1& form, int x1, int y1, int x2, int y2) {
+    PictureView* view = fixtures::Picture1(form);
+    QMouseEvent arrive(QEvent::MouseMove, QPointF(fixtures::viewPoint(form, x1 * 4 + 1, y1 * 4 + 1)), QPointF(),
+                       Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view, &arrive);
+    QTest::mousePress(view, Qt::LeftButton, {}, fixtures::viewPoint(form, x1 * 4 + 1, y1 * 4 + 1));
+    QTest::mouseMove(view, fixtures::viewPoint(form, x2 * 4 + 1, y2 * 4 + 1));
+    QTest::mouseRelease(view, Qt::LeftButton, {}, fixtures::viewPoint(form, x2 * 4 + 1, y2 * 4 + 1));
+}
+
+Qt::KeyboardModifiers modifiersOf(const QString& word) {
+    Qt::KeyboardModifiers held;
+    if (word.contains(QLatin1String("Shift+"))) {
+        held |= Qt::ShiftModifier;
+    }
+    if (word.contains(QLatin1String("Ctrl+"))) {
+        held |= Qt::ControlModifier;
+    }
+    return held;
+}
+
+Qt::Key arrowOf(const QString& word) {
+    if (word.endsWith(QLatin1String("Left"))) {
+        return Qt::Key_Left;
+    }
+    if (word.endsWith(QLatin1String("Right"))) {
+        return Qt::Key_Right;
+    }
+    if (word.endsWith(QLatin1String("Up"))) {
+        return Qt::Key_Up;
+    }
+    return Qt::Key_Down;
+}
+
+// Plays a script of steps separated by ";": "drag x1 y1 x2 y2" (cells), "scroll h v", "selectAll"
+// (the menu entry), "Ctrl+A" (the key, with the focus outside the label box), "set x y w h" (the
+// dialog's answer) or an arrow key such as "Shift+Ctrl+Right" (to the view).
+void play(Form1& form, const QString& script, std::optional<QRect>& dialogAnswer) {
+    for (const QString& rawStep : script.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QStringList words = rawStep.trimmed().split(QLatin1Char(' '));
+        const auto number = [&words](int i) { return words.at(i).toInt(); };
+        const QString& verb = words.constFirst();
+        if (verb == QLatin1String("drag")) {
+            drag(form, number(1), number(2), number(3), number(4));
+        } else if (verb == QLatin1String("scroll")) {
+            fixtures::HScroll1(form)->setValue(number(1));
+            fixtures::VScroll1(form)->setValue(number(2));
+        } else if (verb == QLatin1String("selectAll")) {
+            fixtures::control<QAction>(form, "mnuSelectAll")->trigger();
+        } else if (verb == QLatin1String("Ctrl+A")) {
+            fixtures::Command3(form)->setFocus();
+            QTest::keyClick(fixtures::Command3(form), Qt::Key_A, Qt::ControlModifier);
+        } else if (verb == QLatin1String("set")) {
+            dialogAnswer = QRect(number(1), number(2), number(3), number(4));
+            fixtures::control<QAction>(form, "mnuSetBox")->trigger();
+        } else {
+            QTest::keyClick(fixtures::Picture1(form), arrowOf(verb), modifiersOf(verb));
+        }
+    }
+}
+
+} // namespace
+
+class ExactBoxTest : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir dir_;
+    QString imagePath_;
+    std::optional<QRect> dialogAnswer_;
+    QRect dialogAsked_; // the box the dialog started from
+
+    std::unique_ptr<Form1> openForm() {
+        Form1Services services = fixtures::services(imagePath_);
+        services.chooseBox = [this](QWidget*, const QRect& current, const QSize&) {
+            dialogAsked_ = current;
+            return dialogAnswer_;
+        };
+        auto form = makeForm(std::move(services));
+        fixtures::Option2(*form)->click(); // TCP
+        fixtures::Option4(*form)->click(); // C-Bit
+        fixtures::Text1(*form)->setText(QStringLiteral("Spr"));
+        return form;
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir_.isValid());
+        imagePath_ = fixtures::saveImage(dir_, QStringLiteral("stripes.bmp"), stripedPicture());
+        QVERIFY(!imagePath_.isEmpty());
+    }
+
+    void init() { dialogAnswer_.reset(); }
+
+    void eachCommandGivesItsBox_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QRect>("expected"); // image pixels
+        QTest::newRow("arrows move by one pixel") << "drag 2 1 6 4; Right; Down" << QRect(3, 2, 4, 3);
+        QTest::newRow("Shift+arrows move by a band of eight")
+            << "drag 2 1 6 4; Shift+Down; Shift+Right; Shift+Left" << QRect(2, 9, 4, 3);
+        QTest::newRow("Shift+Ctrl+arrows move the right and bottom edges")
+            << "drag 2 1 6 4; Shift+Ctrl+Right; Shift+Ctrl+Right; Shift+Ctrl+Up" << QRect(2, 1, 6, 2);
+        QTest::newRow("shrinking stops at one pixel")
+            << "drag 2 1 4 3; Shift+Ctrl+Left; Shift+Ctrl+Left; Shift+Ctrl+Left; Shift+Ctrl+Up; Shift+Ctrl+Up"
+            << QRect(2, 1, 1, 1);
+        QTest::newRow("moving stops at the picture's left and top edges")
+            << "drag 1 2 5 6; Shift+Left; Shift+Up; Left" << QRect(0, 0, 4, 4);
+        QTest::newRow("growing stops at the picture's right edge")
+            << "set 290 0 8 2; Shift+Ctrl+Right; Shift+Ctrl+Right; Shift+Ctrl+Right" << QRect(290, 0, 10, 2);
+        QTest::newRow("a scrolled box names its image pixels")
+            << "scroll 100 20; drag 2 1 6 4; Left" << QRect(101, 21, 4, 3);
+        QTest::newRow("すべて選択 takes the whole picture") << "selectAll" << QRect(0, 0, 300, 120);
+        QTest::newRow("すべて選択 when scrolled") << "scroll 100 20; selectAll" << QRect(0, 0, 300, 120);
+        QTest::newRow("Ctrl+A outside the label box") << "Ctrl+A" << QRect(0, 0, 300, 120);
+        QTest::newRow("すべて選択 replaces a box") << "drag 2 1 6 4; selectAll" << QRect(0, 0, 300, 120);
+        QTest::newRow("範囲を指定 within the view") << "set 5 7 9 10" << QRect(5, 7, 9, 10);
+        QTest::newRow("範囲を指定 past the view scrolls to it") << "set 250 100 40 15" << QRect(250, 100, 40, 15);
+        QTest::newRow("範囲を指定 then an arrow") << "set 5 7 9 10; Shift+Ctrl+Down; Right" << QRect(6, 7, 9, 11);
+        QTest::newRow("a set box moves with the mouse") << "set 5 7 9 10; drag 6 8 8 9" << QRect(7, 8, 9, 10);
+    }
+    void eachCommandGivesItsBox() {
+        QFETCH(QString, script);
+        QFETCH(QRect, expected);
+        auto form = openForm();
+        fixtures::mnuPreview(*form)->setChecked(true);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        play(*form, script, dialogAnswer_);
+        QCOMPARE(boxReadOut(*form)->text(), readOutText(expected));
+        QTRY_VERIFY(form->previewWindow()
+                        ->findChild<QLabel*>(QStringLiteral("previewSize"))
+                        ->text()
+                        .startsWith(readOutText(expected)));
+        fixtures::Command3(*form)->click();
+        QCOMPARE(form->form2()->resultText(), commandLineText(imagePath_, expected));
+    }
+
+    // The dialog starts from the box there is, so a box is adjusted rather than typed anew.
+    void theDialogStartsFromTheBox() {
+        auto form = openForm();
+        play(*form, "scroll 10 4; drag 2 1 6 4; set 1 1 1 1", dialogAnswer_);
+        QCOMPARE(dialogAsked_, QRect(12, 5, 4, 3));
+        play(*form, "drag 20 20 20 20", dialogAnswer_); // a click: a box of no size
+        play(*form, "set 1 1 1 1", dialogAnswer_);
+        QCOMPARE(dialogAsked_, QRect());
+    }
+
+    // The dialog's fields never take a box off the picture.
+    void theDialogKeepsTheBoxOnThePicture() {
+        BoxDialog dialog(nullptr, QRect(), QSize(300, 120));
+        QCOMPARE(dialog.box(), QRect(0, 0, 300, 120));
+        dialog.X->setValue(290);
+        dialog.Y->setValue(200);
+        QCOMPARE(dialog.box(), QRect(290, 119, 10, 1));
+        dialog.W->setValue(50);
+        QCOMPARE(dialog.box().width(), 10);
+        BoxDialog fromBox(nullptr, QRect(3, 4, 5, 6), QSize(300, 120));
+        QCOMPARE(fromBox.box(), QRect(3, 4, 5, 6));
+    }
+
+    // A keyed box is the mouse's kind of box: a scroll or the right button clears it, and "変換"
+    // then adds nothing.
+    void aKeyedBoxClearsAsTheMouseBoxDoes_data() {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("scrolling") << "scroll";
+        QTest::newRow("right button") << "right";
+    }
+    void aKeyedBoxClearsAsTheMouseBoxDoes() {
+        QFETCH(QString, how);
+        auto form = openForm();
+        play(*form, "set 5 7 9 10", dialogAnswer_);
+        if (how == "scroll") {
+            fixtures::HScroll1(*form)->setValue(1);
+        } else {
+            QTest::mousePress(fixtures::Picture1(*form), Qt::RightButton, {}, fixtures::viewPoint(*form, 200, 200));
+        }
+        QVERIFY(boxReadOut(*form)->text().isEmpty());
+        play(*form, "Right; Shift+Ctrl+Right", dialogAnswer_); // no box: the keys do nothing
+        fixtures::Command3(*form)->click();
+        QCOMPARE(form->form2()->resultText(), std::string());
+    }
+
+    void ctrlAInTheLabelBoxSelectsItsText() {
+        auto form = openForm();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        fixtures::Text1(*form)->setFocus();
+        fixtures::Text1(*form)->deselect();
+        QTest::keyClick(fixtures::Text1(*form), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(fixtures::Text1(*form)->selectedText(), QStringLiteral("Spr"));
+        QVERIFY(boxReadOut(*form)->text().isEmpty());
+    }
+
+    void theRangeCommandsWaitForAPicture() {
+        auto form = makeForm();
+        QVERIFY(!fixtures::control<QAction>(*form, "mnuSelectAll")->isEnabled());
+        QVERIFY(!fixtures::control<QAction>(*form, "mnuSetBox")->isEnabled());
+        QVERIFY(fixtures::openImage(*form, imagePath_));
+        QVERIFY(fixtures::control<QAction>(*form, "mnuSelectAll")->isEnabled());
+    }
+};
+
+QTEST_MAIN(ExactBoxTest)
+#include "tst_exact_box.moc"
