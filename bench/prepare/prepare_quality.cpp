@@ -128,9 +128,9 @@ Picture scene() {
             if (d2 < 1) {
                 const double dz = std::sqrt(1 - d2);
                 const double lambert = std::max(0.0, dx * light[0] + dy * light[1] + dz * light[2]);
-                const double spec = std::pow(std::max(0.0, lambert), 40) * 0.6;
-                return {b.color[0] * (0.08 + 0.9 * lambert) + spec, b.color[1] * (0.08 + 0.9 * lambert) + spec,
-                        b.color[2] * (0.08 + 0.9 * lambert) + spec};
+                const double specular = std::pow(std::max(0.0, lambert), 40) * 0.6;
+                return {b.color[0] * (0.08 + 0.9 * lambert) + specular, b.color[1] * (0.08 + 0.9 * lambert) + specular,
+                        b.color[2] * (0.08 + 0.9 * lambert) + specular};
             }
         }
         if (y < 120) {
