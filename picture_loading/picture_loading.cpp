@@ -151,19 +151,32 @@ LoadedPicture decode(QIODevice& device, int maxSide, std::optional<BmpRowLayout>
         // The opaque image is made from the decoded one as before, so the default path reads the same
         // colours. An ARGB32 decode then becomes the straight copy without a second conversion.
         const bool hasAlpha = decoded.image.hasAlphaChannel();
+        // A 16-bit or floating-point decode with alpha is first narrowed in place to the premultiplied
+        // pixels the opaque image is made of (the same colours as ever); keeping the wide decode
+        // beside both 8-bit copies would double a 16384² picture's peak (2 GiB + 1 + 1).
+        const bool wide = hasAlpha && decoded.image.depth() > 32;
+        QImage alpha;
+        if (wide) {
+            QImage premultiplied = std::move(decoded.image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            decoded.image = QImage();
+            if (premultiplied.isNull()) {
+                return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
+            }
+            decoded.image = std::move(premultiplied);
+        }
         QImage opaque = hasAlpha ? opaqueRgb32(decoded.image) : opaqueRgb32(std::move(decoded.image));
         if (opaque.isNull()) {
             return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
         }
-        QImage alpha;
         if (hasAlpha) {
             alpha = std::move(decoded.image).convertToFormat(QImage::Format_ARGB32);
+            decoded.image = QImage();
             if (alpha.isNull()) {
                 return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
             }
-            if (!hasTransparency(alpha)) {
-                alpha = QImage();
-            }
+        }
+        if (hasAlpha && !hasTransparency(alpha)) {
+            alpha = QImage();
         }
         return {std::move(opaque), std::nullopt, std::move(alpha)};
     } catch (const std::bad_alloc&) {
