@@ -3,6 +3,7 @@
 // line of bounded length whatever the names and values it quotes.
 #include "cli_device_nodes.h"
 #include "cli_in_process.h"
+#include "cli_scratch_folder.h"
 #include "cli_words.h"
 #include "test_files.h"
 
@@ -21,42 +22,12 @@
 
 namespace {
 
-const char* const kText = "Name:\r\n"
-                          "\t.byte\t0x01,0x02\r\n"
-                          "\t.byte\t0x05,0x02\r\n"
-                          "\r\n";
+using clitest::kText;
 
-class CliOutputPlan : public testing::Test {
+class CliOutputPlan : public clitest::ScratchFolder {
 protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        // Two columns: black at rows 0 and 2 on the left; on the right a black row 1.
-        QImage image(2, 3, QImage::Format_RGB32);
-        image.fill(Qt::white);
-        image.setPixel(0, 0, qRgb(0, 0, 0));
-        image.setPixel(0, 2, qRgb(0, 0, 0));
-        image.setPixel(1, 1, qRgb(0, 0, 0));
-        imageBytes = testsupport::encodedImage(image, "bmp");
-        ASSERT_TRUE(testsupport::writeFile(path("a.bmp"), imageBytes));
-    }
-
-    QString path(const char* name) const { return dir.filePath(QString::fromUtf8(name)); }
-
-    QByteArray readFile(const char* name) const {
-        QFile file(path(name));
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
-    }
-
-    QStringList entries() const {
-        return QDir(dir.path())
-            .entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
-    }
-
     // Runs in the temporary folder, so relative paths name its files.
     Outcome run(const QStringList& args) const { return runCli(args, CliProcessSetup{QString(), dir.path(), {}, {}}); }
-
-    QTemporaryDir dir;
-    QByteArray imageBytes;
 };
 
 struct ClashCase {
