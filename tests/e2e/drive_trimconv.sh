@@ -20,6 +20,10 @@ fail() {
         echo "trimconv's output:" >&2
         cat "$DRIVER_TMP/trimconv.log" >&2
     fi
+    if [[ -n "${DRIVER_TMP:-}" && -s "$DRIVER_TMP/xvfb.log" ]]; then
+        echo "Xvfb on ${DISPLAY:-?} $( [[ -n "${XVFB_PID:-}" ]] && kill -0 "$XVFB_PID" 2>/dev/null && echo "still runs" || echo "has ended"); its output:" >&2
+        cat "$DRIVER_TMP/xvfb.log" >&2
+    fi
     exit 1
 }
 
@@ -62,18 +66,28 @@ start_xvfb() {
     need_tools Xvfb xdpyinfo
     DRIVER_TMP=$(mktemp -d)
     trap stop_everything EXIT
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$DRIVER_TMP/display" 2>"$DRIVER_TMP/xvfb.log" &
-    XVFB_PID=$!
-    # shellcheck disable=SC2317 # called through wait_for
-    display_known() { [[ -s "$DRIVER_TMP/display" ]]; }
-    wait_for 20 "Xvfb to start" display_known
-    DISPLAY=":$(head -n1 "$DRIVER_TMP/display")"
-    export DISPLAY
-    # Other Xvfb servers may start and stop beside this one: take the display only once a client
-    # really connects to it, so a program never starts against a display that is not there.
-    # shellcheck disable=SC2317 # called through wait_for
-    display_answers() { xdpyinfo >/dev/null 2>&1; }
-    wait_for 20 "Xvfb on $DISPLAY to answer" display_answers
+    local tries display
+    for ((tries = 0; tries < 20; tries++)); do
+        # A high number drawn at random: servers started by others (on :0, or :99 by xvfb-run) or
+        # by a neighbouring container sharing the abstract socket names do not collide with it.
+        display=$((RANDOM % 900 + 100))
+        [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
+        Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp 2>"$DRIVER_TMP/xvfb.log" &
+        XVFB_PID=$!
+        DISPLAY=":$display"
+        export DISPLAY
+        # Ours once a client connects while our server still runs: one that found the display
+        # taken exits, and the next number is tried.
+        local deadline=$((SECONDS + 20))
+        until xdpyinfo >/dev/null 2>&1 || ! kill -0 "$XVFB_PID" 2>/dev/null; do
+            ((SECONDS < deadline)) || fail "gave up after 20s waiting for Xvfb on $DISPLAY to answer"
+            sleep 0.1
+        done
+        kill -0 "$XVFB_PID" 2>/dev/null && break
+        wait "$XVFB_PID" 2>/dev/null || true
+        XVFB_PID=""
+    done
+    [[ -n "$XVFB_PID" ]] || fail "no free display for Xvfb after 20 tries"
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR="$DRIVER_TMP/runtime"
@@ -123,7 +137,10 @@ start_and_open() {
     "$program" >"$DRIVER_TMP/trimconv.log" 2>&1 &
     TRIMCONV_PID=$!
     # shellcheck disable=SC2317 # called through wait_for
-    dialog_shown() { xdotool search --onlyvisible --pid "$TRIMCONV_PID" >/dev/null 2>&1; }
+    dialog_shown() {
+        kill -0 "$TRIMCONV_PID" 2>/dev/null || fail "trimconv ended before its file dialog showed"
+        xdotool search --onlyvisible --pid "$TRIMCONV_PID" >/dev/null 2>&1
+    }
     wait_for 30 "the file dialog" dialog_shown
     local dialog
     dialog=$(xdotool search --onlyvisible --pid "$TRIMCONV_PID" | head -n1)
@@ -145,7 +162,12 @@ start_and_open() {
 
 # Waits for the main window, then measures the menu bar above its client area.
 find_main_window() {
-    wait_for 30 "the main window" has_visible_window "$MAIN_TITLE"
+    # shellcheck disable=SC2317 # called through wait_for
+    main_window_shown() {
+        kill -0 "$TRIMCONV_PID" 2>/dev/null || fail "trimconv ended before its main window showed"
+        has_visible_window "$MAIN_TITLE"
+    }
+    wait_for 30 "the main window" main_window_shown
     MAIN_WINDOW=$(visible_window "$MAIN_TITLE")
     local HEIGHT
     eval "$(xdotool getwindowgeometry --shell "$MAIN_WINDOW" | grep '^HEIGHT=')"
