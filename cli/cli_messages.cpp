@@ -2,7 +2,7 @@
 
 #include "cli_limits.h"
 #include "load_error_text.h"
-#include "picture_loading.h"
+#include "picture_limits.h"
 
 #include <QByteArray>
 

@@ -1,7 +1,7 @@
 #include "cli_options.h"
 
+#include "change.h"
 #include "cli_limits.h"
-#include "image_pixels.h"
 #include "job_file.h"
 #include "preparation.h"
 

@@ -4,13 +4,12 @@
 #include "cli_options.h"
 #include "cli_run.h"
 #include "depfile.h"
-#include "device_picture.h"
-#include "image_pixels.h"
 #include "job_file.h"
 #include "label_rule.h"
 #include "output_file.h"
 #include "output_plan.h"
-#include "picture_loading.h"
+#include "picture_file.h"
+#include "picture_module_loader.h"
 
 #include <QStringList>
 
@@ -58,9 +57,19 @@ private:
     int saved_ = -1;
 };
 
-OpenedPicture openQuietly(const QString& path) {
+// Opens a picture, by rows where it can and through the picture module otherwise. Neither pixels
+// nor a reason: the module did not load, and `moduleFailure` says why.
+OpenedPicture openQuietly(const QString& path, QString& moduleFailure) {
+    OpenedPicture opened = openWithoutDecoding(path);
+    if (opened.ok() || opened.error) {
+        return opened;
+    }
+    const PictureModule* module = pictureModule(&moduleFailure);
+    if (module == nullptr) {
+        return opened;
+    }
     const MutedStandardError muted;
-    return openPicture(path);
+    return module->openPicture(path, kMaxImageSide);
 }
 
 // Takes the block the result window would gain.
@@ -255,10 +264,13 @@ public:
         NoProgress progress;
         for (const std::vector<std::size_t>& group : groups.jobsOfImage) {
             const Job& first = jobs[group.front()];
-            const OpenedPicture picture = openQuietly(first.imagePath);
+            QString moduleFailure;
+            const OpenedPicture picture = openQuietly(first.imagePath, moduleFailure);
             if (!picture.ok()) {
-                return runFailure(
-                    QStringLiteral("%1: %2").arg(describe(first, false), loadFailureMessage(picture.error)));
+                const QString reason = picture.error
+                                           ? loadFailureMessage(picture.error)
+                                           : QStringLiteral("cannot load the image decoders: %1").arg(moduleFailure);
+                return runFailure(QStringLiteral("%1: %2").arg(describe(first, false), reason));
             }
             const PicturePixels& pixels = *picture.pixels;
             const int imageWidth = pixels.width();
@@ -278,7 +290,7 @@ public:
                                     : selectionFor(request.rectX, request.rectY, request.rectWidth, request.rectHeight);
                 if (preview) {
                     const QString failure =
-                        writeGreyPngInto(levelsPicture(deviceLevels(sel, request.settings, pixels)), *preview);
+                        writeLevelsPngInto(deviceLevels(sel, request.settings, pixels), *preview).reason;
                     if (pixels.readError()) {
                         return pixelsMissing();
                     }

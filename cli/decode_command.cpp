@@ -5,9 +5,9 @@
 #include "cli_messages.h"
 #include "cli_run.h"
 #include "data_decoder.h"
-#include "device_picture.h"
 #include "output_file.h"
 #include "output_plan.h"
+#include "picture_module_loader.h"
 
 #include <string_view>
 #include <utility>
@@ -57,15 +57,12 @@ Failure decode(const DecodeOptions& options, const CliStreams& streams) {
                               .arg(levels.height)
                               .arg(kMaxPngSide));
     }
-    QImage picture = levelsPicture(levels);
-    levels = LevelImage();
-    if (picture.isNull()) {
+    const PngWriting png = writeLevelsPngInto(std::move(levels), output);
+    if (png.step == PngWriting::Step::NotMade) {
         return runFailure(QStringLiteral("%1: the picture is too large to make").arg(name));
     }
-    failure = writeGreyPngInto(picture, output);
-    picture = QImage();
-    if (!failure.isEmpty()) {
-        return runFailure(QStringLiteral("%1: the picture could not be encoded as PNG: %2").arg(name, failure));
+    if (!png.written()) {
+        return runFailure(QStringLiteral("%1: the picture could not be encoded as PNG: %2").arg(name, png.reason));
     }
     failure = output.commit();
     return failure.isEmpty() ? Failure() : runFailure(failure);

@@ -4,8 +4,6 @@
 
 #include <QFile>
 #include <QIODevice>
-#include <QImage>
-#include <QImageWriter>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -257,37 +255,6 @@ QString commitAll(const std::vector<OutputFile*>& outputs) {
             }
             return reason;
         }
-    }
-    return QString();
-}
-
-namespace {
-
-// The encoder's bytes straight into an output, so a large picture's file is never held whole.
-class OutputDevice final : public QIODevice {
-public:
-    explicit OutputDevice(OutputFile& file) : file_(file) { open(QIODevice::WriteOnly); }
-
-protected:
-    qint64 readData(char* /*data*/, qint64 /*maxSize*/) override { return -1; }
-    qint64 writeData(const char* data, qint64 size) override {
-        file_.write(std::string_view(data, static_cast<std::size_t>(size)));
-        return size;
-    }
-
-private:
-    OutputFile& file_;
-};
-
-} // namespace
-
-QString writeGreyPngInto(const QImage& picture, OutputFile& file) {
-    OutputDevice device(file);
-    QImageWriter writer(&device, "png");
-    const QImage grey =
-        picture.format() == QImage::Format_Grayscale8 ? picture : picture.convertToFormat(QImage::Format_Grayscale8);
-    if (!writer.write(grey)) {
-        return writer.errorString();
     }
     return QString();
 }

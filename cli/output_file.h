@@ -2,16 +2,16 @@
 // The one writer of every file the command line writes: text, dependency files and PNG pictures,
 // named files and standard output alike.
 
+#include <QIODevice>
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-class QImage;
 
 namespace trimconv {
 
@@ -88,8 +88,21 @@ private:
 // when one fails the rest are dropped. Returns the first failure's reason, or an empty string.
 [[nodiscard]] QString commitAll(const std::vector<OutputFile*>& outputs);
 
-// Encodes `picture` as an 8-bit greyscale PNG into `file`. Returns the reason it could not be
-// encoded, or an empty string; a failed write is for commit() to report.
-[[nodiscard]] QString writeGreyPngInto(const QImage& picture, OutputFile& file);
+// An output as a device an encoder writes into, so a large picture's file is never held whole. A
+// failed write is for the output's commit() to report.
+class OutputDevice final : public QIODevice {
+public:
+    explicit OutputDevice(OutputFile& file) : file_(file) { open(QIODevice::WriteOnly); }
+
+protected:
+    qint64 readData(char* /*data*/, qint64 /*maxSize*/) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override {
+        file_.write(std::string_view(data, static_cast<std::size_t>(size)));
+        return size;
+    }
+
+private:
+    OutputFile& file_;
+};
 
 } // namespace trimconv

@@ -29,14 +29,11 @@ QImage levelsPicture(const LevelImage& levels) {
     return picture;
 }
 
-namespace {
-
-// Returns the reason it failed, or an empty string.
-QString encodeGreyPng(const QImage& picture, QIODevice* device) {
+QString writeGreyPngInto(const QImage& picture, QIODevice& device) {
     if (picture.isNull()) {
         return QStringLiteral("there is no picture to write");
     }
-    QImageWriter writer(device, "png");
+    QImageWriter writer(&device, "png");
     const QImage grey =
         picture.format() == QImage::Format_Grayscale8 ? picture : picture.convertToFormat(QImage::Format_Grayscale8);
     if (!writer.write(grey)) {
@@ -45,13 +42,11 @@ QString encodeGreyPng(const QImage& picture, QIODevice* device) {
     return {};
 }
 
-} // namespace
-
 QByteArray greyPng(const QImage& picture) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
-    if (!encodeGreyPng(picture, &buffer).isEmpty()) {
+    if (!writeGreyPngInto(picture, buffer).isEmpty()) {
         return {};
     }
     return bytes;
@@ -65,7 +60,7 @@ QString writeGreyPng(const QImage& picture, const QString& path) {
     if (!file.open(QIODevice::WriteOnly)) {
         return file.errorString();
     }
-    const QString reason = encodeGreyPng(picture, &file);
+    const QString reason = writeGreyPngInto(picture, file);
     if (!reason.isEmpty()) {
         file.cancelWriting();
         return reason;

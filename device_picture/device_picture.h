@@ -6,11 +6,17 @@
 #include <QImage>
 #include <QString>
 
+class QIODevice;
+
 namespace trimconv {
 
 // One pixel per cell in the greys the device shows: black, 85, 170, white. A null image when the
 // levels are empty or too large for an image.
 [[nodiscard]] QImage levelsPicture(const LevelImage& levels);
+
+// Encodes `picture` as an 8-bit greyscale PNG into `device`. Returns an empty string on success,
+// otherwise the reason in English.
+[[nodiscard]] QString writeGreyPngInto(const QImage& picture, QIODevice& device);
 
 // `picture` as an 8-bit greyscale PNG file's bytes; empty when it cannot be encoded.
 [[nodiscard]] QByteArray greyPng(const QImage& picture);

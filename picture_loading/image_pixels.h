@@ -13,16 +13,6 @@
 
 namespace trimconv {
 
-// A picture seen as the view at kViewZoom with no edge but its own: view point (x, y) shows image
-// pixel (x / kViewZoom, y / kViewZoom); points left of, above or past the image read as -1 (white).
-class PicturePixels : public PixelSource {
-public:
-    [[nodiscard]] virtual int width() const = 0;
-    [[nodiscard]] virtual int height() const = 0;
-    // Why pixels read after the picture opened are missing (its file changed); empty while none are.
-    [[nodiscard]] virtual std::optional<LoadError> readError() const { return std::nullopt; }
-};
-
 // A decoded image as a picture.
 class ImagePixels final : public PicturePixels {
 public:

@@ -1,15 +1,14 @@
 #include "picture_loading.h"
 
-#include "bmp_rows.h"
-#include "file_bytes.h"
 #include "first_bytes.h"
+#include "image_pixels.h"
+#include "picture_file.h"
 #include "quiet_decoders.h"
 #include "structure_checks.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImageReader>
 
@@ -93,9 +92,8 @@ void chooseReader(QImageReader& reader, QIODevice& device) {
 }
 
 // The decoded picture, its size checked; the reader, and any copy its decoder keeps, is gone
-// on return, so the conversion after it can work in place. With `rows`, a BMP whose rows can be
-// read as they are sampled is not decoded: its layout goes there instead.
-LoadedPicture decodeWith(QIODevice& device, int maxSide, std::optional<BmpRowLayout>* rows) {
+// on return, so the conversion after it can work in place.
+LoadedPicture decodeWith(QIODevice& device, int maxSide) {
     QImageReader reader(&device);
     chooseReader(reader, device);
     reader.setAutoTransform(false);
@@ -110,19 +108,11 @@ LoadedPicture decodeWith(QIODevice& device, int maxSide, std::optional<BmpRowLay
     if (Problem problem = loading::structureProblem(device, format, maxSide)) {
         return {QImage(), std::move(problem)};
     }
-    // Read while the device is still at the file's start; used once the size is known to fit.
-    if (rows != nullptr && format == "bmp") {
-        loading::FileBytes bytes(device);
-        *rows = bmpRowLayout(bytes);
-    }
     // Refused before a single pixel is allocated. Formats that state no size, or state a false
     // one, are held by the allocation limit and checked again after decoding.
     const QSize declared = reader.size();
     if (declared.isValid() && !fits(declared, maxSide)) {
         return {QImage(), loading::tooLarge(declared.width(), declared.height(), maxSide)};
-    }
-    if (rows != nullptr && *rows) {
-        return {QImage(), std::nullopt};
     }
     QImage decoded = blankForBmp(reader, declared);
     if (!reader.read(&decoded)) {
@@ -137,15 +127,15 @@ LoadedPicture decodeWith(QIODevice& device, int maxSide, std::optional<BmpRowLay
     return {std::move(decoded), std::nullopt};
 }
 
-LoadedPicture decode(QIODevice& device, int maxSide, std::optional<BmpRowLayout>* rows = nullptr) {
+LoadedPicture decode(QIODevice& device, int maxSide) {
     const loading::QuietDecoders quiet;
     try {
-        LoadedPicture decoded = decodeWith(device, maxSide, rows);
+        LoadedPicture decoded = decodeWith(device, maxSide);
         // Decoders that fill in what a cut file lacks still say so.
         if (quiet.said("Premature end of JPEG file") || quiet.said("Read error") || quiet.said("Read Error")) {
             return {QImage(), loading::incomplete()};
         }
-        if (!decoded.ok() || (rows != nullptr && *rows)) {
+        if (!decoded.ok()) {
             return decoded;
         }
         // The opaque image is made from the decoded one as before, so the default path reads the same
@@ -184,31 +174,6 @@ LoadedPicture decode(QIODevice& device, int maxSide, std::optional<BmpRowLayout>
     }
 }
 
-// Opens a file the checks let through: a regular file, not empty, readable.
-std::optional<LoadError> openProblem(QFile& file) {
-    const QFileInfo info(file.fileName());
-    if (!info.exists()) {
-        return LoadError{LoadErrorKind::NoSuchFile, {}};
-    }
-    if (info.isDir()) {
-        return LoadError{LoadErrorKind::Folder, {}};
-    }
-    // A pipe or a device could block the open or never end.
-    if (!info.isFile()) {
-        return LoadError{LoadErrorKind::NotRegularFile, {}};
-    }
-    if (info.size() == 0) {
-        return LoadError{LoadErrorKind::EmptyFile, {}};
-    }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.error() == QFileDevice::PermissionsError) {
-            return LoadError{LoadErrorKind::PermissionDenied, {}};
-        }
-        return LoadError{LoadErrorKind::OpenFailed, {file.errorString()}};
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 QImage opaqueRgb32(QImage decoded) {
@@ -234,30 +199,20 @@ QImage opaqueRgb32(QImage decoded) {
     return image;
 }
 
-int decoderAllocationLimitMiB(int maxSide) {
-    const qint64 side = std::max(1, maxSide);
-    return static_cast<int>(
-        std::clamp<qint64>((side * side * 16 + loading::kMebibyte - 1) / loading::kMebibyte, 1, kMaxDecodeMiB));
-}
-
 LoadedPicture loadPicture(const QString& path, int maxSide) {
     QFile file(path);
-    if (std::optional<LoadError> problem = openProblem(file)) {
+    if (std::optional<LoadError> problem = openPictureFile(file)) {
         return {QImage(), std::move(problem)};
     }
     return decode(file, maxSide);
 }
 
 OpenedPicture openPicture(const QString& path, int maxSide) {
-    auto file = std::make_unique<QFile>(path);
-    if (std::optional<LoadError> problem = openProblem(*file)) {
-        return {nullptr, std::move(problem)};
+    OpenedPicture opened = openWithoutDecoding(path, maxSide);
+    if (opened.ok() || opened.error) {
+        return opened;
     }
-    std::optional<BmpRowLayout> rows;
-    LoadedPicture decoded = decode(*file, maxSide, &rows);
-    if (rows) {
-        return {std::make_unique<BmpRows>(std::move(file), *rows), std::nullopt};
-    }
+    LoadedPicture decoded = loadPicture(path, maxSide);
     if (!decoded.ok()) {
         return {nullptr, std::move(decoded.error)};
     }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "load_error.h"
+#include "picture_limits.h"
+#include "picture_pixels.h"
 
 #include <QImage>
 #include <QString>
@@ -13,13 +15,6 @@
 class QIODevice;
 
 namespace trimconv {
-
-// Largest image side that opens. A 16384 x 16384 image decodes to 1 GiB of 32-bit pixels.
-inline constexpr int kMaxImageSide = 16384;
-
-// Memory one decode may take, in MiB: a 16384 x 16384 picture at 8 bytes a pixel (16-bit PNG)
-// or a 12000 x 12000 one at 16 (floating-point TIFF) fits; files that need more are refused.
-inline constexpr int kMaxDecodeMiB = 2200;
 
 struct LoadedPicture {
     LoadedPicture() = default;
@@ -43,14 +38,6 @@ struct LoadedPicture {
 // The same from an open device (the fuzz target and tests feed bytes this way).
 [[nodiscard]] LoadedPicture loadPicture(QIODevice& device, int maxSide = kMaxImageSide);
 
-class PicturePixels;
-
-struct OpenedPicture {
-    std::unique_ptr<PicturePixels> pixels; // null on failure
-    std::optional<LoadError> error;        // the reason; empty on success
-    [[nodiscard]] bool ok() const { return pixels != nullptr; }
-};
-
 // The same checks as loadPicture, for a program that only samples the picture: an uncompressed
 // 24-bit BMP is then read from its file a few rows at a time as it is sampled, any other picture is
 // decoded whole. Pixels that go missing later (the file shrank) read as white and set readError.
@@ -60,10 +47,6 @@ struct OpenedPicture {
 // shows the white view background, so it converts as white ("nothing set"); a partly transparent
 // one is blended over white.
 [[nodiscard]] QImage opaqueRgb32(QImage decoded);
-
-// Qt's decoder allocation limit, in MiB, for a size bound: room for the largest image at 16 bytes
-// a pixel, at most kMaxDecodeMiB. Decoders that keep more than one picture are checked against it.
-[[nodiscard]] int decoderAllocationLimitMiB(int maxSide);
 
 // Colour of an image pixel as the view reads it: 0x00BBGGRR.
 [[nodiscard]] inline std::int32_t viewColor(QRgb rgb) {

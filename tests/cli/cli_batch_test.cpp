@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -350,9 +349,3 @@ TEST_F(CliBatch, WrappedRuputerSizeWarnsOnceAndKeepsTheText) {
 }
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

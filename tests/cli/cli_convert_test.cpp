@@ -7,7 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -292,9 +291,3 @@ TEST_F(CliConvert, UnwritableDestinationIsAnErrorNamingIt) {
 }
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

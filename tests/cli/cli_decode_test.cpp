@@ -4,7 +4,6 @@
 #include "cli_in_process.h"
 #include "cli_limits.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -302,9 +301,3 @@ TEST_F(CliDecode, ConvertedTextDecodesToThePreviewOfItsBox) {
 }
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

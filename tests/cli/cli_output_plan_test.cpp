@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -156,9 +155,3 @@ TEST_F(CliOutputPlan, LongNamesAreCutInMessages) {
 }
 
 } // namespace
-
-int main(int argc, char* argv[]) {
-    QCoreApplication app(argc, argv);
-    testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QImage>
 
 #include <string>
@@ -97,6 +99,46 @@ TEST_F(CliStreamsTest, DevStdoutIntoAPipe) {
     const Outcome converted = run(words({"--output", "/dev/stdout", "a.png"}));
     EXPECT_EQ(converted.exitCode, 0) << converted.err.toStdString();
     EXPECT_TRUE(converted.out.startsWith("Name:\r\n")) << converted.out.toStdString();
+}
+
+// Qt Gui comes in a module loaded only when a picture or an output needs it: a copy of the program
+// without the module beside it still converts an uncompressed 24-bit BMP, and names the missing
+// module in one line for a PNG to read or to write.
+TEST_F(CliStreamsTest, OnlyWhatNeedsQtGuiNeedsThePictureModule) {
+    QImage image(3, 10, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    image.setPixel(1, 2, qRgb(0, 0, 0));
+    write(QStringLiteral("a.bmp"), testsupport::encodedImage(image, "bmp"));
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("alone")));
+    const QString alone = dir.filePath(QStringLiteral("alone/trimconv-cli"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(TRIMCONV_CLI_PATH), alone));
+    const auto runAlone = [&](const QStringList& args) {
+        return runProgram(alone, args, CliProcessSetup{QString(), dir.path(), QByteArray(), QString()});
+    };
+
+    const Outcome withModule = run(words({"a.bmp"}));
+    ASSERT_EQ(withModule.exitCode, 0) << withModule.err.toStdString();
+    const Outcome bmp = runAlone(words({"a.bmp"}));
+    EXPECT_EQ(bmp.exitCode, 0) << bmp.err.toStdString();
+    EXPECT_EQ(bmp.out, withModule.out);
+
+    struct Case {
+        QStringList args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {words({"a.png"}), "a.png: cannot load the image decoders: "},
+        {words({"--decode", "a.s"}), "a.s: the picture could not be encoded as PNG: cannot load the image encoders: "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const Outcome result = runAlone(c.args);
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.says)) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains("trimconv-cli-pictures.so")) << result.err.toStdString();
+    }
 }
 
 // `yes | trimconv-cli --jobs -` ends at the job file's bound instead of growing.

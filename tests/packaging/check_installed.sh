@@ -65,8 +65,9 @@ run_checked "PNG converted back to the same text" \
 run_checked "TIFF converted (image-format plug-ins)" \
     bash -c 'trimconv-cli --name Name box.tif >from-tif.s && cmp from-tif.s expected.s'
 
-run_checked "every library of both programs found" \
-    bash -c 'ldd /usr/bin/trimconv /usr/bin/trimconv-cli >libraries.txt && ! grep "not found" libraries.txt'
+run_checked "every library of both programs and the picture module found" \
+    bash -c 'ldd /usr/bin/trimconv /usr/bin/trimconv-cli /usr/lib/trimconv/modules/trimconv-cli-pictures.so \
+        >libraries.txt && ! grep "not found" libraries.txt'
 run_checked "trimconv --help on the offscreen platform" \
     bash -c 'QT_QPA_PLATFORM=offscreen trimconv --help | grep -q "^Usage: trimconv \[options\] \[FILE\]"'
 # The window program opens the BMP and keeps running until the timeout ends it (status 124).

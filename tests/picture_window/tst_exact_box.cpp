@@ -4,6 +4,8 @@
 #include "box_dialog.h"
 #include "cli_run.h"
 #include "fixtures.h"
+#include "gui_picture_module.h"
+#include "picture_module_loader.h"
 #include "preview_window.h"
 
 #include <QApplication>
@@ -155,6 +157,7 @@ class ExactBoxTest : public QObject {
 
 private slots:
     void initTestCase() {
+        usePictureModule(guiPictureModule());
         QVERIFY(dir_.isValid());
         imagePath_ = fixtures::saveImage(dir_, QStringLiteral("stripes.bmp"), stripedPicture());
         QVERIFY(!imagePath_.isEmpty());

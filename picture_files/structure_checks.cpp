@@ -1,7 +1,7 @@
 #include "structure_checks.h"
 
 #include "file_bytes.h"
-#include "picture_loading.h"
+#include "picture_limits.h"
 
 namespace trimconv::loading {
 

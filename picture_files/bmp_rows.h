@@ -1,6 +1,6 @@
 #pragma once
 
-#include "image_pixels.h"
+#include "picture_pixels.h"
 
 #include <QByteArray>
 #include <QFile>

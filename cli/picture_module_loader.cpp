@@ -1,0 +1,71 @@
+#include "picture_module_loader.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QLibrary>
+
+#include <utility>
+
+namespace trimconv {
+
+namespace {
+
+const PictureModule* linkedIn = nullptr;
+
+struct Loaded {
+    const PictureModule* module = nullptr;
+    QString failure;
+};
+
+Loaded load() {
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString name = QStringLiteral("trimconv-cli-pictures.so");
+    QString failure = QStringLiteral("%1 is in neither %2 nor %3")
+                          .arg(name, programFolder.path(),
+                               QDir::cleanPath(programFolder.filePath(QStringLiteral(TRIMCONV_PICTURE_MODULE_DIR))));
+    for (const QString& path : {programFolder.filePath(name),
+                                programFolder.filePath(QStringLiteral(TRIMCONV_PICTURE_MODULE_DIR "/") + name)}) {
+        if (!QFileInfo::exists(path)) {
+            continue;
+        }
+        // Kept loaded for the rest of the run: the module's objects live as long as the program.
+        auto* library = new QLibrary(path);
+        const auto entry = reinterpret_cast<PictureModuleEntry>(library->resolve(kPictureModuleEntry));
+        if (entry != nullptr) {
+            return {entry(), QString()};
+        }
+        failure = library->errorString();
+        delete library;
+    }
+    return {nullptr, failure};
+}
+
+} // namespace
+
+const PictureModule* pictureModule(QString* failure) {
+    if (linkedIn != nullptr) {
+        return linkedIn;
+    }
+    static const Loaded loaded = load();
+    if (loaded.module == nullptr && failure != nullptr) {
+        *failure = loaded.failure;
+    }
+    return loaded.module;
+}
+
+void usePictureModule(const PictureModule& module) {
+    linkedIn = &module;
+}
+
+PngWriting writeLevelsPngInto(LevelImage levels, OutputFile& file) {
+    QString failure;
+    const PictureModule* module = pictureModule(&failure);
+    if (module == nullptr) {
+        return {PngWriting::Step::NotEncoded, QStringLiteral("cannot load the image encoders: %1").arg(failure)};
+    }
+    OutputDevice device(file);
+    return module->writeLevelsPng(std::move(levels), device);
+}
+
+} // namespace trimconv

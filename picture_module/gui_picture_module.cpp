@@ -1,0 +1,46 @@
+#include "gui_picture_module.h"
+
+#include "device_picture.h"
+#include "picture_loading.h"
+
+#include <QImage>
+
+#include <utility>
+
+namespace trimconv {
+
+namespace {
+
+class GuiPictureModule final : public PictureModule {
+public:
+    [[nodiscard]] OpenedPicture openPicture(const QString& path, int maxSide) const override {
+        return trimconv::openPicture(path, maxSide);
+    }
+
+    [[nodiscard]] PngWriting writeLevelsPng(LevelImage levels, QIODevice& sink) const override {
+        QImage picture = levelsPicture(levels);
+        levels = LevelImage();
+        if (picture.isNull()) {
+            return {PngWriting::Step::NotMade, QStringLiteral("the picture is too large to make")};
+        }
+        const QString failure = writeGreyPngInto(picture, sink);
+        if (!failure.isEmpty()) {
+            return {PngWriting::Step::NotEncoded, failure};
+        }
+        return {};
+    }
+};
+
+} // namespace
+
+const PictureModule& guiPictureModule() {
+    static const GuiPictureModule module;
+    return module;
+}
+
+} // namespace trimconv
+
+// The entry the command line resolves after loading the module.
+extern "C" Q_DECL_EXPORT const trimconv::PictureModule* trimconvPictureModule() {
+    return &trimconv::guiPictureModule();
+}

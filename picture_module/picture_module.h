@@ -1,0 +1,37 @@
+#pragma once
+// What the command line needs Qt Gui for: decoding a picture whole and encoding a PNG. It lives in
+// a module the command line loads on the first such need, so a call that only meets pictures read
+// without a decoder, and writes no PNG, never starts Qt Gui and its libraries.
+
+#include "change.h"
+#include "picture_pixels.h"
+
+#include <QString>
+
+class QIODevice;
+
+namespace trimconv {
+
+// How far writing a PNG got.
+struct PngWriting {
+    enum class Step { Written, NotMade, NotEncoded };
+    Step step = Step::Written;
+    QString reason; // in English, when not written
+    [[nodiscard]] bool written() const { return step == Step::Written; }
+};
+
+class PictureModule {
+public:
+    virtual ~PictureModule() = default;
+    // Opens any picture the window program opens, with the same checks and reasons.
+    [[nodiscard]] virtual OpenedPicture openPicture(const QString& path, int maxSide) const = 0;
+    // Writes the device's levels as an 8-bit greyscale PNG into `sink`, dropping the levels once
+    // their picture is made.
+    [[nodiscard]] virtual PngWriting writeLevelsPng(LevelImage levels, QIODevice& sink) const = 0;
+};
+
+// The name of the function the module exports; it returns the module's one PictureModule.
+inline constexpr char kPictureModuleEntry[] = "trimconvPictureModule";
+using PictureModuleEntry = const PictureModule* (*)();
+
+} // namespace trimconv
