@@ -24,19 +24,19 @@ Loaded load() {
     QString failure = QStringLiteral("%1 is in neither %2 nor %3")
                           .arg(name, programFolder.path(),
                                QDir::cleanPath(programFolder.filePath(QStringLiteral(TRIMCONV_PICTURE_MODULE_DIR))));
+    // Kept loaded for the rest of the run: the module's objects live as long as the program.
+    static QLibrary library;
     for (const QString& path : {programFolder.filePath(name),
                                 programFolder.filePath(QStringLiteral(TRIMCONV_PICTURE_MODULE_DIR "/") + name)}) {
         if (!QFileInfo::exists(path)) {
             continue;
         }
-        // Kept loaded for the rest of the run: the module's objects live as long as the program.
-        auto* library = new QLibrary(path);
-        const auto entry = reinterpret_cast<PictureModuleEntry>(library->resolve(kPictureModuleEntry));
+        library.setFileName(path);
+        const auto entry = reinterpret_cast<PictureModuleEntry>(library.resolve(kPictureModuleEntry));
         if (entry != nullptr) {
             return {entry(), QString()};
         }
-        failure = library->errorString();
-        delete library;
+        failure = library.errorString();
     }
     return {nullptr, failure};
 }
