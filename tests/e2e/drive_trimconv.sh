@@ -72,7 +72,9 @@ start_xvfb() {
         # by a neighbouring container sharing the abstract socket names do not collide with it.
         display=$((RANDOM % 900 + 100))
         [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
-        Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp 2>"$DRIVER_TMP/xvfb.log" &
+        # -noreset: an X server resets when its last client leaves, and a program that connects
+        # during the reset (right after the readiness probe below) is refused.
+        Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$DRIVER_TMP/xvfb.log" &
         XVFB_PID=$!
         DISPLAY=":$display"
         export DISPLAY
