@@ -60,16 +60,16 @@ private:
 // Opens a picture, by rows where it can and through the picture module otherwise. Neither pixels
 // nor a reason: the module did not load, and `moduleFailure` says why.
 OpenedPicture openQuietly(const QString& path, QString& moduleFailure) {
-    OpenedPicture opened = openWithoutDecoding(path);
-    if (opened.ok() || opened.error) {
-        return opened;
+    FileOpening opening = openWithoutDecoding(path);
+    if (!opening.toDecode) {
+        return std::move(opening.picture);
     }
     const PictureModule* module = pictureModule(&moduleFailure);
     if (module == nullptr) {
-        return opened;
+        return {};
     }
     const MutedStandardError muted;
-    return module->openPicture(path, kMaxImageSide);
+    return module->decodePicture(*opening.toDecode, kMaxImageSide);
 }
 
 // Takes the block the result window would gain.

@@ -36,21 +36,24 @@ std::optional<LoadError> openPictureFile(QFile& file) {
     return std::nullopt;
 }
 
-OpenedPicture openWithoutDecoding(const QString& path, int maxSide) {
+FileOpening openWithoutDecoding(const QString& path, int maxSide) {
     auto file = std::make_unique<QFile>(path);
     if (std::optional<LoadError> problem = openPictureFile(*file)) {
-        return {nullptr, std::move(problem)};
+        return {{nullptr, std::move(problem)}, nullptr};
     }
     // Anything short of a sound row-readable BMP goes to the decoder, which words every refusal.
     if (loading::formatOfFirstBytes(file->peek(16)) != "bmp" || loading::structureProblem(*file, "bmp", maxSide)) {
-        return {nullptr, std::nullopt};
+        return {{}, std::move(file)};
     }
-    loading::FileBytes bytes(*file);
-    const std::optional<BmpRowLayout> rows = bmpRowLayout(bytes);
+    std::optional<BmpRowLayout> rows;
+    {
+        loading::FileBytes bytes(*file); // back at the file's start when it goes
+        rows = bmpRowLayout(bytes);
+    }
     if (!rows || rows->width > maxSide || rows->height > maxSide) {
-        return {nullptr, std::nullopt};
+        return {{}, std::move(file)};
     }
-    return {std::make_unique<BmpRows>(std::move(file), *rows), std::nullopt};
+    return {{std::make_unique<BmpRows>(std::move(file), *rows), std::nullopt}, nullptr};
 }
 
 } // namespace trimconv

@@ -4,11 +4,11 @@
 #include "picture_limits.h"
 #include "picture_pixels.h"
 
+#include <QFile>
 #include <QString>
 
+#include <memory>
 #include <optional>
-
-class QFile;
 
 namespace trimconv {
 
@@ -16,11 +16,18 @@ namespace trimconv {
 // regular file (a pipe or a device could block or never end), is not empty and may be read.
 [[nodiscard]] std::optional<LoadError> openPictureFile(QFile& file);
 
+// A picture file opened as far as Qt Core goes: the pixels or the reason it cannot open, or else the
+// open file, at its start, for a decoder.
+struct FileOpening {
+    OpenedPicture picture;
+    std::unique_ptr<QFile> toDecode;
+};
+
 // Opens a picture that can be sampled without decoding it: an uncompressed 24-bit BMP whose
 // structure checks pass, read a few rows at a time as it is sampled. A file that fails the file
-// checks gives their reason; any other picture gives neither pixels nor a reason, and is decoded
-// whole (openPicture). Needs Qt Core only, so a program that meets only such pictures never loads
-// a decoder.
-[[nodiscard]] OpenedPicture openWithoutDecoding(const QString& path, int maxSide = kMaxImageSide);
+// checks gives their reason; any other picture is handed back open, to be decoded whole
+// (decodePicture). Needs Qt Core only, so a program that meets only such pictures never loads a
+// decoder.
+[[nodiscard]] FileOpening openWithoutDecoding(const QString& path, int maxSide = kMaxImageSide);
 
 } // namespace trimconv

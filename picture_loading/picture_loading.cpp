@@ -208,11 +208,15 @@ LoadedPicture loadPicture(const QString& path, int maxSide) {
 }
 
 OpenedPicture openPicture(const QString& path, int maxSide) {
-    OpenedPicture opened = openWithoutDecoding(path, maxSide);
-    if (opened.ok() || opened.error) {
-        return opened;
+    FileOpening opening = openWithoutDecoding(path, maxSide);
+    if (!opening.toDecode) {
+        return std::move(opening.picture);
     }
-    LoadedPicture decoded = loadPicture(path, maxSide);
+    return decodePicture(*opening.toDecode, maxSide);
+}
+
+OpenedPicture decodePicture(QIODevice& device, int maxSide) {
+    LoadedPicture decoded = decode(device, maxSide);
     if (!decoded.ok()) {
         return {nullptr, std::move(decoded.error)};
     }

@@ -43,6 +43,9 @@ struct LoadedPicture {
 // decoded whole. Pixels that go missing later (the file shrank) read as white and set readError.
 [[nodiscard]] OpenedPicture openPicture(const QString& path, int maxSide = kMaxImageSide);
 
+// Decodes the picture in an open file (one openWithoutDecoding handed back) for sampling.
+[[nodiscard]] OpenedPicture decodePicture(QIODevice& device, int maxSide = kMaxImageSide);
+
 // Any decoded image as the view shows it: Format_RGB32, every pixel opaque. A transparent pixel
 // shows the white view background, so it converts as white ("nothing set"); a partly transparent
 // one is blended over white.

@@ -13,8 +13,8 @@ namespace {
 
 class GuiPictureModule final : public PictureModule {
 public:
-    [[nodiscard]] OpenedPicture openPicture(const QString& path, int maxSide) const override {
-        return trimconv::openPicture(path, maxSide);
+    [[nodiscard]] OpenedPicture decodePicture(QIODevice& file, int maxSide) const override {
+        return trimconv::decodePicture(file, maxSide);
     }
 
     [[nodiscard]] PngWriting writeLevelsPng(LevelImage levels, QIODevice& sink) const override {

@@ -23,8 +23,9 @@ struct PngWriting {
 class PictureModule {
 public:
     virtual ~PictureModule() = default;
-    // Opens any picture the window program opens, with the same checks and reasons.
-    [[nodiscard]] virtual OpenedPicture openPicture(const QString& path, int maxSide) const = 0;
+    // Decodes a picture openWithoutDecoding handed back open, with the checks and reasons the
+    // window program gives.
+    [[nodiscard]] virtual OpenedPicture decodePicture(QIODevice& file, int maxSide) const = 0;
     // Writes the device's levels as an 8-bit greyscale PNG into `sink`, dropping the levels once
     // their picture is made.
     [[nodiscard]] virtual PngWriting writeLevelsPng(LevelImage levels, QIODevice& sink) const = 0;
