@@ -21,7 +21,7 @@ fail() {
         cat "$DRIVER_TMP/trimconv.log" >&2
     fi
     if [[ -n "${DRIVER_TMP:-}" && -s "$DRIVER_TMP/xvfb.log" ]]; then
-        echo "Xvfb on ${DISPLAY:-?} $( [[ -n "${XVFB_PID:-}" ]] && kill -0 "$XVFB_PID" 2>/dev/null && echo "still runs" || echo "has ended"); its output:" >&2
+        echo "Xvfb's output:" >&2
         cat "$DRIVER_TMP/xvfb.log" >&2
     fi
     exit 1
@@ -66,30 +66,20 @@ start_xvfb() {
     need_tools Xvfb xdpyinfo
     DRIVER_TMP=$(mktemp -d)
     trap stop_everything EXIT
-    local tries display
-    for ((tries = 0; tries < 20; tries++)); do
-        # A high number drawn at random: servers started by others (on :0, or :99 by xvfb-run) or
-        # by a neighbouring container sharing the abstract socket names do not collide with it.
-        display=$((RANDOM % 900 + 100))
-        [[ -e /tmp/.X$display-lock || -e /tmp/.X11-unix/X$display ]] && continue
-        # -noreset: an X server resets when its last client leaves, and a program that connects
-        # during the reset (right after the readiness probe below) is refused.
-        Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp -noreset 2>"$DRIVER_TMP/xvfb.log" &
-        XVFB_PID=$!
-        DISPLAY=":$display"
-        export DISPLAY
-        # Ours once a client connects while our server still runs: one that found the display
-        # taken exits, and the next number is tried.
-        local deadline=$((SECONDS + 20))
-        until xdpyinfo >/dev/null 2>&1 || ! kill -0 "$XVFB_PID" 2>/dev/null; do
-            ((SECONDS < deadline)) || fail "gave up after 20s waiting for Xvfb on $DISPLAY to answer"
-            sleep 0.1
-        done
-        kill -0 "$XVFB_PID" 2>/dev/null && break
-        wait "$XVFB_PID" 2>/dev/null || true
-        XVFB_PID=""
-    done
-    [[ -n "$XVFB_PID" ]] || fail "no free display for Xvfb after 20 tries"
+    # -noreset: an X server resets when its last client leaves, and a program that connects during
+    # the reset (right after the probe below, or after a run that was killed) is refused.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$DRIVER_TMP/display" \
+        2>"$DRIVER_TMP/xvfb.log" &
+    XVFB_PID=$!
+    # shellcheck disable=SC2317 # called through wait_for
+    display_known() { [[ -s "$DRIVER_TMP/display" ]]; }
+    wait_for 20 "Xvfb to start" display_known
+    DISPLAY=":$(head -n1 "$DRIVER_TMP/display")"
+    export DISPLAY
+    # Ready once a client really connects.
+    # shellcheck disable=SC2317 # called through wait_for
+    display_answers() { xdpyinfo >/dev/null 2>&1; }
+    wait_for 20 "Xvfb on $DISPLAY to answer" display_answers
     unset WAYLAND_DISPLAY
     export QT_QPA_PLATFORM=xcb
     export XDG_RUNTIME_DIR="$DRIVER_TMP/runtime"
