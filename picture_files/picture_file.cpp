@@ -3,6 +3,8 @@
 #include "bmp_rows.h"
 #include "file_bytes.h"
 #include "first_bytes.h"
+#include "png_reading.h"
+#include "raster.h"
 #include "structure_checks.h"
 
 #include <QFile>
@@ -41,8 +43,16 @@ FileOpening openWithoutDecoding(const QString& path, int maxSide) {
     if (std::optional<LoadError> problem = openPictureFile(*file)) {
         return {{nullptr, std::move(problem)}, nullptr};
     }
+    const QByteArray format = loading::formatOfFirstBytes(file->peek(16));
+    if (format == "png") {
+        PngReading png = readPng(*file, maxSide);
+        if (!png.raster) {
+            return {{nullptr, std::move(png.error)}, nullptr};
+        }
+        return {{std::make_unique<RasterPixels>(std::move(*png.raster)), std::nullopt}, nullptr};
+    }
     // Anything short of a sound row-readable BMP goes to the decoder, which words every refusal.
-    if (loading::formatOfFirstBytes(file->peek(16)) != "bmp" || loading::structureProblem(*file, "bmp", maxSide)) {
+    if (format != "bmp" || loading::structureProblem(*file, "bmp", maxSide)) {
         return {{}, std::move(file)};
     }
     std::optional<BmpRowLayout> rows;

@@ -23,11 +23,11 @@ struct FileOpening {
     std::unique_ptr<QFile> toDecode;
 };
 
-// Opens a picture that can be sampled without decoding it: an uncompressed 24-bit BMP whose
-// structure checks pass, read a few rows at a time as it is sampled. A file that fails the file
-// checks gives their reason; any other picture is handed back open, to be decoded whole
-// (decodePicture). Needs Qt Core only, so a program that meets only such pictures never loads a
-// decoder.
+// Opens a picture without Qt's decoders: a PNG, decoded with libpng (readPng), or an uncompressed
+// 24-bit BMP whose structure checks pass, read a few rows at a time as it is sampled. A file that
+// fails the file checks, or a PNG that does not open, gives the reason; any other picture is handed
+// back open, to be decoded whole (decodePicture). Needs Qt Core only, so a program that meets only
+// such pictures never loads Qt Gui.
 [[nodiscard]] FileOpening openWithoutDecoding(const QString& path, int maxSide = kMaxImageSide);
 
 } // namespace trimconv

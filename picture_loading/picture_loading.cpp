@@ -3,7 +3,9 @@
 #include "first_bytes.h"
 #include "image_pixels.h"
 #include "picture_file.h"
+#include "png_reading.h"
 #include "quiet_decoders.h"
+#include "raster.h"
 #include "structure_checks.h"
 
 #include <QByteArray>
@@ -13,9 +15,11 @@
 #include <QImageReader>
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // Runs a load: the file's checks, the structure check for its format, Qt's decoder with its
 // warnings captured, and the picture made opaque.
@@ -127,7 +131,32 @@ LoadedPicture decodeWith(QIODevice& device, int maxSide) {
     return {std::move(decoded), std::nullopt};
 }
 
+// The raster's pixels as images, without a copy.
+QImage imageOf(std::vector<std::uint32_t>&& pixels, int width, int height, QImage::Format format) {
+    auto* owned = new std::vector<std::uint32_t>(std::move(pixels));
+    return QImage(
+        reinterpret_cast<uchar*>(owned->data()), width, height, qsizetype{width} * 4, format,
+        [](void* info) { delete static_cast<std::vector<std::uint32_t>*>(info); }, owned);
+}
+
+LoadedPicture fromRaster(PngReading png) {
+    if (!png.raster) {
+        return {QImage(), std::move(png.error)};
+    }
+    Raster& raster = *png.raster;
+    QImage straight;
+    if (!raster.straight.empty()) {
+        straight = imageOf(std::move(raster.straight), raster.width, raster.height, QImage::Format_ARGB32);
+    }
+    return {imageOf(std::move(raster.opaque), raster.width, raster.height, QImage::Format_RGB32), std::nullopt,
+            std::move(straight)};
+}
+
 LoadedPicture decode(QIODevice& device, int maxSide) {
+    // PNG has its own reader, shared with the command line, which runs without Qt Gui.
+    if (loading::formatOfFirstBytes(device.peek(16)) == "png") {
+        return fromRaster(readPng(device, maxSide));
+    }
     const loading::QuietDecoders quiet;
     try {
         LoadedPicture decoded = decodeWith(device, maxSide);
@@ -138,29 +167,39 @@ LoadedPicture decode(QIODevice& device, int maxSide) {
         if (!decoded.ok()) {
             return decoded;
         }
+        return fromDecodedImage(std::move(decoded.image));
+    } catch (const std::bad_alloc&) {
+        return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
+    }
+}
+
+} // namespace
+
+LoadedPicture fromDecodedImage(QImage decoded) {
+    try {
         // The opaque image is made from the decoded one as before, so the default path reads the same
         // colours. An ARGB32 decode then becomes the straight copy without a second conversion.
-        const bool hasAlpha = decoded.image.hasAlphaChannel();
+        const bool hasAlpha = decoded.hasAlphaChannel();
         // A 16-bit or floating-point decode with alpha is first narrowed in place to the premultiplied
         // pixels the opaque image is made of (the same colours as ever); keeping the wide decode
         // beside both 8-bit copies would double a 16384² picture's peak (2 GiB + 1 + 1).
-        const bool wide = hasAlpha && decoded.image.depth() > 32;
-        QImage alpha;
+        const bool wide = hasAlpha && decoded.depth() > 32;
         if (wide) {
-            QImage premultiplied = std::move(decoded.image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            decoded.image = QImage();
+            QImage premultiplied = std::move(decoded).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+            decoded = QImage();
             if (premultiplied.isNull()) {
                 return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
             }
-            decoded.image = std::move(premultiplied);
+            decoded = std::move(premultiplied);
         }
-        QImage opaque = hasAlpha ? opaqueRgb32(decoded.image) : opaqueRgb32(std::move(decoded.image));
+        QImage opaque = hasAlpha ? opaqueRgb32(decoded) : opaqueRgb32(std::move(decoded));
         if (opaque.isNull()) {
             return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
         }
+        QImage alpha;
         if (hasAlpha) {
-            alpha = std::move(decoded.image).convertToFormat(QImage::Format_ARGB32);
-            decoded.image = QImage();
+            alpha = std::move(decoded).convertToFormat(QImage::Format_ARGB32);
+            decoded = QImage();
             if (alpha.isNull()) {
                 return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
             }
@@ -173,8 +212,6 @@ LoadedPicture decode(QIODevice& device, int maxSide) {
         return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
     }
 }
-
-} // namespace
 
 QImage opaqueRgb32(QImage decoded) {
     if (!decoded.hasAlphaChannel()) {

@@ -29,10 +29,10 @@ struct LoadedPicture {
     [[nodiscard]] bool ok() const { return !image.isNull(); }
 };
 
-// Decodes an image file with Qt's image readers, whatever its format. Never throws; a file that
-// is missing, unreadable, not an image, truncated or too large gives a null image and a reason.
-// `maxSide` lowers the size bound (the fuzz targets keep each run small with it); it also sets
-// Qt's decoder allocation limit, which is applied before every read.
+// Decodes an image file, whatever its format: PNG with readPng, any other with Qt's image
+// readers. Never throws; a file that is missing, unreadable, not an image, truncated or too large
+// gives a null image and a reason. `maxSide` lowers the size bound (the fuzz targets keep each run
+// small with it); it also sets Qt's decoder allocation limit, which is applied before every read.
 [[nodiscard]] LoadedPicture loadPicture(const QString& path, int maxSide = kMaxImageSide);
 
 // The same from an open device (the fuzz target and tests feed bytes this way).
@@ -45,6 +45,10 @@ struct LoadedPicture {
 
 // Decodes the picture in an open file (one openWithoutDecoding handed back) for sampling.
 [[nodiscard]] OpenedPicture decodePicture(QIODevice& device, int maxSide = kMaxImageSide);
+
+// A picture Qt decoded, as loadPicture gives it: opaque, with its straight copy when any pixel is
+// transparent.
+[[nodiscard]] LoadedPicture fromDecodedImage(QImage decoded);
 
 // Any decoded image as the view shows it: Format_RGB32, every pixel opaque. A transparent pixel
 // shows the white view background, so it converts as white ("nothing set"); a partly transparent

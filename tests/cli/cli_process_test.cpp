@@ -102,13 +102,15 @@ TEST_F(CliStreamsTest, DevStdoutIntoAPipe) {
 }
 
 // Qt Gui comes in a module loaded only when a picture or an output needs it: a copy of the program
-// without the module beside it still converts an uncompressed 24-bit BMP, and names the missing
-// module in one line for a PNG to read or to write.
+// without the module beside it still converts an uncompressed 24-bit BMP and a PNG, and names the
+// missing module in one line for a JPEG to read or a PNG to write.
 TEST_F(CliStreamsTest, OnlyWhatNeedsQtGuiNeedsThePictureModule) {
     QImage image(3, 10, QImage::Format_RGB32);
     image.fill(Qt::white);
     image.setPixel(1, 2, qRgb(0, 0, 0));
     write(QStringLiteral("a.bmp"), testsupport::encodedImage(image, "bmp"));
+    write(QStringLiteral("a.png"), testsupport::encodedImage(image, "png"));
+    write(QStringLiteral("a.jpg"), testsupport::encodedImage(image, "jpeg"));
     ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("alone")));
     const QString alone = dir.filePath(QStringLiteral("alone/trimconv-cli"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(TRIMCONV_CLI_PATH), alone));
@@ -116,18 +118,21 @@ TEST_F(CliStreamsTest, OnlyWhatNeedsQtGuiNeedsThePictureModule) {
         return runProgram(alone, args, CliProcessSetup{QString(), dir.path(), QByteArray(), QString()});
     };
 
-    const Outcome withModule = run(words({"a.bmp"}));
-    ASSERT_EQ(withModule.exitCode, 0) << withModule.err.toStdString();
-    const Outcome bmp = runAlone(words({"a.bmp"}));
-    EXPECT_EQ(bmp.exitCode, 0) << bmp.err.toStdString();
-    EXPECT_EQ(bmp.out, withModule.out);
+    for (const char* file : {"a.bmp", "a.png"}) {
+        SCOPED_TRACE(file);
+        const Outcome withModule = run(words({file}));
+        ASSERT_EQ(withModule.exitCode, 0) << withModule.err.toStdString();
+        const Outcome withoutModule = runAlone(words({file}));
+        EXPECT_EQ(withoutModule.exitCode, 0) << withoutModule.err.toStdString();
+        EXPECT_EQ(withoutModule.out, withModule.out);
+    }
 
     struct Case {
         QStringList args;
         const char* says;
     };
     const Case cases[] = {
-        {words({"a.png"}), "a.png: cannot load the image decoders: "},
+        {words({"a.jpg"}), "a.jpg: cannot load the image decoders: "},
         {words({"--decode", "a.s"}), "a.s: the picture could not be encoded as PNG: cannot load the image encoders: "},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,432 @@
+#include "png_reading.h"
+
+#include "structure_checks.h"
+
+#include <QIODevice>
+
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdint>
+#include <new>
+#include <vector>
+
+// The colours are those Qt's PNG reader decoded and loading then made opaque and straight, step
+// for step: the same libpng transforms, then the arithmetic Qt's image conversions use. A PNG
+// opened in the window and one converted on the command line cannot drift apart, and neither
+// changes colour from what it always was.
+
+namespace trimconv {
+
+namespace {
+
+using Pixel = std::uint32_t; // 0xAARRGGBB
+
+// How the rows libpng hands over become pixels: as the image format Qt's reader would fill.
+enum class RowKind {
+    Indexed, // one byte a pixel into a colour table (palette and grey up to 8 bits)
+    Grey16,  // two bytes a pixel, big-endian
+    Rgba16,  // eight bytes a pixel, big-endian, alpha 0xFFFF when the file has none
+    Rgba8,   // four bytes a pixel, alpha 0xFF when the file has none
+};
+
+struct RowLayout {
+    RowKind kind = RowKind::Rgba8;
+    bool alpha = false;                // the picture may hold transparency
+    std::array<Pixel, 256> straight{}; // Indexed: the colour table
+    std::array<Pixel, 256> opaque{};   // Indexed: each colour as loading makes it opaque
+};
+
+constexpr Pixel argb(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    return (a << 24) | (r << 16) | (g << 8) | b;
+}
+constexpr std::uint32_t alphaOf(Pixel p) {
+    return p >> 24;
+}
+constexpr std::uint32_t channel(Pixel p, int shift) {
+    return (p >> shift) & 0xFFU;
+}
+
+// 16 to 8 bits, rounded as Qt rounds.
+constexpr std::uint32_t div257(std::uint32_t x) {
+    x += 128;
+    return (x - (x >> 8)) >> 8;
+}
+constexpr std::uint32_t div65535(std::uint32_t x) {
+    return (x + (x >> 16) + 0x8000U) >> 16;
+}
+constexpr std::uint32_t premultiply8(std::uint32_t c, std::uint32_t a) {
+    const std::uint32_t t = c * a;
+    return (t + (t >> 8) + 0x80) >> 8;
+}
+
+// A premultiplied pixel over white: channel + (255 - alpha), as loading composites.
+constexpr Pixel overWhite(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    const std::uint32_t white = 255 - a;
+    return argb(std::min<std::uint32_t>(255, r + white), std::min<std::uint32_t>(255, g + white),
+                std::min<std::uint32_t>(255, b + white), 255);
+}
+constexpr Pixel opaqueOf(Pixel straight) {
+    const std::uint32_t a = alphaOf(straight);
+    return overWhite(premultiply8(channel(straight, 16), a), premultiply8(channel(straight, 8), a),
+                     premultiply8(channel(straight, 0), a), a);
+}
+// A premultiplied pixel made straight again, by Qt's own rule.
+constexpr Pixel unpremultiply(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
+    if (a == 255) {
+        return argb(r, g, b, a);
+    }
+    if (a == 0) {
+        return 0;
+    }
+    const std::uint32_t factor = 0x00FF00FFU / a;
+    return argb((r * factor + 0x8000) >> 16, (g * factor + 0x8000) >> 16, (b * factor + 0x8000) >> 16, a);
+}
+
+std::uint32_t be16(const png_byte* p) {
+    return (std::uint32_t{p[0]} << 8) | p[1];
+}
+
+// libpng reports a fault by calling this; it never returns to libpng.
+[[noreturn]] void giveUp(png_structp png, png_const_charp /*message*/) {
+    png_longjmp(png, 1);
+}
+// Warnings change nothing in the picture; Qt shows them only at its info level.
+void ignoreWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+void readFromDevice(png_structp png, png_bytep data, std::size_t length) {
+    auto* device = static_cast<QIODevice*>(png_get_io_ptr(png));
+    while (length > 0) {
+        const qint64 got = device->read(reinterpret_cast<char*>(data), static_cast<qint64>(length));
+        if (got <= 0) {
+            png_error(png, "Read Error");
+        }
+        data += got;
+        length -= static_cast<std::size_t>(got);
+    }
+}
+
+// Each step below runs libpng under its own jump point and says false when libpng gave up on the
+// file. Nothing with a destructor lives in them, as the jump skips destructors.
+
+bool readInfo(png_structp png, png_infop info) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_info(png, info);
+    return true;
+}
+
+void greyTable(RowLayout& layout, int colours) {
+    for (int i = 0; i < colours; ++i) {
+        const auto c = static_cast<std::uint32_t>(i * 255 / (colours - 1));
+        layout.straight[static_cast<std::size_t>(i)] = argb(c, c, c, 255);
+    }
+}
+
+// The transforms Qt's reader asks of libpng and the colour table it builds, for each kind of PNG.
+// One departure: a 16-bit RGB picture with a transparent colour is expanded to an alpha channel,
+// where Qt's reader reads three channels into a four-channel image and garbles the picture.
+void chooseLayout(png_structp png, png_infop info, RowLayout& layout) {
+    const int depth = png_get_bit_depth(png, info);
+    const int type = png_get_color_type(png, info);
+    const bool transparentColour = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+    png_bytep transAlpha = nullptr;
+    int transCount = 0;
+    png_color_16p transColour = nullptr;
+    png_colorp palette = nullptr;
+    int paletteCount = 0;
+
+    if (type == PNG_COLOR_TYPE_GRAY && depth == 16 && !transparentColour) {
+        layout.kind = RowKind::Grey16;
+        png_read_update_info(png, info);
+        return;
+    }
+    if (type == PNG_COLOR_TYPE_GRAY && depth == 16) {
+        png_set_expand(png);
+        png_set_gray_to_rgb(png);
+        layout.kind = RowKind::Rgba16;
+        layout.alpha = true;
+        png_read_update_info(png, info);
+        return;
+    }
+    if (type == PNG_COLOR_TYPE_GRAY) {
+        layout.kind = RowKind::Indexed;
+        if (depth < 8) {
+            png_set_packing(png);
+        }
+        png_read_update_info(png, info);
+        const bool found = png_get_tRNS(png, info, &transAlpha, &transCount, &transColour) != 0 && transColour;
+        if (depth == 1) {
+            // Black and white; a transparent grey of 0 or 1 makes that colour transparent.
+            layout.straight[0] = argb(0, 0, 0, 255);
+            layout.straight[1] = argb(255, 255, 255, 255);
+            if (found && transColour->gray <= 1) {
+                layout.straight[transColour->gray] &= 0x00FFFFFFU;
+                layout.alpha = true;
+            }
+        } else if (depth == 8 && !transparentColour) {
+            greyTable(layout, 256);
+        } else {
+            const int colours = depth < 8 ? 1 << depth : 256;
+            greyTable(layout, colours);
+            if (found && transColour->gray < colours) {
+                layout.straight[transColour->gray] = 0;
+                layout.alpha = true;
+            }
+        }
+    } else if (type == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &palette, &paletteCount) != 0 &&
+               paletteCount <= 256) {
+        layout.kind = RowKind::Indexed;
+        if (depth < 8) {
+            png_set_packing(png);
+        }
+        png_read_update_info(png, info);
+        png_get_PLTE(png, info, &palette, &paletteCount);
+        // A one-bit picture has two table entries whatever the palette holds, black and white
+        // until the palette says otherwise: a palette of one colour leaves the second white.
+        const int entries = depth == 1 ? 2 : paletteCount;
+        if (depth == 1) {
+            layout.straight[0] = argb(0, 0, 0, 255);
+            layout.straight[1] = argb(255, 255, 255, 255);
+        }
+        int i = 0;
+        if (png_get_tRNS(png, info, &transAlpha, &transCount, &transColour) != 0 && transAlpha != nullptr) {
+            for (; i < transCount && i < entries; ++i) {
+                layout.straight[static_cast<std::size_t>(i)] =
+                    argb(palette[i].red, palette[i].green, palette[i].blue, transAlpha[i]);
+                layout.alpha = layout.alpha || transAlpha[i] != 255;
+            }
+        }
+        for (; i < paletteCount && i < entries; ++i) {
+            layout.straight[static_cast<std::size_t>(i)] = argb(palette[i].red, palette[i].green, palette[i].blue, 255);
+        }
+        // An index past the palette shows the first colour.
+        if (depth > 1) {
+            std::fill(layout.straight.begin() + entries, layout.straight.end(), layout.straight[0]);
+        }
+    } else if (depth == 16) {
+        const bool alphaChannel = (type & PNG_COLOR_MASK_ALPHA) != 0;
+        if (!alphaChannel && !transparentColour) {
+            png_set_filler(png, 0xFFFF, PNG_FILLER_AFTER);
+        } else if (transparentColour) {
+            png_set_expand(png);
+        }
+        if ((type & PNG_COLOR_MASK_COLOR) == 0) {
+            png_set_gray_to_rgb(png);
+        }
+        layout.kind = RowKind::Rgba16;
+        layout.alpha = alphaChannel || transparentColour;
+        png_read_update_info(png, info);
+        return;
+    } else {
+        png_set_expand(png);
+        if (type == PNG_COLOR_TYPE_GRAY_ALPHA) {
+            png_set_gray_to_rgb(png);
+        }
+        layout.alpha = (type & PNG_COLOR_MASK_ALPHA) != 0 || transparentColour;
+        if (!layout.alpha) {
+            png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
+        }
+        layout.kind = RowKind::Rgba8;
+        png_read_update_info(png, info);
+        return;
+    }
+    // A table without transparency becomes opaque by dropping alpha; one with it, over white.
+    for (std::size_t i = 0; i < layout.straight.size(); ++i) {
+        layout.opaque[i] = layout.alpha ? opaqueOf(layout.straight[i]) : layout.straight[i] | 0xFF000000U;
+    }
+}
+
+bool setUp(png_structp png, png_infop info, RowLayout& layout) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+#if defined(PNG_SET_OPTION_SUPPORTED) && defined(PNG_MAXIMUM_INFLATE_WINDOW)
+    // Files with a deflate distance too far back still open, as in Qt.
+    png_set_option(png, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
+#endif
+    chooseLayout(png, info, layout);
+    return true;
+}
+
+bool readRow(png_structp png, png_bytep row) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_row(png, row, nullptr);
+    return true;
+}
+
+bool readEnd(png_structp png, png_infop end) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_read_end(png, end);
+    return true;
+}
+
+// One decoded pixel as the picture keeps it.
+void store(const RowLayout& layout, const png_byte* p, Pixel& opaque, Pixel* straight) {
+    switch (layout.kind) {
+    case RowKind::Indexed:
+        opaque = layout.opaque[p[0]];
+        if (straight != nullptr) {
+            *straight = layout.straight[p[0]];
+        }
+        return;
+    case RowKind::Grey16: {
+        const std::uint32_t c = div257(be16(p));
+        opaque = argb(c, c, c, 255);
+        return;
+    }
+    case RowKind::Rgba16: {
+        if (straight == nullptr) {
+            opaque = argb(div257(be16(p)), div257(be16(p + 2)), div257(be16(p + 4)), 255);
+            return;
+        }
+        // Premultiplied at 16 bits, then narrowed, as the wide decode was.
+        const std::uint32_t a = be16(p + 6);
+        const std::uint32_t r = div257(div65535(be16(p) * a));
+        const std::uint32_t g = div257(div65535(be16(p + 2) * a));
+        const std::uint32_t b = div257(div65535(be16(p + 4) * a));
+        const std::uint32_t a8 = div257(a);
+        opaque = overWhite(r, g, b, a8);
+        *straight = unpremultiply(r, g, b, a8);
+        return;
+    }
+    case RowKind::Rgba8:
+        if (straight == nullptr) {
+            opaque = argb(p[0], p[1], p[2], 255);
+            return;
+        }
+        *straight = argb(p[0], p[1], p[2], p[3]);
+        opaque = opaqueOf(*straight);
+        return;
+    }
+}
+
+int bytesPerPixel(RowKind kind) {
+    switch (kind) {
+    case RowKind::Indexed:
+        return 1;
+    case RowKind::Grey16:
+        return 2;
+    case RowKind::Rgba16:
+        return 8;
+    case RowKind::Rgba8:
+        break;
+    }
+    return 4;
+}
+
+class ReadStruct {
+public:
+    explicit ReadStruct(QIODevice& device)
+        : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &giveUp, &ignoreWarning)) {
+        if (png_ != nullptr) {
+            info_ = png_create_info_struct(png_);
+            end_ = png_create_info_struct(png_);
+            png_set_read_fn(png_, &device, &readFromDevice);
+        }
+    }
+    ~ReadStruct() { png_destroy_read_struct(&png_, &info_, &end_); }
+    ReadStruct(const ReadStruct&) = delete;
+    ReadStruct& operator=(const ReadStruct&) = delete;
+
+    [[nodiscard]] bool ok() const { return png_ != nullptr && info_ != nullptr && end_ != nullptr; }
+    [[nodiscard]] png_structp png() const { return png_; }
+    [[nodiscard]] png_infop info() const { return info_; }
+    [[nodiscard]] png_infop end() const { return end_; }
+
+private:
+    png_structp png_;
+    png_infop info_ = nullptr;
+    png_infop end_ = nullptr;
+};
+
+PngReading failed(LoadError error) {
+    return {std::nullopt, std::move(error)};
+}
+PngReading damaged() {
+    return failed({LoadErrorKind::DamagedData, {}});
+}
+
+PngReading decode(const ReadStruct& read, int maxSide) {
+    png_structp png = read.png();
+    if (!readInfo(png, read.info())) {
+        return damaged();
+    }
+    const png_uint_32 width = png_get_image_width(png, read.info());
+    const png_uint_32 height = png_get_image_height(png, read.info());
+    if (width > static_cast<png_uint_32>(maxSide) || height > static_cast<png_uint_32>(maxSide)) {
+        return failed(loading::tooLarge(width, height, maxSide));
+    }
+    RowLayout layout;
+    if (!setUp(png, read.info(), layout)) {
+        return damaged();
+    }
+    Raster raster;
+    raster.width = static_cast<int>(width);
+    raster.height = static_cast<int>(height);
+    const std::size_t pixels = std::size_t{width} * height;
+    raster.opaque.resize(pixels);
+    // Kept while decoding whenever the picture may be transparent, dropped below if it is not.
+    if (layout.alpha) {
+        raster.straight.resize(pixels);
+    }
+    std::vector<png_byte> row(png_get_rowbytes(png, read.info()));
+    const int step = bytesPerPixel(layout.kind);
+    // An interlaced picture comes as seven smaller pictures, each pixel once; libpng skips the
+    // passes a small picture leaves empty.
+    const bool interlaced = png_get_interlace_type(png, read.info()) != PNG_INTERLACE_NONE;
+    const int passes = interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1;
+    for (int pass = 0; pass < passes; ++pass) {
+        const png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
+        const png_uint_32 columns = interlaced ? PNG_PASS_COLS(width, pass) : width;
+        if (rows == 0 || columns == 0) {
+            continue;
+        }
+        for (png_uint_32 r = 0; r < rows; ++r) {
+            if (!readRow(png, row.data())) {
+                return damaged();
+            }
+            const png_uint_32 y = interlaced ? PNG_ROW_FROM_PASS_ROW(r, pass) : r;
+            for (png_uint_32 c = 0; c < columns; ++c) {
+                const png_uint_32 x = interlaced ? PNG_COL_FROM_PASS_COL(c, pass) : c;
+                const std::size_t at = std::size_t{y} * width + x;
+                store(layout, row.data() + std::size_t{c} * step, raster.opaque[at],
+                      layout.alpha ? &raster.straight[at] : nullptr);
+            }
+        }
+    }
+    if (!readEnd(png, read.end())) {
+        return damaged();
+    }
+    if (std::all_of(raster.straight.cbegin(), raster.straight.cend(), [](Pixel p) { return alphaOf(p) == 255; })) {
+        raster.straight = {};
+    }
+    return {std::move(raster), std::nullopt};
+}
+
+} // namespace
+
+PngReading readPng(QIODevice& device, int maxSide) {
+    if (loading::Problem problem = loading::structureProblem(device, "png", maxSide)) {
+        return failed(std::move(*problem));
+    }
+    try {
+        const ReadStruct read(device);
+        if (!read.ok()) {
+            return failed({LoadErrorKind::OutOfMemory, {}});
+        }
+        return decode(read, maxSide);
+    } catch (const std::bad_alloc&) {
+        return failed({LoadErrorKind::OutOfMemory, {}});
+    }
+}
+
+} // namespace trimconv
