@@ -1,6 +1,7 @@
 // The command line's image path from bytes to text: the first four bytes choose a rectangle, the
 // rest is an image file. It is decoded by the loading function every program uses and converted
 // through the conversion run in both targets and both colour modes, with the image as the view.
+// A PNG that opens is also decoded by Qt's PNG reader, whose pixels trimconv's own reader keeps.
 #include "change.h"
 #include "image_pixels.h"
 #include "load_error_text.h"
@@ -9,6 +10,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QImageReader>
 
 #include <cstddef>
 #include <cstdint>
@@ -28,6 +30,25 @@ void check(bool holds, const char* what) {
         std::fprintf(stderr, "fuzz_image: %s\n", what);
         std::abort();
     }
+}
+
+// A PNG trimconv opened opens in Qt's reader too, with the same pixels. Qt's 16-bit decode with
+// alpha is left out: its straight copy rounds by the processor, and it garbles RGB with a
+// transparent colour, which trimconv reads soundly.
+void compareWithQtsReader(const QByteArray& bytes, const LoadedPicture& picture) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, "png");
+    reader.setAutoTransform(false);
+    QImage decoded;
+    check(reader.read(&decoded), "a PNG Qt's reader refuses opened");
+    if (decoded.format() == QImage::Format_RGBA64) {
+        return;
+    }
+    const LoadedPicture expected = fromDecodedImage(std::move(decoded));
+    check(expected.ok() && picture.image == expected.image, "a PNG's colours differ from Qt's reader's");
+    check(picture.alpha == expected.alpha, "a PNG's straight colours differ from Qt's reader's");
 }
 
 } // namespace
@@ -71,6 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     check(picture.alpha.isNull() ||
               (picture.alpha.format() == QImage::Format_ARGB32 && picture.alpha.size() == picture.image.size()),
           "the straight-alpha copy is not ARGB32 of the same size");
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n")) {
+        compareWithQtsReader(bytes, picture);
+    }
     const ImagePixels pixels(picture.image, picture.alpha);
     for (std::int16_t target = 0; target < 2; ++target) {
         for (std::int16_t mode = 0; mode < 2; ++mode) {

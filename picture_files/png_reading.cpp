@@ -30,7 +30,7 @@ enum class RowKind {
     Indexed, // one byte a pixel into a colour table (palette and grey up to 8 bits)
     Grey16,  // two bytes a pixel, big-endian
     Rgba16,  // eight bytes a pixel, big-endian, alpha 0xFFFF when the file has none
-    Rgba8,   // four bytes a pixel, alpha 0xFF when the file has none
+    Rgba8,   // four bytes a pixel (blue first), alpha 0xFF when the file has none
 };
 
 struct RowLayout {
@@ -46,9 +46,6 @@ constexpr Pixel argb(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uin
 constexpr std::uint32_t alphaOf(Pixel p) {
     return p >> 24;
 }
-constexpr std::uint32_t channel(Pixel p, int shift) {
-    return (p >> shift) & 0xFFU;
-}
 
 // 16 to 8 bits, rounded as Qt rounds.
 constexpr std::uint32_t div257(std::uint32_t x) {
@@ -58,10 +55,6 @@ constexpr std::uint32_t div257(std::uint32_t x) {
 constexpr std::uint32_t div65535(std::uint32_t x) {
     return (x + (x >> 16) + 0x8000U) >> 16;
 }
-constexpr std::uint32_t premultiply8(std::uint32_t c, std::uint32_t a) {
-    const std::uint32_t t = c * a;
-    return (t + (t >> 8) + 0x80) >> 8;
-}
 
 // A premultiplied pixel over white: channel + (255 - alpha), as loading composites.
 constexpr Pixel overWhite(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
@@ -69,10 +62,15 @@ constexpr Pixel overWhite(std::uint32_t r, std::uint32_t g, std::uint32_t b, std
     return argb(std::min<std::uint32_t>(255, r + white), std::min<std::uint32_t>(255, g + white),
                 std::min<std::uint32_t>(255, b + white), 255);
 }
+// Premultiplied (red and blue side by side, as Qt does it), then over white. A premultiplied
+// channel never exceeds alpha, so adding 255 - alpha to each cannot carry.
 constexpr Pixel opaqueOf(Pixel straight) {
     const std::uint32_t a = alphaOf(straight);
-    return overWhite(premultiply8(channel(straight, 16), a), premultiply8(channel(straight, 8), a),
-                     premultiply8(channel(straight, 0), a), a);
+    std::uint32_t redBlue = (straight & 0xFF00FFU) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FFU) + 0x800080U) >> 8) & 0xFF00FFU;
+    std::uint32_t green = ((straight >> 8) & 0xFFU) * a;
+    green = (green + ((green >> 8) & 0xFFU) + 0x80U) & 0xFF00U;
+    return 0xFF000000U | (redBlue + green + (255 - a) * 0x010101U);
 }
 // A premultiplied pixel made straight again, by Qt's own rule.
 constexpr Pixel unpremultiply(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
@@ -231,6 +229,8 @@ void chooseLayout(png_structp png, png_infop info, RowLayout& layout) {
         if (!layout.alpha) {
             png_set_filler(png, 0xFF, PNG_FILLER_AFTER);
         }
+        // Blue, green, red, alpha: a pixel is then one little-endian 0xAARRGGBB word.
+        png_set_bgr(png);
         layout.kind = RowKind::Rgba8;
         png_read_update_info(png, info);
         return;
@@ -269,25 +269,21 @@ bool readEnd(png_structp png, png_infop end) {
     return true;
 }
 
-// One decoded pixel as the picture keeps it.
-void store(const RowLayout& layout, const png_byte* p, Pixel& opaque, Pixel* straight) {
-    switch (layout.kind) {
-    case RowKind::Indexed:
+// One decoded pixel as the picture keeps it: its colour over white and, for a picture that may be
+// transparent, its straight colour.
+template <RowKind kind, bool alpha>
+void store(const RowLayout& layout, const png_byte* p, Pixel& opaque, Pixel& straight) {
+    if constexpr (kind == RowKind::Indexed) {
         opaque = layout.opaque[p[0]];
-        if (straight != nullptr) {
-            *straight = layout.straight[p[0]];
+        if constexpr (alpha) {
+            straight = layout.straight[p[0]];
         }
-        return;
-    case RowKind::Grey16: {
+    } else if constexpr (kind == RowKind::Grey16) {
         const std::uint32_t c = div257(be16(p));
         opaque = argb(c, c, c, 255);
-        return;
-    }
-    case RowKind::Rgba16: {
-        if (straight == nullptr) {
-            opaque = argb(div257(be16(p)), div257(be16(p + 2)), div257(be16(p + 4)), 255);
-            return;
-        }
+    } else if constexpr (kind == RowKind::Rgba16 && !alpha) {
+        opaque = argb(div257(be16(p)), div257(be16(p + 2)), div257(be16(p + 4)), 255);
+    } else if constexpr (kind == RowKind::Rgba16) {
         // Premultiplied at 16 bits, then narrowed, as the wide decode was.
         const std::uint32_t a = be16(p + 6);
         const std::uint32_t r = div257(div65535(be16(p) * a));
@@ -295,32 +291,55 @@ void store(const RowLayout& layout, const png_byte* p, Pixel& opaque, Pixel* str
         const std::uint32_t b = div257(div65535(be16(p + 4) * a));
         const std::uint32_t a8 = div257(a);
         opaque = overWhite(r, g, b, a8);
-        *straight = unpremultiply(r, g, b, a8);
-        return;
-    }
-    case RowKind::Rgba8:
-        if (straight == nullptr) {
-            opaque = argb(p[0], p[1], p[2], 255);
-            return;
-        }
-        *straight = argb(p[0], p[1], p[2], p[3]);
-        opaque = opaqueOf(*straight);
-        return;
+        straight = unpremultiply(r, g, b, a8);
+    } else if constexpr (!alpha) {
+        opaque = argb(p[2], p[1], p[0], 255);
+    } else {
+        straight = argb(p[2], p[1], p[0], p[3]);
+        opaque = opaqueOf(straight);
     }
 }
 
-int bytesPerPixel(RowKind kind) {
-    switch (kind) {
+template <RowKind kind>
+constexpr int kBytesPerPixel = kind == RowKind::Indexed  ? 1
+                               : kind == RowKind::Grey16 ? 2
+                               : kind == RowKind::Rgba16 ? 8
+                                                         : 4;
+
+// Where a row's pixels go: `count` of them from `first`, `step` apart (interlace passes skip).
+struct RowPlace {
+    std::size_t first;
+    std::size_t count;
+    std::size_t step;
+};
+
+using StoreRow = void (*)(const RowLayout&, const png_byte*, RowPlace, Raster&);
+
+template <RowKind kind, bool alpha>
+void storeRow(const RowLayout& layout, const png_byte* row, RowPlace place, Raster& raster) {
+    Pixel* opaque = raster.opaque.data() + place.first;
+    Pixel* straight = alpha ? raster.straight.data() + place.first : opaque;
+    for (std::size_t i = 0; i < place.count; ++i) {
+        store<kind, alpha>(layout, row + i * kBytesPerPixel<kind>, opaque[i * place.step], straight[i * place.step]);
+    }
+}
+
+template <RowKind kind> StoreRow rowStorer(bool alpha) {
+    return alpha ? &storeRow<kind, true> : &storeRow<kind, false>;
+}
+
+StoreRow rowStorer(const RowLayout& layout) {
+    switch (layout.kind) {
     case RowKind::Indexed:
-        return 1;
+        return rowStorer<RowKind::Indexed>(layout.alpha);
     case RowKind::Grey16:
-        return 2;
+        return rowStorer<RowKind::Grey16>(false);
     case RowKind::Rgba16:
-        return 8;
+        return rowStorer<RowKind::Rgba16>(layout.alpha);
     case RowKind::Rgba8:
         break;
     }
-    return 4;
+    return rowStorer<RowKind::Rgba8>(layout.alpha);
 }
 
 class ReadStruct {
@@ -379,7 +398,7 @@ PngReading decode(const ReadStruct& read, int maxSide) {
         raster.straight.resize(pixels);
     }
     std::vector<png_byte> row(png_get_rowbytes(png, read.info()));
-    const int step = bytesPerPixel(layout.kind);
+    const StoreRow storeRow = rowStorer(layout);
     // An interlaced picture comes as seven smaller pictures, each pixel once; libpng skips the
     // passes a small picture leaves empty.
     const bool interlaced = png_get_interlace_type(png, read.info()) != PNG_INTERLACE_NONE;
@@ -395,12 +414,9 @@ PngReading decode(const ReadStruct& read, int maxSide) {
                 return damaged();
             }
             const png_uint_32 y = interlaced ? PNG_ROW_FROM_PASS_ROW(r, pass) : r;
-            for (png_uint_32 c = 0; c < columns; ++c) {
-                const png_uint_32 x = interlaced ? PNG_COL_FROM_PASS_COL(c, pass) : c;
-                const std::size_t at = std::size_t{y} * width + x;
-                store(layout, row.data() + std::size_t{c} * step, raster.opaque[at],
-                      layout.alpha ? &raster.straight[at] : nullptr);
-            }
+            const png_uint_32 x = interlaced ? PNG_COL_FROM_PASS_COL(0, pass) : 0;
+            const std::size_t step = interlaced ? std::size_t{1} << PNG_PASS_COL_SHIFT(pass) : 1;
+            storeRow(layout, row.data(), {std::size_t{y} * width + x, columns, step}, raster);
         }
     }
     if (!readEnd(png, read.end())) {
