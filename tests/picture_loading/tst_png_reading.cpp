@@ -259,7 +259,7 @@ void TestPngReading::sameColoursAsQtsReader() {
         const bool wide = kind.depth == 16;
         for (int y = 0; y < kind.height; ++y) {
             for (int x = 0; x < kind.width; ++x) {
-                const auto where = qPrintable(QStringLiteral("pixel %1, %2, seed %3").arg(x).arg(y).arg(seed));
+                const QString where = QStringLiteral("pixel %1, %2, seed %3").arg(x).arg(y).arg(seed);
                 QVERIFY2(pixel(picture.image, x, y) == pixel(expected.image, x, y),
                          qPrintable(QStringLiteral("%1: %2 vs %3")
                                         .arg(where)
@@ -268,7 +268,7 @@ void TestPngReading::sameColoursAsQtsReader() {
                 if (!picture.alpha.isNull()) {
                     const QRgb ours = pixel(picture.alpha, x, y);
                     const QRgb qts = pixel(expected.alpha, x, y);
-                    QVERIFY2(wide ? withinOne(ours, qts) : ours == qts, where);
+                    QVERIFY2(wide ? withinOne(ours, qts) : ours == qts, qPrintable(where));
                 }
             }
         }
