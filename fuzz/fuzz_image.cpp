@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -30,6 +31,23 @@ void check(bool holds, const char* what) {
         std::fprintf(stderr, "fuzz_image: %s\n", what);
         std::abort();
     }
+}
+
+// The same 32-bit pixels; the colour space Qt's reader attaches (from gAMA, sRGB or iCCP) is
+// metadata nothing reads, so it is not compared.
+bool samePixels(const QImage& a, const QImage& b) {
+    if (a.isNull() || b.isNull()) {
+        return a.isNull() == b.isNull();
+    }
+    if (a.format() != b.format() || a.size() != b.size() || a.depth() != 32) {
+        return false;
+    }
+    for (int y = 0; y < a.height(); ++y) {
+        if (std::memcmp(a.constScanLine(y), b.constScanLine(y), static_cast<std::size_t>(a.width()) * 4) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 // A PNG trimconv opened opens in Qt's reader too, with the same pixels. Qt's 16-bit decode with
@@ -47,8 +65,8 @@ void compareWithQtsReader(const QByteArray& bytes, const LoadedPicture& picture)
         return;
     }
     const LoadedPicture expected = fromDecodedImage(std::move(decoded));
-    check(expected.ok() && picture.image == expected.image, "a PNG's colours differ from Qt's reader's");
-    check(picture.alpha == expected.alpha, "a PNG's straight colours differ from Qt's reader's");
+    check(expected.ok() && samePixels(picture.image, expected.image), "a PNG's colours differ from Qt's reader's");
+    check(samePixels(picture.alpha, expected.alpha), "a PNG's straight colours differ from Qt's reader's");
 }
 
 } // namespace

@@ -213,6 +213,21 @@ def png_grey16():
     return png_file(16, 0, rows)
 
 
+def png_grey8_transparent():
+    """Eight-bit grey whose darkest grey is transparent (read through a colour table)."""
+    rows = [bytes(rgb_of(i)[0] for i in row) for row in PICTURE]
+    trns = png_chunk(b"tRNS", struct.pack(">H", min(rgb_of(i)[0] for row in PICTURE for i in row)))
+    return png_file(8, 0, rows, trns)
+
+
+def png_rgb16_transparent():
+    """Sixteen-bit RGB with a transparent colour, the first pixel's, and a gamma chunk."""
+    rows = [b"".join(struct.pack(">HHH", *(c * 257 for c in rgb_of(i))) for i in row) for row in PICTURE]
+    trns = png_chunk(b"tRNS", struct.pack(">HHH", *(c * 257 for c in rgb_of(PICTURE[0][0]))))
+    gama = png_chunk(b"gAMA", struct.pack(">I", 55556))
+    return png_file(16, 2, rows, gama + trns)
+
+
 def gif_lzw(indices, min_code_size):
     """Valid LZW that never grows the table past the first code width: a clear code every two pixels."""
     clear = 1 << min_code_size
@@ -283,6 +298,8 @@ def image_seeds():
         "png_rgba": png_rgba(),
         "png_palette": png_palette(),
         "png_grey16": png_grey16(),
+        "png_grey8_transparent": png_grey8_transparent(),
+        "png_rgb16_transparent": png_rgb16_transparent(),
         "gif_transparent": gif_file(),
         "xbm_odd_indices": xbm_file(),
     }
