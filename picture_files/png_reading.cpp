@@ -158,23 +158,14 @@ void chooseLayout(png_structp png, png_infop info, RowLayout& layout) {
         }
         png_read_update_info(png, info);
         const bool found = png_get_tRNS(png, info, &transAlpha, &transCount, &transColour) != 0 && transColour;
-        if (depth == 1) {
-            // Black and white; a transparent grey of 0 or 1 makes that colour transparent.
-            layout.straight[0] = argb(0, 0, 0, 255);
-            layout.straight[1] = argb(255, 255, 255, 255);
-            if (found && transColour->gray <= 1) {
-                layout.straight[transColour->gray] &= 0x00FFFFFFU;
-                layout.alpha = true;
-            }
-        } else if (depth == 8 && !transparentColour) {
-            greyTable(layout, 256);
-        } else {
-            const int colours = depth < 8 ? 1 << depth : 256;
-            greyTable(layout, colours);
-            if (found && transColour->gray < colours) {
-                layout.straight[transColour->gray] = 0;
-                layout.alpha = true;
-            }
+        const int colours = depth < 8 ? 1 << depth : 256;
+        greyTable(layout, colours);
+        // A transparent grey: in black and white it keeps its colour without alpha; in deeper
+        // greys it becomes transparent black.
+        if (found && transColour->gray < colours) {
+            Pixel& entry = layout.straight[transColour->gray];
+            entry = depth == 1 ? entry & 0x00FFFFFFU : 0;
+            layout.alpha = true;
         }
     } else if (type == PNG_COLOR_TYPE_PALETTE && png_get_PLTE(png, info, &palette, &paletteCount) != 0 &&
                paletteCount <= 256) {

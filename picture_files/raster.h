@@ -20,22 +20,16 @@ struct Raster {
     std::vector<std::uint32_t> straight; // straight alpha (Format_ARGB32); empty when every pixel is opaque
 };
 
-// Samples 32-bit pixel rows as the view sees them at kViewZoom: view point (x, y) shows pixel
-// (x / kViewZoom, y / kViewZoom), points off the picture read as white. Holds no pixels itself.
-class RasterSampler {
+// A picture whose pixels are 32-bit rows, sampled as the view sees them at kViewZoom: view point
+// (x, y) shows pixel (x / kViewZoom, y / kViewZoom), points off the picture read as white. The
+// class deriving from it owns the rows.
+class SampledRows : public PicturePixels {
 public:
-    RasterSampler() = default;
-    // `opaque` as Raster::opaque; `straight` as Raster::straight or null. Strides in pixels.
-    RasterSampler(const std::uint32_t* opaque, std::ptrdiff_t opaqueStride, const std::uint32_t* straight,
-                  std::ptrdiff_t straightStride, int width, int height)
-        : opaque_(opaque), straight_(straight), opaqueStride_(opaqueStride), straightStride_(straightStride),
-          width_(width), height_(height) {}
-
-    [[nodiscard]] int width() const { return width_; }
-    [[nodiscard]] int height() const { return height_; }
+    [[nodiscard]] int width() const override { return width_; }
+    [[nodiscard]] int height() const override { return height_; }
 
     // 0x00BBGGRR, or -1 off the picture.
-    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const {
+    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
         // Checked before dividing: truncating division would fold points -3..-1 onto column 0.
         if (x < 0 || y < 0) {
             return -1;
@@ -48,7 +42,7 @@ public:
         return static_cast<std::int32_t>(abgr(opaque_[row * opaqueStride_ + column]) & 0x00FFFFFFU);
     }
 
-    [[nodiscard]] std::uint32_t colorWithAlphaAt(std::int32_t x, std::int32_t y) const {
+    [[nodiscard]] std::uint32_t colorWithAlphaAt(std::int32_t x, std::int32_t y) const override {
         if (x < 0 || y < 0 || x / kViewZoom >= width_ || y / kViewZoom >= height_) {
             return kOutside;
         }
@@ -57,7 +51,7 @@ public:
 
     // Finds the row's pixels once and steps along them.
     void rowWithAlphaAt(std::int32_t x, std::int32_t y, std::int32_t step, std::size_t count,
-                        std::uint32_t* out) const {
+                        std::uint32_t* out) const override {
         if (y < 0 || y / kViewZoom >= height_) {
             std::fill(out, out + count, kOutside);
             return;
@@ -75,6 +69,18 @@ public:
             const auto column = static_cast<std::ptrdiff_t>(point / kViewZoom);
             out[i] = alphas != nullptr ? abgr(alphas[column]) : abgr(colors[column]) | 0xFF000000U;
         }
+    }
+
+protected:
+    // `opaque` as Raster::opaque; `straight` as Raster::straight or null. Strides in pixels.
+    void sample(const std::uint32_t* opaque, std::ptrdiff_t opaqueStride, const std::uint32_t* straight,
+                std::ptrdiff_t straightStride, int width, int height) {
+        opaque_ = opaque;
+        straight_ = straight;
+        opaqueStride_ = opaqueStride;
+        straightStride_ = straightStride;
+        width_ = width;
+        height_ = height;
     }
 
 private:
@@ -100,29 +106,17 @@ private:
 };
 
 // A decoded picture that owns its pixels.
-class RasterPixels final : public PicturePixels {
+class RasterPixels final : public SampledRows {
 public:
-    explicit RasterPixels(Raster raster)
-        : raster_(std::move(raster)),
-          sampler_(raster_.opaque.data(), raster_.width, raster_.straight.empty() ? nullptr : raster_.straight.data(),
-                   raster_.width, raster_.width, raster_.height) {}
+    explicit RasterPixels(Raster raster) : raster_(std::move(raster)) {
+        sample(raster_.opaque.data(), raster_.width, raster_.straight.empty() ? nullptr : raster_.straight.data(),
+               raster_.width, raster_.width, raster_.height);
+    }
     RasterPixels(const RasterPixels&) = delete;
     RasterPixels& operator=(const RasterPixels&) = delete;
 
-    [[nodiscard]] int width() const override { return raster_.width; }
-    [[nodiscard]] int height() const override { return raster_.height; }
-    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override { return sampler_.colorAt(x, y); }
-    [[nodiscard]] std::uint32_t colorWithAlphaAt(std::int32_t x, std::int32_t y) const override {
-        return sampler_.colorWithAlphaAt(x, y);
-    }
-    void rowWithAlphaAt(std::int32_t x, std::int32_t y, std::int32_t step, std::size_t count,
-                        std::uint32_t* out) const override {
-        sampler_.rowWithAlphaAt(x, y, step, count, out);
-    }
-
 private:
     Raster raster_;
-    RasterSampler sampler_;
 };
 
 } // namespace trimconv
