@@ -88,11 +88,14 @@ struct Selection {
 // the command line, which has no window, reads the image as that view.
 inline constexpr std::int16_t kViewZoom = 4;
 
+// The label a conversion is given when nobody names one.
+inline constexpr const char* kDefaultLabel = "Name";
+
 struct ConversionSettings {
     std::int16_t Zoom = kViewZoom;
     std::int16_t Target = 0;    // 0 Ruputer, 1 C-Bit
     std::int16_t ColorMode = 0; // 0 MMP (one plane), 1 TCP (two planes)
-    std::string name = "Name";  // label name, UTF-8, used exactly as given
+    std::string name = kDefaultLabel; // label name, UTF-8, used exactly as given
     Preparation preparation;    // how colours become levels; the default reads them as always
 };
 
