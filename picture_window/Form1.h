@@ -1,6 +1,8 @@
 #pragma once
 
+#include "conversion_choices.h"
 #include "conversion_input.h"
+#include "form1_controls.h"
 #include "form1_services.h"
 #include "form1_variables.h"
 #include "selection_tool.h"
@@ -15,16 +17,6 @@
 #include <memory>
 #include <optional>
 
-class QAction;
-class QButtonGroup;
-class QGroupBox;
-class QLabel;
-class QLineEdit;
-class QMenu;
-class QPushButton;
-class QScrollBar;
-class QStatusBar;
-
 namespace trimconv {
 
 class Form2;
@@ -36,9 +28,10 @@ class PreviewWindow;
 struct LoadError;
 struct LoadedPicture;
 
-// "画像トリミング変換": the image view, the settings and the selection tool. The form holds its
-// controls and handlers; the handlers delegate to the collaborators that own the work.
-class Form1 : public QMainWindow {
+// "画像トリミング変換": the image view, the settings and the selection tool. The form connects its
+// controls (built by Form1Controls) to its handlers; the handlers delegate to the collaborators
+// that own the work.
+class Form1 : public QMainWindow, private Form1Controls {
     Q_OBJECT
 public:
     // Runs the open-image command at once, so the file dialog comes before the window shows. With
@@ -67,6 +60,7 @@ public:
     [[nodiscard]] Form2* form2() const { return form2_.get(); }
     [[nodiscard]] Form3* form3() const { return form3_; }
     [[nodiscard]] const Form1Variables& variables() const { return v_; }
+    [[nodiscard]] const ConversionChoices& choices() const { return choices_; }
     [[nodiscard]] const PictureClip& pictureClip() const { return view_.clip(); }
     [[nodiscard]] std::int16_t ViewW() const { return view_.ViewW(); }
     [[nodiscard]] std::int16_t ViewH() const { return view_.ViewH(); }
@@ -80,6 +74,8 @@ public:
     void mnuAdjust_Toggled(bool inUse);
     // The "調整" panel in the preview changed its values or its check.
     void Adjustment_Change(const Preparation& preparation, bool inUse);
+    // What a conversion is asked to do changed: the controls show it and the preview follows.
+    void Choices_Change();
     void mnuSelectAll_Click();
     void mnuSetBox_Click();
     void Command3_Click();
@@ -114,11 +110,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void buildControls();
-    void buildMenus();
-    void addDesktopConventions();
-    void restoreSettings();
-    void rememberSettings() const;
+    void connectControls();
     void imageDecoded(const QString& path, const LoadedPicture& picture);
     void showLoadError(const QString& path, const LoadError& error);
     void showStep(const ToolStep& step);
@@ -132,51 +124,14 @@ private:
 
     Form1Services services_;
     Form1Variables v_;
+    ConversionChoices choices_;
     SelectionTool tool_{v_};
     ViewModel view_;
     std::unique_ptr<Form2> form2_;
     Form3* form3_ = nullptr; // a child window of this one
-    QButtonGroup* colorGroup_ = nullptr;
-    QButtonGroup* targetGroup_ = nullptr;
     PreviewPlumbing* preview_ = nullptr;
     ImageOpener* opener_ = nullptr;
-    QPoint wheelPending_;          // a part of a cell not yet scrolled, in 120ths of a cell
-    Preparation adjustment_;       // the panel's values, kept while the preparation is off
-    bool adjustmentInUse_ = false; // "調整を使う"; off, the conversion reads colours as always
-
-    // The controls, each named after itself (objectName) for tests and tools.
-    QAction* mnuFile = nullptr;
-    QMenu* mnuData = nullptr;
-    QAction* mnuOpenData = nullptr;
-    QMenu* mnuView = nullptr;
-    QAction* mnuPreview = nullptr;
-    QAction* mnuSavePreview = nullptr;
-    QAction* mnuAdjust = nullptr;
-    QMenu* mnuBox = nullptr;
-    QAction* mnuSelectAll = nullptr;
-    QAction* mnuSetBox = nullptr;
-    QLabel* boxReadOut = nullptr; // the box's origin and size in image pixels, beside the menus
-    QLabel* Label9 = nullptr;
-    QLineEdit* Text1 = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    QPushButton* Option1 = nullptr;
-    QPushButton* Option2 = nullptr;
-    QGroupBox* Frame2 = nullptr;
-    QPushButton* Option3 = nullptr;
-    QPushButton* Option4 = nullptr;
-    QPushButton* Command3 = nullptr;
-    PictureView* Picture1 = nullptr;
-    QScrollBar* VScroll1 = nullptr;
-    QScrollBar* HScroll1 = nullptr;
-    QLabel* Label1 = nullptr;
-    QLabel* Label2 = nullptr;
-    QLabel* Label3 = nullptr;
-    QLabel* Label4 = nullptr;
-    QLabel* Label5 = nullptr;
-    QLabel* Label6 = nullptr;
-    QLabel* Label7 = nullptr;
-    QLabel* Label8 = nullptr;
-    QStatusBar* StatusBar1 = nullptr;
+    QPoint wheelPending_; // a part of a cell not yet scrolled, in 120ths of a cell
 };
 
 } // namespace trimconv

@@ -7,7 +7,8 @@
 
 namespace trimconv {
 
-// The main window's variables, 16-bit as the tool defines them.
+// The main window's variables, 16-bit as the tool defines them; ColorMode and Target belong to
+// what a conversion is asked to do (ConversionChoices).
 struct Form1Variables {
     std::int16_t Zoom = kViewZoom;
     Selection sel; // StartX, StartY, EndX, EndY, SelState
@@ -16,8 +17,6 @@ struct Form1Variables {
     std::int16_t GrabX = 0;
     std::int16_t GrabY = 0;
     std::int16_t Moving = 0;
-    std::int16_t ColorMode = 0; // 0 MMP, 1 TCP
-    std::int16_t Target = 0;    // 0 Ruputer, 1 C-Bit
 };
 
 } // namespace trimconv

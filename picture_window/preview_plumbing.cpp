@@ -1,5 +1,6 @@
 #include "preview_plumbing.h"
 
+#include "device_choices.h"
 #include "device_picture.h"
 #include "label_messages.h"
 #include "warning_box.h"
@@ -49,7 +50,8 @@ PreviewContent previewContent(const ConversionInput& input, const std::optional<
     facts.height = size.height;
     facts.bands = size.bands;
     facts.planes = size.planes;
-    facts.headerWraps = settings.Target == 0 && ruputerHeaderWraps(size.width, size.height);
+    facts.headerWraps =
+        deviceTarget(settings.Target) == DeviceTarget::Ruputer && ruputerHeaderWraps(size.width, size.height);
     facts.reachesOutside = input.reachesOutside(*box);
     if (size.width * size.height <= kPreviewCellLimit) {
         content.picture = levelsPicture(deviceLevels(*box, settings, input.pixels()));

@@ -158,8 +158,8 @@ private slots:
         QCOMPARE(trimconv::WindowSettings::imageFolder(), QFileInfo(folder).absoluteFilePath());
 
         Form1 second(fixtures::services());
-        QCOMPARE(second.variables().ColorMode, 1);
-        QCOMPARE(second.variables().Target, 1);
+        QCOMPARE(second.choices().ColorMode(), 1);
+        QCOMPARE(second.choices().Target(), 1);
         QVERIFY(fixtures::Option2(second)->isChecked());
         QVERIFY(fixtures::Option4(second)->isChecked());
         QVERIFY(!fixtures::Option1(second)->isChecked());
@@ -220,8 +220,8 @@ private slots:
             settings.setValue(QStringLiteral("main/imageFolder"), dir_.filePath(QStringLiteral("gone")));
         }
         Form1 form(fixtures::services());
-        QCOMPARE(form.variables().ColorMode, 0);
-        QCOMPARE(form.variables().Target, 0);
+        QCOMPARE(form.choices().ColorMode(), 0);
+        QCOMPARE(form.choices().Target(), 0);
         QVERIFY(fixtures::Option1(form)->isChecked());
         QVERIFY(fixtures::Option3(form)->isChecked());
         QCOMPARE(trimconv::WindowSettings::imageFolder(), QString());

@@ -195,8 +195,8 @@ private slots:
         QVERIFY(!form.form3()->isVisible());
         QCOMPARE(form.variables().Zoom, 4);
         QCOMPARE(form.variables().sel.StartX, -1);
-        QCOMPARE(form.variables().ColorMode, 0);
-        QCOMPARE(form.variables().Target, 0);
+        QCOMPARE(form.choices().ColorMode(), 0);
+        QCOMPARE(form.choices().Target(), 0);
         QVERIFY(fixtures::Option1(form)->isChecked());
         QVERIFY(fixtures::Option3(form)->isChecked());
         if (cancel) {
@@ -395,21 +395,21 @@ private slots:
     void optionsSetModeAndTarget() {
         auto form = makeForm();
         fixtures::Option2(*form)->click();
-        QCOMPARE(form->variables().ColorMode, 1);
+        QCOMPARE(form->choices().ColorMode(), 1);
         QVERIFY(!fixtures::Option1(*form)->isChecked());
         fixtures::Option1(*form)->click();
-        QCOMPARE(form->variables().ColorMode, 0);
+        QCOMPARE(form->choices().ColorMode(), 0);
         QVERIFY(!fixtures::Option2(*form)->isChecked());
         // Pressing the one already down keeps it down.
         fixtures::Option1(*form)->click();
         QVERIFY(fixtures::Option1(*form)->isChecked());
-        QCOMPARE(form->variables().ColorMode, 0);
+        QCOMPARE(form->choices().ColorMode(), 0);
         fixtures::Option4(*form)->click();
-        QCOMPARE(form->variables().Target, 1);
+        QCOMPARE(form->choices().Target(), 1);
         QVERIFY(!fixtures::Option3(*form)->isChecked());
         fixtures::Option3(*form)->click();
-        QCOMPARE(form->variables().Target, 0);
-        QCOMPARE(form->variables().ColorMode, 0);
+        QCOMPARE(form->choices().Target(), 0);
+        QCOMPARE(form->choices().ColorMode(), 0);
     }
 
     void convertReadsTheCellsShown_data() {

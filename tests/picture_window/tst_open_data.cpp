@@ -137,7 +137,7 @@ private slots:
         QCOMPARE(form->pictureClip().image.convertToFormat(QImage::Format_Grayscale8), picture);
         QCOMPARE(fixtures::Text1(*form)->text(), label);
         QCOMPARE(fixtures::Option2(*form)->isChecked(), tcp);
-        QCOMPARE(form->variables().ColorMode, tcp ? 1 : 0);
+        QCOMPARE(form->choices().ColorMode(), tcp ? 1 : 0);
         QCOMPARE(form->variables().sel.SelState, 0);
     }
 

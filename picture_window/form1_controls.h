@@ -1,0 +1,67 @@
+#pragma once
+// The main window's controls and menus, built in one call in the shape of Qt's generated Ui
+// classes: the form connects them and holds the handlers.
+
+class QAction;
+class QButtonGroup;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QMainWindow;
+class QMenu;
+class QPushButton;
+class QScrollBar;
+class QStatusBar;
+
+namespace trimconv {
+
+class PictureView;
+
+struct Form1Controls {
+    // Builds every control and menu into `form` at its designed place and size, each named after
+    // itself (objectName) for tests and tools, and fixes the window's size around them. Nothing is
+    // connected.
+    void setupUi(QMainWindow* form);
+
+    QAction* mnuFile = nullptr;
+    QMenu* mnuData = nullptr;
+    QAction* mnuOpenData = nullptr;
+    QMenu* mnuView = nullptr;
+    QAction* mnuPreview = nullptr;
+    QAction* mnuSavePreview = nullptr;
+    QAction* mnuAdjust = nullptr;
+    QMenu* mnuBox = nullptr;
+    QAction* mnuSelectAll = nullptr;
+    QAction* mnuSetBox = nullptr;
+    QLabel* boxReadOut = nullptr; // the box's origin and size in image pixels, beside the menus
+    QLabel* Label9 = nullptr;
+    QLineEdit* Text1 = nullptr;
+    QGroupBox* Frame1 = nullptr;
+    QPushButton* Option1 = nullptr;
+    QPushButton* Option2 = nullptr;
+    QButtonGroup* colorGroup = nullptr; // Option1, Option2: ids are the ColorMode values
+    QGroupBox* Frame2 = nullptr;
+    QPushButton* Option3 = nullptr;
+    QPushButton* Option4 = nullptr;
+    QButtonGroup* targetGroup = nullptr; // Option3, Option4: ids are the Target values
+    QPushButton* Command3 = nullptr;
+    PictureView* Picture1 = nullptr;
+    QScrollBar* VScroll1 = nullptr;
+    QScrollBar* HScroll1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
+    QLabel* Label4 = nullptr;
+    QLabel* Label5 = nullptr;
+    QLabel* Label6 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QStatusBar* StatusBar1 = nullptr;
+
+private:
+    void buildMenus(QMainWindow* form);
+    void buildClient(QMainWindow* form);
+    void addDesktopConventions();
+};
+
+} // namespace trimconv
