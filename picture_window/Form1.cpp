@@ -3,6 +3,7 @@
 #include "Form2.h"
 #include "Form3.h"
 #include "adjustment_panel.h"
+#include "box_rule.h"
 #include "data_opening.h"
 #include "image_opener.h"
 #include "load_messages.h"
@@ -21,10 +22,12 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QShowEvent>
+#include <QToolTip>
 #include <QUrl>
 
 #include <algorithm>
@@ -190,6 +193,11 @@ void Form1::installImage(QImage image, QImage alpha) {
     mnuSelectAll->setEnabled(shown);
     mnuSetBox->setEnabled(shown);
     RefreshView();
+    // A new picture is what the keys are for: Ctrl+A and the arrows act on it at once; a click or
+    // Tab into the label box still edits the label.
+    if (shown) {
+        Picture1->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 void Form1::mnuOpenData_Click() {
@@ -286,6 +294,14 @@ void Form1::Option4_Click() {
 }
 
 void Form1::Command3_Click() {
+    // Without a box the conversion adds nothing; the button says what it needs, where the user looks.
+    if (!tool_.shownBox()) {
+        QToolTip::showText(Command3->mapToGlobal(QPoint(Command3->width() / 2, Command3->height())),
+                           view_.clip().image.isNull()
+                               ? QStringLiteral("先に画像を開いてください（ファイル、Ctrl+O）")
+                               : QStringLiteral("変換する範囲を画像の上でドラッグしてください（すべて選択は Ctrl+A）"),
+                           Command3);
+    }
     const ConversionInput input = conversionInput();
     change(v_.sel, input.settings(), input.pixels(), *form3_, *form2_);
 }
@@ -332,7 +348,17 @@ void Form1::followBox() {
                                   .arg(box->width())
                                   .arg(box->height())
                             : QString());
+    // The menu bar places its corner widget only when its items change, which in a fixed window
+    // they seldom do: the read-out would keep the width it had while empty and show "X (".
+    resizeCornerReadOut();
     preview_->changed();
+}
+
+void Form1::resizeCornerReadOut() {
+    if (boxReadOut->width() < boxReadOut->sizeHint().width()) {
+        // Setting the corner widget again is what makes the menu bar lay it out anew.
+        menuBar()->setCornerWidget(boxReadOut, Qt::TopRightCorner);
+    }
 }
 
 void Form1::placeBox(const QRect& imageBox) {
@@ -346,7 +372,13 @@ void Form1::placeBox(const QRect& imageBox) {
         VScroll1->setValue(imageBox.y());
     }
     const std::array<std::int16_t, 4> cells = view_.cellsFor(imageBox);
-    showStep(tool_.SetBox(cells[0], cells[1], cells[2], cells[3]));
+    // A start column of -1 means "no box"; a box whose left edge is there starts from its right edge
+    // instead, as one dragged leftwards does.
+    if (cells[0] == -1) {
+        showStep(tool_.SetBox(cells[2], cells[1], cells[0], cells[3]));
+    } else {
+        showStep(tool_.SetBox(cells[0], cells[1], cells[2], cells[3]));
+    }
     // The arrows go on from here.
     Picture1->setFocus(Qt::OtherFocusReason);
 }
@@ -365,8 +397,8 @@ void Form1::mnuSetBox_Click() {
     // The dialog starts from the box there is; a click that made no box leaves it nothing to start from.
     const QRect current = boxInImage().value_or(QRect());
     const std::optional<QRect> chosen = services_.chooseBox(this, current.isEmpty() ? QRect() : current, image.size());
-    // A box off the picture or of no size is not one the dialog gives; it is refused all the same.
-    if (chosen && !chosen->isEmpty() && image.rect().contains(*chosen)) {
+    // The dialog gives only boxes the rule takes; anything else is refused all the same.
+    if (chosen && checkBox(chosen->x(), chosen->y(), chosen->width(), chosen->height()) == BoxFault::None) {
         placeBox(*chosen);
     }
 }

@@ -121,6 +121,7 @@ private:
     [[nodiscard]] std::optional<QRect> boxInImage() const;
     // The box or what the conversion reads changed: the read-out and the preview follow.
     void followBox();
+    void resizeCornerReadOut();
 
     Form1Services services_;
     Form1Variables v_;

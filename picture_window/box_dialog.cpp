@@ -1,10 +1,12 @@
 #include "box_dialog.h"
 
+#include "box_rule.h"
+
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
+#include <QPushButton>
 #include <QSpinBox>
-
-#include <algorithm>
 
 namespace trimconv {
 
@@ -18,19 +20,40 @@ QSpinBox* makeField(QWidget* parent, const char* name, int low, int high) {
     return field;
 }
 
+// Wider than any box the rule takes, so a value past it is typed whole and then explained rather
+// than cut short by the field.
+constexpr int kFieldLimit = 999999;
+
+// Why the rule does not take a box, in the window's words; empty when it does.
+QString reasonFor(const QRect& box) {
+    switch (checkBox(box.x(), box.y(), box.width(), box.height())) {
+    case BoxFault::None:
+        return {};
+    case BoxFault::NoSize:
+        return QStringLiteral("W と H は 1 以上にしてください");
+    case BoxFault::CornerPast16:
+        return QStringLiteral("X、Y、X+W、Y+H は -32768 から 32767 までにしてください");
+    case BoxFault::TooManyCells:
+        return QStringLiteral("範囲が大きすぎます：%1 × %2 ピクセル（最大 %3 × %3 ピクセル分）")
+            .arg(box.width())
+            .arg(box.height())
+            .arg(kMaxBoxSide);
+    }
+    return {};
+}
+
 } // namespace
 
 BoxDialog::BoxDialog(QWidget* parent, const QRect& current, const QSize& picture)
     : QDialog(parent), picture_(picture.expandedTo(QSize(1, 1))) {
     setObjectName(QStringLiteral("boxDialog"));
     setWindowTitle(QStringLiteral("範囲を指定"));
-    X = makeField(this, "X", 0, picture_.width() - 1);
-    Y = makeField(this, "Y", 0, picture_.height() - 1);
-    W = makeField(this, "W", 1, picture_.width());
-    H = makeField(this, "H", 1, picture_.height());
-    // The size may reach the picture's far edge and no further, wherever the box starts.
-    connect(X, &QSpinBox::valueChanged, this, [this](int x) { W->setMaximum(picture_.width() - x); });
-    connect(Y, &QSpinBox::valueChanged, this, [this](int y) { H->setMaximum(picture_.height() - y); });
+    // The box may start left of or above the picture and reach past its edges, as a dragged box
+    // and --rect can: what lies outside the picture converts as white.
+    X = makeField(this, "X", -kFieldLimit, kFieldLimit);
+    Y = makeField(this, "Y", -kFieldLimit, kFieldLimit);
+    W = makeField(this, "W", 0, kFieldLimit);
+    H = makeField(this, "H", 0, kFieldLimit);
 
     const QRect start = current.isEmpty() ? QRect(QPoint(0, 0), picture_) : current;
     X->setValue(start.x());
@@ -42,11 +65,32 @@ BoxDialog::BoxDialog(QWidget* parent, const QRect& current, const QSize& picture
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
+    pictureSize =
+        new QLabel(QStringLiteral("画像: %1 × %2 ピクセル").arg(picture_.width()).arg(picture_.height()), this);
+    pictureSize->setObjectName(QStringLiteral("pictureSize"));
+    reason = new QLabel(this);
+    reason->setObjectName(QStringLiteral("reason"));
+    reason->setWordWrap(true);
+    // A box the rule does not take says why, and OK waits until it does.
+    QPushButton* ok = buttons->button(QDialogButtonBox::Ok);
+    const auto check = [this, ok] {
+        const QString why = reasonFor(box());
+        reason->setText(why);
+        reason->setVisible(!why.isEmpty());
+        ok->setEnabled(why.isEmpty());
+    };
+    for (QSpinBox* field : {X, Y, W, H}) {
+        connect(field, &QSpinBox::valueChanged, this, check);
+    }
+    check();
+
     auto* form = new QFormLayout(this);
     form->addRow(QStringLiteral("X（左端）:"), X);
     form->addRow(QStringLiteral("Y（上端）:"), Y);
     form->addRow(QStringLiteral("W（幅）:"), W);
     form->addRow(QStringLiteral("H（高さ）:"), H);
+    form->addRow(pictureSize);
+    form->addRow(reason);
     form->addRow(buttons);
     X->setFocus();
     X->selectAll();

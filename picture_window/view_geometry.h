@@ -59,7 +59,7 @@ namespace trimconv {
 struct PictureRoom {
     int lastStartX = 0; // the last column and row a box may start in
     int lastStartY = 0;
-    int endX = 0; // just past the picture's last column and row
+    int endX = 0; // the furthest a right or bottom edge may go: the last 16-bit column and row
     int endY = 0;
 };
 

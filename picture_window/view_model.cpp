@@ -1,5 +1,6 @@
 #include "view_model.h"
 
+#include <limits>
 #include <utility>
 
 namespace trimconv {
@@ -28,8 +29,9 @@ PictureRoom ViewModel::room() const {
     PictureRoom room;
     room.lastStartX = clip_.clipSize.width() - 1;
     room.lastStartY = clip_.clipSize.height() - 1;
-    room.endX = clip_.image.width() - clip_.clipOrigin.x();
-    room.endY = clip_.image.height() - clip_.clipOrigin.y();
+    // An edge grows past the picture as far as a dragged box reaches: to the last 16-bit column.
+    room.endX = std::numeric_limits<std::int16_t>::max() - clip_.clipOrigin.x();
+    room.endY = std::numeric_limits<std::int16_t>::max() - clip_.clipOrigin.y();
     return room;
 }
 

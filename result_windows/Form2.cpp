@@ -147,6 +147,12 @@ void Form2::addSaving() {
 
 QMenu* Form2::createTextMenu() {
     QMenu* menu = Text1->createStandardContextMenu();
+    // The standard menu leaves out a key another shortcut of the application holds: Ctrl+Z is
+    // undoAction's, which undoes the same text, so "元に戻す" names it as "やり直す" names its own.
+    if (auto* undo = menu->findChild<QAction*>(QStringLiteral("edit-undo"));
+        undo != nullptr && !undo->text().contains(QLatin1Char('\t'))) {
+        undo->setText(undo->text() + QLatin1Char('\t') + undoAction->shortcut().toString(QKeySequence::NativeText));
+    }
     menu->addSeparator();
     menu->addAction(saveAction);
     return menu;

@@ -9,9 +9,14 @@
 #include "preview_window.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QStringList>
+#include <QToolTip>
 
 #include <cstdio>
 #include <cstdlib>
@@ -178,8 +183,8 @@ private slots:
             << QRect(2, 1, 1, 1);
         QTest::newRow("moving stops at the picture's left and top edges")
             << "drag 1 2 5 6; Shift+Left; Shift+Up; Left" << QRect(0, 0, 4, 4);
-        QTest::newRow("growing stops at the picture's right edge")
-            << "set 290 0 8 2; Shift+Ctrl+Right; Shift+Ctrl+Right; Shift+Ctrl+Right" << QRect(290, 0, 10, 2);
+        QTest::newRow("growing goes past the picture's right edge as a drag does")
+            << "set 290 0 8 2; Shift+Ctrl+Right; Shift+Ctrl+Right; Shift+Ctrl+Right" << QRect(290, 0, 11, 2);
         QTest::newRow("a scrolled box names its image pixels")
             << "scroll 100 20; drag 2 1 6 4; Left" << QRect(101, 21, 4, 3);
         QTest::newRow("すべて選択 takes the whole picture") << "selectAll" << QRect(0, 0, 300, 120);
@@ -188,6 +193,10 @@ private slots:
         QTest::newRow("すべて選択 replaces a box") << "drag 2 1 6 4; selectAll" << QRect(0, 0, 300, 120);
         QTest::newRow("範囲を指定 within the view") << "set 5 7 9 10" << QRect(5, 7, 9, 10);
         QTest::newRow("範囲を指定 past the view scrolls to it") << "set 250 100 40 15" << QRect(250, 100, 40, 15);
+        QTest::newRow("範囲を指定 left of and above the picture") << "set -5 -3 10 8" << QRect(-5, -3, 10, 8);
+        QTest::newRow("範囲を指定 starting one pixel left of the picture") << "set -1 2 4 3" << QRect(-1, 2, 4, 3);
+        QTest::newRow("範囲を指定 past the right and bottom edges") << "set 295 115 10 9" << QRect(295, 115, 10, 9);
+        QTest::newRow("範囲を指定 wholly beside the picture") << "set -20 -20 5 5" << QRect(-20, -20, 5, 5);
         QTest::newRow("範囲を指定 then an arrow") << "set 5 7 9 10; Shift+Ctrl+Down; Right" << QRect(6, 7, 9, 11);
         QTest::newRow("a set box moves with the mouse") << "set 5 7 9 10; drag 6 8 8 9" << QRect(7, 8, 9, 10);
     }
@@ -218,15 +227,35 @@ private slots:
         QCOMPARE(dialogAsked_, QRect());
     }
 
-    // The dialog's fields never take a box off the picture.
-    void theDialogKeepsTheBoxOnThePicture() {
+    // The dialog takes the boxes --rect takes, past the picture's edges too; one it does not take
+    // says why and cannot be confirmed.
+    void theDialogTakesWhatRectTakes_data() {
+        QTest::addColumn<QRect>("typed");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("on the picture") << QRect(3, 4, 5, 6) << true;
+        QTest::newRow("left of and above it") << QRect(-5, -3, 10, 8) << true;
+        QTest::newRow("past its far edges") << QRect(290, 119, 50, 40) << true;
+        QTest::newRow("corners at the 16-bit ends") << QRect(-32768, -32768, 32767 + 32768, 1) << true;
+        QTest::newRow("a right edge one past 32767") << QRect(30000, 0, 2768, 1) << false;
+        QTest::newRow("an origin below -32768") << QRect(-32769, 0, 5, 5) << false;
+        QTest::newRow("no width") << QRect(0, 0, 0, 5) << false;
+        QTest::newRow("more cells than 16384 x 16384") << QRect(-32768, -32768, 32767, 16385) << false;
+    }
+    void theDialogTakesWhatRectTakes() {
+        QFETCH(QRect, typed);
+        QFETCH(bool, taken);
         BoxDialog dialog(nullptr, QRect(), QSize(300, 120));
         QCOMPARE(dialog.box(), QRect(0, 0, 300, 120));
-        dialog.X->setValue(290);
-        dialog.Y->setValue(200);
-        QCOMPARE(dialog.box(), QRect(290, 119, 10, 1));
-        dialog.W->setValue(50);
-        QCOMPARE(dialog.box().width(), 10);
+        dialog.show();
+        dialog.X->setValue(typed.x());
+        dialog.Y->setValue(typed.y());
+        dialog.W->setValue(typed.width());
+        dialog.H->setValue(typed.height());
+        QCOMPARE(dialog.box(), typed);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>();
+        QCOMPARE(buttons->button(QDialogButtonBox::Ok)->isEnabled(), taken);
+        QCOMPARE(dialog.reason->isVisible(), !taken);
+        QCOMPARE(dialog.reason->text().isEmpty(), taken);
         BoxDialog fromBox(nullptr, QRect(3, 4, 5, 6), QSize(300, 120));
         QCOMPARE(fromBox.box(), QRect(3, 4, 5, 6));
     }
@@ -251,6 +280,55 @@ private slots:
         play(*form, "Right; Shift+Ctrl+Right", dialogAnswer_); // no box: the keys do nothing
         fixtures::Command3(*form)->click();
         QCOMPARE(form->form2()->resultText(), std::string());
+    }
+
+    // What is drawn, not only the text set: the menu bar gives the read-out the width its text needs,
+    // beside the menus and not over them, however short it was before.
+    void theReadOutShowsItsWholeText() {
+        auto form = openForm();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QLabel* readOut = boxReadOut(*form);
+        for (const char* script : {"drag 2 1 3 2", "set 250 100 40 15", "set -32768 -5 32767 3"}) {
+            play(*form, QString::fromLatin1(script), dialogAnswer_);
+            QVERIFY(!readOut->text().isEmpty());
+            const int advance = readOut->fontMetrics().horizontalAdvance(readOut->text());
+            QVERIFY2(readOut->contentsRect().width() >= advance, qPrintable(QStringLiteral("%1: %2 px for %3")
+                                                                                .arg(readOut->text())
+                                                                                .arg(readOut->contentsRect().width())
+                                                                                .arg(advance)));
+            QMenuBar* bar = form->menuBar();
+            QVERIFY(bar->rect().contains(readOut->geometry()));
+            const QRect lastMenu = bar->actionGeometry(fixtures::control<QMenu>(*form, "mnuBox")->menuAction());
+            QVERIFY(readOut->geometry().left() >= lastMenu.right());
+        }
+    }
+
+    // Right after a picture opens, Ctrl+A and the arrows act on the picture, not the label box.
+    void theViewHasTheKeysOnceAPictureOpens() {
+        auto form = openForm();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        QWidget* focus = QApplication::focusWidget();
+        QCOMPARE(focus, static_cast<QWidget*>(fixtures::Picture1(*form)));
+        QTest::keyClick(focus, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(focus, Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+        QCOMPARE(boxReadOut(*form)->text(), readOutText(QRect(0, 0, 299, 120)));
+        QCOMPARE(fixtures::Text1(*form)->text(), QStringLiteral("Spr"));
+    }
+
+    // "変換" with no box adds nothing, and says at the button what it needs.
+    void convertWithoutABoxSaysWhatItNeeds() {
+        auto form = openForm();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        fixtures::Command3(*form)->click();
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().contains(QStringLiteral("ドラッグ")));
+        QCOMPARE(form->form2()->resultText(), std::string());
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+        play(*form, "drag 2 1 6 4", dialogAnswer_);
+        fixtures::Command3(*form)->click();
+        QVERIFY(!QToolTip::isVisible());
+        QVERIFY(!form->form2()->resultText().empty());
     }
 
     void ctrlAInTheLabelBoxSelectsItsText() {

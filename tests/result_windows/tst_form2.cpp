@@ -20,6 +20,7 @@
 #include <QTimer>
 
 #include <string>
+#include <utility>
 
 using namespace trimconv;
 using namespace trimconv::testing;
@@ -141,6 +142,19 @@ private slots:
         QCOMPARE(form2_->resultText(), twoBlocks);
         // The restored text is what it was before: not yet kept, so closing asks.
         QVERIFY(!form2_->textKept());
+    }
+
+    // The text's menu names the keys of its undo and redo alike, although the window holds Ctrl+Z.
+    void theTextMenuNamesTheUndoKey() {
+        QMenu* menu = form2_->createTextMenu();
+        for (const auto& [name, key] :
+             {std::pair{"edit-undo", QKeySequence::Undo}, std::pair{"edit-redo", QKeySequence::Redo}}) {
+            auto* action = menu->findChild<QAction*>(QString::fromLatin1(name));
+            QVERIFY(action != nullptr);
+            QVERIFY2(action->text().endsWith(QLatin1Char('\t') + QKeySequence(key).toString(QKeySequence::NativeText)),
+                     qPrintable(action->text()));
+        }
+        delete menu;
     }
 
     // The next conversion replaces the text and its history: nothing cleared comes back after it.
