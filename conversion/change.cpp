@@ -180,6 +180,40 @@ Planes samplePlanes(const Box& box, const ConversionSettings& settings, const Pi
     return planes;
 }
 
+// The mask as a picture the plain conversion reads: black where the mask's bit is set, white
+// elsewhere, so the mask block is that picture's one-plane block.
+class MaskPixels final : public PixelSource {
+public:
+    MaskPixels(const PixelSource& pixels, MaskPolarity polarity) : pixels_(pixels), polarity_(polarity) {}
+    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
+        return maskBit(pixels_.colorWithAlphaAt(x, y), polarity_) ? 0x000000 : 0xFFFFFF;
+    }
+
+private:
+    const PixelSource& pixels_;
+    MaskPolarity polarity_;
+};
+
+// One block's text without the blank line after it: the header and the data lines of the planes.
+std::string blockText(const Box& box, const ConversionSettings& settings, const PixelSource& pixels,
+                      ProgressDisplay& progress) {
+    const std::int16_t Target = settings.Target == 0 ? 0 : 1;
+    const std::int16_t ColorMode = settings.ColorMode == 0 ? 0 : 1;
+    Planes planes = samplePlanes(box, settings, pixels, progress);
+
+    std::string Src = buildHeader(settings.name, box.width - 1, box.height - 1, Target);
+    // Each value takes at most 5 characters and each line at most 9 more.
+    const auto bytes = planes.plane0.size();
+    Src.reserve(Src.size() + (bytes * 5 + (bytes / 8 + 1) * 9) * (ColorMode + 1) + 6);
+
+    writePlane(Src, planes.plane0, 8 * (Target + 1), Target, progress, 20.0, 80.0 - ColorMode * 40.0);
+    if (ColorMode == 1) {
+        Src += "\r\n";
+        writePlane(Src, planes.plane1, 8, Target, progress, 60.0, 40.0);
+    }
+    return Src;
+}
+
 } // namespace
 
 BlockSize blockSize(std::int64_t width, std::int64_t height, std::int16_t ColorMode) {
@@ -220,6 +254,23 @@ LevelImage levelsOfPlanes(const Planes& planes, std::int16_t ColorMode) {
     return image;
 }
 
+LevelImage coveredCells(const Selection& sel, const PixelSource& pixels, std::int16_t Zoom) {
+    LevelImage image;
+    const std::int64_t left = std::min(sel.StartX, sel.EndX);
+    const std::int64_t top = std::min(sel.StartY, sel.EndY);
+    image.width = std::int64_t{std::max(sel.StartX, sel.EndX)} - left;
+    image.height = std::int64_t{std::max(sel.StartY, sel.EndY)} - top;
+    image.levels.resize(static_cast<std::size_t>(image.width * image.height));
+    std::uint8_t* out = image.levels.data();
+    for (std::int64_t y = 0; y < image.height; ++y) {
+        const auto py = static_cast<std::int32_t>((top + y) * Zoom + 2);
+        for (std::int64_t x = 0; x < image.width; ++x) {
+            *out++ = isOpaque(pixels.colorWithAlphaAt(static_cast<std::int32_t>((left + x) * Zoom + 2), py)) ? 1 : 0;
+        }
+    }
+    return image;
+}
+
 LevelImage deviceLevels(const Selection& sel, const ConversionSettings& settings, const PixelSource& pixels) {
     Box box;
     box.left = std::min(sel.StartX, sel.EndX);
@@ -250,26 +301,21 @@ void change(Selection& sel, const ConversionSettings& settings, const PixelSourc
     if (XMax < 0 || YMax < 0) {
         return;
     }
-    const std::int16_t Target = settings.Target == 0 ? 0 : 1;
-    const std::int16_t ColorMode = settings.ColorMode == 0 ? 0 : 1;
-
     progress.setProgressMaximum(100);
     progress.setProgressValue(0.0F);
     progress.showProgress();
 
-    Planes planes = samplePlanes(Box{sel.StartX, sel.StartY, XMax + 1, YMax + 1}, settings, pixels, progress);
-
-    std::string Src = buildHeader(settings.name, XMax, YMax, Target);
-    // Each value takes at most 5 characters and each line at most 9 more.
-    const auto bytes = planes.plane0.size();
-    Src.reserve(Src.size() + (bytes * 5 + (bytes / 8 + 1) * 9) * (ColorMode + 1) + 6);
-
-    writePlane(Src, planes.plane0, 8 * (Target + 1), Target, progress, 20.0, 80.0 - ColorMode * 40.0);
-    if (ColorMode == 1) {
-        Src += "\r\n";
-        writePlane(Src, planes.plane1, 8, Target, progress, 60.0, 40.0);
+    const Box box{sel.StartX, sel.StartY, XMax + 1, YMax + 1};
+    std::string Src = blockText(box, settings, pixels, progress);
+    if (settings.mask != MaskPolarity::None) {
+        ConversionSettings maskSettings;
+        maskSettings.Zoom = settings.Zoom;
+        maskSettings.Target = settings.Target;
+        maskSettings.name = maskLabel(settings.name);
+        NoProgress quiet; // the bar has run its course over the data block
+        Src += "\r\n\r\n";
+        Src += blockText(box, maskSettings, MaskPixels(pixels, settings.mask), quiet);
     }
-    planes = Planes{};
 
     // The block usually starts an empty result window: take it over instead of copying it.
     std::string text = sink.resultText();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mask.h"
 #include "preparation.h"
 
 #include <cstddef>
@@ -93,15 +94,18 @@ inline constexpr const char* kDefaultLabel = "Name";
 
 struct ConversionSettings {
     std::int16_t Zoom = kViewZoom;
-    std::int16_t Target = 0;          // 0 Ruputer, 1 C-Bit
-    std::int16_t ColorMode = 0;       // 0 MMP (one plane), 1 TCP (two planes)
-    std::string name = kDefaultLabel; // label name, UTF-8, used exactly as given
-    Preparation preparation;          // how colours become levels; the default reads them as always
+    std::int16_t Target = 0;                // 0 Ruputer, 1 C-Bit
+    std::int16_t ColorMode = 0;             // 0 MMP (one plane), 1 TCP (two planes)
+    std::string name = kDefaultLabel;       // label name, UTF-8, used exactly as given
+    Preparation preparation;                // how colours become levels; the default reads them as always
+    MaskPolarity mask = MaskPolarity::None; // a mask block after the data block; the default writes none
 };
 
 // Runs one conversion: normalizes the corners in `sel` (written back), samples every selected
-// cell through `pixels`, and appends the block plus CR LF CR LF to `sink`. Does nothing unless a
-// complete selection at least one cell wide and high exists.
+// cell through `pixels`, and appends the block plus CR LF CR LF to `sink`; with a mask, then the
+// mask block (label NAME_mask) plus CR LF CR LF, written as the one-plane "MMP" block of the same
+// target and box for a picture black where the mask's bit is set and white elsewhere. Does nothing
+// unless a complete selection at least one cell wide and high exists.
 void change(Selection& sel, const ConversionSettings& settings, const PixelSource& pixels, ProgressDisplay& progress,
             ResultSink& sink);
 
@@ -128,6 +132,11 @@ struct LevelImage {
 // planes of W x B bytes, so the caller bounds the box.
 [[nodiscard]] LevelImage deviceLevels(const Selection& sel, const ConversionSettings& settings,
                                       const PixelSource& pixels);
+
+// Which cells of the box between the corners of `sel` a sprite covers (1) and which it leaves to
+// the screen (0), row by row as deviceLevels: a cell is covered when its alpha, read through
+// colorWithAlphaAt, is at least kOpaqueAlpha, whichever polarity the mask block is written in.
+[[nodiscard]] LevelImage coveredCells(const Selection& sel, const PixelSource& pixels, std::int16_t Zoom = kViewZoom);
 
 // Grey of a level on screen (level 0..3): 3 gives 0 (black), 2 gives 85, 1 gives 170, 0 gives 255.
 [[nodiscard]] constexpr std::uint8_t levelGrey(int level) {
