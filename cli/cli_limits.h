@@ -2,6 +2,8 @@
 // The bounds of everything the command line reads, in one place: each is checked before the input
 // is kept, so no input can grow the run without limit. The README states them.
 
+#include "picture_limits.h"
+
 #include <cstdint>
 
 namespace trimconv {
@@ -17,7 +19,7 @@ inline constexpr std::int64_t kMaxLabelBytes = 1024;
 
 // A box: the cells of the largest image trimconv reads (16384 x 16384). Its text, at most 403 MB
 // in Ruputer TCP, is the largest block a run holds at once.
-inline constexpr std::int64_t kMaxBoxCells = std::int64_t{16384} * 16384;
+inline constexpr std::int64_t kMaxBoxCells = std::int64_t{kMaxImageSide} * kMaxImageSide;
 
 // Text to decode: every text trimconv writes for a box of kMaxBoxCells with a label of
 // kMaxLabelBytes fits.
