@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 
 namespace trimconv {
 
@@ -17,8 +18,8 @@ namespace {
 constexpr std::int64_t kChunkBytes = 64 * 1024;
 
 // Checks the bytes from `from` on, carrying the line count and the open line's length along.
-QString checkLines(const QByteArray& bytes, std::int64_t from, const InputBounds& bounds, std::int64_t& line,
-                   std::int64_t& lineLength) {
+std::optional<InputPastBound::Bound> checkLines(const QByteArray& bytes, std::int64_t from, const InputBounds& bounds,
+                                                std::int64_t& line, std::int64_t& lineLength) {
     const char* data = bytes.constData();
     const auto end = static_cast<std::int64_t>(bytes.size());
     for (std::int64_t at = from; at < end;) {
@@ -27,14 +28,11 @@ QString checkLines(const QByteArray& bytes, std::int64_t from, const InputBounds
             static_cast<const char*>(std::memchr(data + at, '\n', static_cast<std::size_t>(end - at)));
         const std::int64_t stop = newline != nullptr ? newline - data : end;
         if (nul != nullptr && static_cast<const char*>(nul) - data < stop) {
-            return QStringLiteral(":%1: a NUL byte; %2 holds text only").arg(line).arg(QLatin1String(bounds.what));
+            return InputPastBound::Bound::NulByte;
         }
         lineLength += stop - at;
         if (lineLength > bounds.maxLineBytes) {
-            return QStringLiteral(":%1: the line is longer than %2 bytes, the most a line of %3 may hold")
-                .arg(line)
-                .arg(bounds.maxLineBytes)
-                .arg(QLatin1String(bounds.what));
+            return InputPastBound::Bound::LineLength;
         }
         if (newline == nullptr) {
             break;
@@ -43,18 +41,17 @@ QString checkLines(const QByteArray& bytes, std::int64_t from, const InputBounds
         lineLength = 0;
         at = stop + 1;
     }
-    return QString();
+    return std::nullopt;
 }
 
 } // namespace
 
 Failure readBounded(const QString& path, std::FILE* in, const InputBounds& bounds, QByteArray& bytes) {
     bytes.clear();
-    const QString name = inputName(path);
     const bool fromStream = path == QLatin1String("-");
     const int fd = fromStream ? fileno(in) : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
-        return runFailure(QStringLiteral("%1: cannot read: %2").arg(name, reasonForError(errno)));
+        return ReadError{path, errno};
     }
     struct stat info {};
     if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)) {
@@ -75,23 +72,20 @@ Failure readBounded(const QString& path, std::FILE* in, const InputBounds& bound
             continue;
         }
         if (got < 0) {
-            failure = runFailure(QStringLiteral("%1: cannot read: %2").arg(name, reasonForError(errno)));
+            failure = ReadError{path, errno};
             break;
         }
         bytes.resize(static_cast<qsizetype>(had + got));
         if (got == 0) {
             break;
         }
-        const QString fault = checkLines(bytes, had, bounds, line, lineLength);
-        if (!fault.isEmpty()) {
-            failure = runFailure(name + fault);
+        if (const auto bound = checkLines(bytes, had, bounds, line, lineLength)) {
+            failure = InputPastBound{path, bounds.input, *bound, line,
+                                     *bound == InputPastBound::Bound::LineLength ? bounds.maxLineBytes : 0};
             break;
         }
         if (static_cast<std::int64_t>(bytes.size()) > bounds.maxBytes) {
-            failure = runFailure(QStringLiteral("%1: larger than %2 bytes, the most %3 may hold")
-                                     .arg(name)
-                                     .arg(bounds.maxBytes)
-                                     .arg(QLatin1String(bounds.what)));
+            failure = InputPastBound{path, bounds.input, InputPastBound::Bound::Size, 0, bounds.maxBytes};
             break;
         }
     }

@@ -2,6 +2,9 @@
 // The bounds of everything the command line reads, in one place: each is checked before the input
 // is kept, so no input can grow the run without limit. The README states them.
 
+#include "box_rule.h"
+#include "picture_limits.h"
+
 #include <cstdint>
 
 namespace trimconv {
@@ -15,9 +18,9 @@ inline constexpr std::int64_t kMaxJobs = 65536;
 // A label (--name), so every header line the run writes stays within the data text's line bound.
 inline constexpr std::int64_t kMaxLabelBytes = 1024;
 
-// A box: the cells of the largest image trimconv reads (16384 x 16384). Its text, at most 403 MB
-// in Ruputer TCP, is the largest block a run holds at once.
-inline constexpr std::int64_t kMaxBoxCells = std::int64_t{16384} * 16384;
+// A box (box_rule.h): the cells of the largest image trimconv reads. Its text, at most 403 MB in
+// Ruputer TCP, is the largest block a run holds at once.
+static_assert(kMaxBoxSide == kMaxImageSide, "a box holds the cells of the largest picture");
 
 // Text to decode: every text trimconv writes for a box of kMaxBoxCells with a label of
 // kMaxLabelBytes fits.

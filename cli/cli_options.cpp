@@ -2,6 +2,7 @@
 
 #include "change.h"
 #include "cli_limits.h"
+#include "cli_messages.h"
 #include "job_file.h"
 #include "preparation.h"
 
@@ -85,11 +86,9 @@ QString parseRect(const QString& text, ConversionRequest& options) {
     }
     // Refused before anything is allocated for it: the run holds one block's text at a time.
     if (width * height > kMaxBoxCells) {
-        return QStringLiteral("--rect: the box has %1 x %2 = %3 cells; a box holds at most %4 (16384 x 16384)")
-            .arg(width)
-            .arg(height)
-            .arg(width * height)
-            .arg(kMaxBoxCells);
+        return QStringLiteral("--rect: the box has %1 x %2 = %3 cells; a box holds at most %4 (%5 x %5)")
+            .arg(QString::number(width), QString::number(height), QString::number(width * height),
+                 QString::number(kMaxBoxCells), QString::number(kMaxImageSide));
     }
     options.wholeImage = false;
     options.rectX = static_cast<int>(x);
@@ -359,9 +358,8 @@ CliOptions parseCliOptions(const QStringList& args) {
         }
         options.jobs.push_back(jobFor(image, options));
     }
-    const QString duplicate = duplicateLabelError(options.jobs);
-    if (!duplicate.isEmpty()) {
-        return usageError(duplicate);
+    if (const std::optional<DuplicateLabel> duplicate = duplicateLabel(options.jobs)) {
+        return usageError(failureText(*duplicate));
     }
     return options;
 }

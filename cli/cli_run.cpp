@@ -15,14 +15,15 @@ int runCli(const QStringList& args, const CliStreams& streams) {
     case CliOptions::Action::Version: {
         OutputFile out(QString(), streams.out);
         const QByteArray text = options.message.toUtf8();
-        QString failure = out.open();
+        std::optional<WriteError> failure = out.open();
         out.write(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
-        if (failure.isEmpty()) {
+        if (!failure) {
             failure = out.commit();
         }
-        if (!failure.isEmpty()) {
-            reportError(streams.err, failure);
-            return kExitFailure;
+        if (failure) {
+            const Failure unwritten = *failure;
+            reportError(streams.err, failureText(unwritten));
+            return unwritten.status();
         }
         return kExitOk;
     }

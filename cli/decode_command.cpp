@@ -9,6 +9,7 @@
 #include "output_plan.h"
 #include "picture_module_loader.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -17,27 +18,24 @@ namespace trimconv {
 namespace {
 
 Failure decode(const DecodeOptions& options, const CliStreams& streams) {
-    const QString name = inputName(options.textPath);
     OutputPlan plan;
     if (options.textPath == QLatin1String("-")) {
-        plan.readsStream(QStringLiteral("the text to decode (standard input)"), streams.in);
+        plan.readsStream(FileRole::DecodeText, streams.in);
     } else {
-        plan.reads(QStringLiteral("the text to decode '%1'").arg(shownName(options.textPath)), options.textPath);
+        plan.reads(FileRole::DecodeText, options.textPath);
     }
-    plan.writes(QStringLiteral("--output"), options.outputPath);
-    const QString clash = plan.clash();
-    if (!clash.isEmpty()) {
-        return usageFailure(clash);
+    plan.writes(FileRole::Output, options.outputPath);
+    if (std::optional<OutputClash> clash = plan.clash()) {
+        return std::move(*clash);
     }
     OutputFile output(options.outputPath, streams.out);
-    QString failure = output.open();
-    if (!failure.isEmpty()) {
-        return runFailure(failure);
+    if (std::optional<WriteError> unwritable = output.open()) {
+        return std::move(*unwritable);
     }
 
     QByteArray text;
-    const Failure unreadable = readBounded(options.textPath, streams.in,
-                                           InputBounds{kMaxDataTextBytes, kMaxDataLineBytes, "a data text"}, text);
+    const Failure unreadable = readBounded(
+        options.textPath, streams.in, InputBounds{kMaxDataTextBytes, kMaxDataLineBytes, BoundedInput::DataText}, text);
     if (unreadable.failed()) {
         return unreadable;
     }
@@ -45,27 +43,25 @@ Failure decode(const DecodeOptions& options, const CliStreams& streams) {
         decodeBlock(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), options.label);
     text = QByteArray();
     if (!decoded.block) {
-        return runFailure(QStringLiteral("%1: %2").arg(name, QString::fromStdString(decodeErrorText(decoded.fault))));
+        return DataTextFault{options.textPath, *decoded.fault};
     }
     LevelImage levels = std::move(decoded.block->image);
     decoded = DecodedBlock();
     // Refused before the picture is made: a PNG file cannot hold it.
     if (levels.width > kMaxPngSide || levels.height > kMaxPngSide) {
-        return runFailure(QStringLiteral("%1: the picture is %2 x %3 cells; a PNG file holds at most %4 a side")
-                              .arg(name)
-                              .arg(levels.width)
-                              .arg(levels.height)
-                              .arg(kMaxPngSide));
+        return DecodedTooLarge{options.textPath, levels.width, levels.height};
     }
     const PngWriting png = writeLevelsPngInto(std::move(levels), output);
     if (png.step == PngWriting::Step::NotMade) {
-        return runFailure(QStringLiteral("%1: the picture is too large to make").arg(name));
+        return DecodedNotMade{options.textPath};
     }
     if (!png.written()) {
-        return runFailure(QStringLiteral("%1: the picture could not be encoded as PNG: %2").arg(name, png.reason));
+        return PngNotEncoded{PngNotEncoded::Picture::Decoded, options.textPath, png.reason};
     }
-    failure = output.commit();
-    return failure.isEmpty() ? Failure() : runFailure(failure);
+    if (std::optional<WriteError> failure = output.commit()) {
+        return std::move(*failure);
+    }
+    return {};
 }
 
 } // namespace
@@ -73,9 +69,9 @@ Failure decode(const DecodeOptions& options, const CliStreams& streams) {
 int runDecode(const DecodeOptions& options, const CliStreams& streams) {
     const Failure failure = decode(options, streams);
     if (failure.failed()) {
-        reportError(streams.err, failure.message);
+        reportError(streams.err, failureText(failure));
     }
-    return failure.status;
+    return failure.status();
 }
 
 } // namespace trimconv

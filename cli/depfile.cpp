@@ -1,7 +1,5 @@
 #include "depfile.h"
 
-#include "cli_messages.h"
-
 namespace trimconv {
 
 namespace {
@@ -31,10 +29,11 @@ bool appendMakeWord(std::string& rule, const QString& name) {
 
 } // namespace
 
-std::string makeDependencyRule(const QString& target, const QStringList& prerequisites, QString& problem) {
+std::string makeDependencyRule(const QString& target, const QStringList& prerequisites,
+                               std::optional<DepfileName>& problem) {
+    problem.reset();
     const auto unwritable = [&problem](const QString& name) {
-        problem = QStringLiteral("the file name '%1' holds a line break, which a dependency file cannot hold")
-                      .arg(shownName(name));
+        problem = DepfileName{name};
         return std::string();
     };
     std::string rule;

@@ -1,9 +1,12 @@
 #pragma once
 // Make-style dependency files, as Make and Ninja read them.
 
+#include "cli_failure.h"
+
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <string>
 
 namespace trimconv {
@@ -11,6 +14,7 @@ namespace trimconv {
 // A Make-style dependency rule: `target` depends on every prerequisite, one a line. Spaces, '#' and
 // '$' are escaped as Make and Ninja read them. A name with a line break cannot be written: the
 // result is then empty and `problem` names it.
-[[nodiscard]] std::string makeDependencyRule(const QString& target, const QStringList& prerequisites, QString& problem);
+[[nodiscard]] std::string makeDependencyRule(const QString& target, const QStringList& prerequisites,
+                                             std::optional<DepfileName>& problem);
 
 } // namespace trimconv

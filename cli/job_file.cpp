@@ -2,6 +2,7 @@
 
 #include "bounded_input.h"
 #include "cli_limits.h"
+#include "cli_messages.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -14,7 +15,7 @@
 
 namespace trimconv {
 
-QString splitJobLine(const QByteArray& line, QStringList& words) {
+LineSplit splitJobLine(const QByteArray& line, QStringList& words) {
     words.clear();
     gint count = 0;
     gchar** argv = nullptr;
@@ -24,10 +25,9 @@ QString splitJobLine(const QByteArray& line, QStringList& words) {
         const bool empty = g_error_matches(error, G_SHELL_ERROR, G_SHELL_ERROR_EMPTY_STRING);
         g_error_free(error);
         if (empty) {
-            return QString(); // only a comment
+            return LineSplit::Words; // only a comment
         }
-        return badQuoting ? QStringLiteral("a quote is not closed, or a backslash ends the line")
-                          : QStringLiteral("the line cannot be split into words");
+        return badQuoting ? LineSplit::OpenQuote : LineSplit::Unsplittable;
     }
     for (gint i = 0; i < count; ++i) {
         words << QString::fromUtf8(argv[i]);
@@ -35,16 +35,16 @@ QString splitJobLine(const QByteArray& line, QStringList& words) {
     g_strfreev(argv);
     if (words.size() > kMaxJobLineWords) {
         words.clear();
-        return QStringLiteral("more than %1 words, the most a job line may hold").arg(kMaxJobLineWords);
+        return LineSplit::TooManyWords;
     }
-    return QString();
+    return LineSplit::Words;
 }
 
 Failure readJobFile(const CliOptions& options, std::FILE* in, std::vector<Job>& jobs) {
     const QString name = inputName(options.jobsPath);
     QByteArray bytes;
-    const Failure unreadable =
-        readBounded(options.jobsPath, in, InputBounds{kMaxJobFileBytes, kMaxJobLineBytes, "a job file"}, bytes);
+    const Failure unreadable = readBounded(
+        options.jobsPath, in, InputBounds{kMaxJobFileBytes, kMaxJobLineBytes, BoundedInput::JobFile}, bytes);
     if (unreadable.failed()) {
         return unreadable;
     }
@@ -63,21 +63,20 @@ Failure readJobFile(const CliOptions& options, std::FILE* in, std::vector<Job>& 
         if (line.isEmpty() || line.startsWith('#')) {
             continue;
         }
-        const QString origin = QStringLiteral("%1:%2").arg(name).arg(i + 1);
-        const QString unsplit = splitJobLine(line, words);
-        if (!unsplit.isEmpty()) {
-            return usageFailure(QStringLiteral("%1: %2").arg(origin, unsplit));
+        const QString origin = QStringLiteral("%1:%2").arg(name, QString::number(i + 1));
+        const LineSplit split = splitJobLine(line, words);
+        if (split != LineSplit::Words) {
+            return JobLineFault{origin, split, QString()};
         }
         if (words.isEmpty()) {
             continue;
         }
         CliOptions parsed = parseJobLine(words, options);
         if (parsed.action != CliOptions::Action::Convert) {
-            return usageFailure(QStringLiteral("%1: %2").arg(origin, parsed.message));
+            return JobLineFault{origin, LineSplit::Words, parsed.message};
         }
         if (static_cast<std::int64_t>(jobs.size()) >= kMaxJobs) {
-            return usageFailure(
-                QStringLiteral("%1: more than %2 conversions, the most one run makes").arg(origin).arg(kMaxJobs));
+            return TooManyJobs{origin};
         }
         Job& job = parsed.jobs.front();
         job.origin = origin;
@@ -87,7 +86,7 @@ Failure readJobFile(const CliOptions& options, std::FILE* in, std::vector<Job>& 
         jobs.push_back(std::move(job));
     }
     if (jobs.empty()) {
-        return usageFailure(QStringLiteral("%1: no conversion in the job file").arg(name));
+        return NoJobs{options.jobsPath};
     }
     return {};
 }
@@ -105,20 +104,17 @@ std::string labelFromFileName(const QString& path) {
     return label;
 }
 
-QString duplicateLabelError(const std::vector<Job>& jobs) {
+std::optional<DuplicateLabel> duplicateLabel(const std::vector<Job>& jobs) {
     std::unordered_map<std::string, std::size_t> firstWithLabel;
-    const auto where = [](const Job& job) {
-        return job.origin.isEmpty() ? QStringLiteral("IMAGE '%1'").arg(shownName(job.imagePath)) : job.origin;
-    };
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         const auto [it, fresh] = firstWithLabel.emplace(jobs[i].request.settings.name, i);
         if (!fresh) {
-            return QStringLiteral("label '%1' given twice, by %2 and by %3; use --name or --name-from-file")
-                .arg(shownName(QString::fromStdString(jobs[i].request.settings.name)), where(jobs[it->second]),
-                     where(jobs[i]));
+            const Job& first = jobs[it->second];
+            return DuplicateLabel{
+                jobs[i].request.settings.name, {first.origin, first.imagePath}, {jobs[i].origin, jobs[i].imagePath}};
         }
     }
-    return QString();
+    return std::nullopt;
 }
 
 ImageGroups groupByImage(const std::vector<Job>& jobs) {

@@ -2,7 +2,7 @@
 // Job files: one conversion a line, split as a POSIX shell splits a line (without expansions),
 // each line's options over the command line's; the labels the blocks get, and the images they read.
 
-#include "cli_messages.h"
+#include "cli_failure.h"
 #include "cli_options.h"
 
 #include <QByteArray>
@@ -10,14 +10,15 @@
 #include <QStringList>
 
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace trimconv {
 
 // The words of one job line, quoted as in a POSIX shell ('single', "double", backslash) with no
-// expansion of any kind. Returns the reason a line cannot be split, or an empty string.
-[[nodiscard]] QString splitJobLine(const QByteArray& line, QStringList& words);
+// expansion of any kind. Returns LineSplit::Words, or why the line cannot be split (no words then).
+[[nodiscard]] LineSplit splitJobLine(const QByteArray& line, QStringList& words);
 
 // The job file's conversions (options.jobsPath, "-" reading `in`), appended to `jobs` in order;
 // relative image paths are relative to the file's folder.
@@ -27,9 +28,8 @@ namespace trimconv {
 // digits and '_' becomes '_', and a leading digit gets a '_' in front.
 [[nodiscard]] std::string labelFromFileName(const QString& path);
 
-// The usage error for two jobs with the same label (the assembler would reject the second), or an
-// empty string.
-[[nodiscard]] QString duplicateLabelError(const std::vector<Job>& jobs);
+// The first two jobs with the same label (the assembler would reject the second), if any.
+[[nodiscard]] std::optional<DuplicateLabel> duplicateLabel(const std::vector<Job>& jobs);
 
 // Jobs grouped by image in order of first use, so each image is decoded once and only one is held
 // at a time.

@@ -1,7 +1,5 @@
 #include "output_file.h"
 
-#include "cli_messages.h"
-
 #include <QFile>
 #include <QIODevice>
 
@@ -18,8 +16,6 @@ namespace trimconv {
 
 namespace {
 
-// Output up to this size stays in memory until it is committed.
-constexpr std::size_t kSpoolMemoryBytes = 64 * 1024 * 1024;
 constexpr std::size_t kCopyChunkBytes = 1024 * 1024;
 
 // Returns 0, or the errno of the failed write.
@@ -52,7 +48,7 @@ Spool::~Spool() {
 }
 
 int Spool::append(std::string_view bytes) {
-    if (file_ == nullptr && memory_.size() + bytes.size() > kSpoolMemoryBytes) {
+    if (file_ == nullptr && memory_.size() + bytes.size() > memoryBytes_) {
         file_ = std::tmpfile();
         if (file_ == nullptr) {
             return errno != 0 ? errno : EIO;
@@ -102,17 +98,15 @@ OutputFile::~OutputFile() {
     discard();
 }
 
-QString OutputFile::failure(int errorNumber) const {
-    if (mode_ == Mode::Stream) {
-        return QStringLiteral("standard output: cannot write: %1").arg(reasonForError(errorNumber));
-    }
-    return cannotWrite(path_, reasonForError(errorNumber));
+WriteError OutputFile::failure(int errorNumber) const {
+    // Standard output has no path.
+    return WriteError{path_, errorNumber};
 }
 
-QString OutputFile::open() {
+std::optional<WriteError> OutputFile::open() {
     if (path_.isEmpty()) {
         mode_ = Mode::Stream;
-        return QString();
+        return std::nullopt;
     }
     const QByteArray name = QFile::encodeName(path_);
     struct stat info {};
@@ -123,7 +117,7 @@ QString OutputFile::open() {
         }
         if (!S_ISREG(info.st_mode)) {
             mode_ = Mode::Into;
-            return QString();
+            return std::nullopt;
         }
         // A link is followed: its target is replaced and the link stays, as with `>`.
         char resolved[PATH_MAX];
@@ -150,7 +144,7 @@ QString OutputFile::open() {
         return failure(errno);
     }
     tempName_ = pattern;
-    return QString();
+    return std::nullopt;
 }
 
 void OutputFile::write(std::string_view bytes) {
@@ -160,21 +154,21 @@ void OutputFile::write(std::string_view bytes) {
     error_ = mode_ == Mode::Replace ? writeAll(fd_, bytes) : spool_.append(bytes);
 }
 
-QString OutputFile::commit() {
+std::optional<WriteError> OutputFile::commit() {
     if (error_ != 0) {
-        const QString reason = failure(error_);
+        const WriteError reason = failure(error_);
         discard();
         return reason;
     }
-    const QString reason = mode_ == Mode::Replace ? commitReplace() : commitInto();
-    if (!reason.isEmpty()) {
+    const std::optional<WriteError> reason = mode_ == Mode::Replace ? commitReplace() : commitInto();
+    if (reason) {
         discard();
     }
     done_ = true;
     return reason;
 }
 
-QString OutputFile::commitReplace() {
+std::optional<WriteError> OutputFile::commitReplace() {
     if (::fchmod(fd_, static_cast<mode_t>(permissions_)) != 0) {
         return failure(errno);
     }
@@ -186,10 +180,10 @@ QString OutputFile::commitReplace() {
         return failure(errno);
     }
     tempName_.clear();
-    return QString();
+    return std::nullopt;
 }
 
-QString OutputFile::commitInto() {
+std::optional<WriteError> OutputFile::commitInto() {
     int error = 0;
     if (mode_ == Mode::Stream) {
         const int readError = spool_.read(0, spool_.size(), [this, &error](std::string_view piece) {
@@ -207,7 +201,7 @@ QString OutputFile::commitInto() {
         if (error == 0 && (std::fflush(stream_) != 0 || std::ferror(stream_) != 0)) {
             error = errno != 0 ? errno : EIO;
         }
-        return error == 0 ? QString() : failure(error);
+        return error == 0 ? std::nullopt : std::optional(failure(error));
     }
     const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
@@ -223,7 +217,7 @@ QString OutputFile::commitInto() {
     if (::close(fd) != 0 && error == 0) {
         error = errno;
     }
-    return error == 0 ? QString() : failure(error);
+    return error == 0 ? std::nullopt : std::optional(failure(error));
 }
 
 void OutputFile::discard() {
@@ -238,7 +232,7 @@ void OutputFile::discard() {
     done_ = true;
 }
 
-QString commitAll(const std::vector<OutputFile*>& outputs) {
+std::optional<WriteError> commitAll(const std::vector<OutputFile*>& outputs) {
     std::vector<OutputFile*> ordered;
     for (const bool into : {true, false}) {
         for (OutputFile* output : outputs) {
@@ -248,15 +242,15 @@ QString commitAll(const std::vector<OutputFile*>& outputs) {
         }
     }
     for (std::size_t i = 0; i < ordered.size(); ++i) {
-        const QString reason = ordered[i]->commit();
-        if (!reason.isEmpty()) {
+        const std::optional<WriteError> reason = ordered[i]->commit();
+        if (reason) {
             for (std::size_t rest = i + 1; rest < ordered.size(); ++rest) {
                 ordered[rest]->discard();
             }
             return reason;
         }
     }
-    return QString();
+    return std::nullopt;
 }
 
 } // namespace trimconv

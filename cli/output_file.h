@@ -2,6 +2,8 @@
 // The one writer of every file the command line writes: text, dependency files and PNG pictures,
 // named files and standard output alike.
 
+#include "cli_failure.h"
+
 #include <QIODevice>
 #include <QString>
 
@@ -9,17 +11,21 @@
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace trimconv {
 
-// Bytes kept for later: in memory while small, then in an unnamed temporary file, so a large
-// output costs disk rather than memory.
+// Output up to this size stays in memory until it is committed.
+inline constexpr std::size_t kSpoolMemoryBytes = 64 * 1024 * 1024;
+
+// Bytes kept for later: in memory up to `memoryBytes`, then in an unnamed temporary file, so a
+// large output costs disk rather than memory.
 class Spool {
 public:
-    Spool() = default;
+    explicit Spool(std::size_t memoryBytes = kSpoolMemoryBytes) : memoryBytes_(memoryBytes) {}
     ~Spool();
     Spool(const Spool&) = delete;
     Spool& operator=(const Spool&) = delete;
@@ -33,6 +39,7 @@ public:
                            const std::function<bool(std::string_view)>& take) const;
 
 private:
+    std::size_t memoryBytes_;
     std::string memory_;
     std::FILE* file_ = nullptr;
     std::int64_t size_ = 0;
@@ -51,16 +58,15 @@ public:
     OutputFile(const OutputFile&) = delete;
     OutputFile& operator=(const OutputFile&) = delete;
 
-    // Finds what the name is and makes the temporary file; returns the one-line reason it cannot
-    // be written, or an empty string.
-    [[nodiscard]] QString open();
+    // Finds what the name is and makes the temporary file; returns why it cannot be written.
+    [[nodiscard]] std::optional<WriteError> open();
     // Appends; a failure is kept and reported by commit().
     void write(std::string_view bytes);
     // Whether commit() writes into something that stays (a device, a FIFO, a stream): such a
     // commit can still fail, so it goes before the renames, which do not.
     [[nodiscard]] bool writesInto() const { return mode_ != Mode::Replace; }
-    // Makes the output visible; returns the one-line reason it failed, or an empty string.
-    [[nodiscard]] QString commit();
+    // Makes the output visible; returns why it failed.
+    [[nodiscard]] std::optional<WriteError> commit();
     // Drops what was written.
     void discard();
 
@@ -68,9 +74,9 @@ public:
 
 private:
     enum class Mode { Stream, Into, Replace };
-    [[nodiscard]] QString failure(int errorNumber) const;
-    [[nodiscard]] QString commitInto();
-    [[nodiscard]] QString commitReplace();
+    [[nodiscard]] WriteError failure(int errorNumber) const;
+    [[nodiscard]] std::optional<WriteError> commitInto();
+    [[nodiscard]] std::optional<WriteError> commitReplace();
 
     QString path_;
     std::FILE* stream_;
@@ -85,8 +91,8 @@ private:
 };
 
 // Commits every output, or none where that can still be helped: those written into go first, and
-// when one fails the rest are dropped. Returns the first failure's reason, or an empty string.
-[[nodiscard]] QString commitAll(const std::vector<OutputFile*>& outputs);
+// when one fails the rest are dropped. Returns the first failure.
+[[nodiscard]] std::optional<WriteError> commitAll(const std::vector<OutputFile*>& outputs);
 
 // An output as a device an encoder writes into, so a large picture's file is never held whole. A
 // failed write is for the output's commit() to report.

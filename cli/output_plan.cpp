@@ -1,7 +1,5 @@
 #include "output_plan.h"
 
-#include "cli_messages.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -45,41 +43,38 @@ bool replacesFile(const QString& target, const QString& other) {
     return place(target) == place(other);
 }
 
-void OutputPlan::reads(const QString& role, const QString& path) {
-    read_.push_back({role, path, nullptr});
+void OutputPlan::reads(FileRole role, const QString& path) {
+    read_.push_back({{role, path}, nullptr});
 }
 
-void OutputPlan::readsStream(const QString& role, std::FILE* in) {
-    read_.push_back({role, QString(), in});
+void OutputPlan::readsStream(FileRole role, std::FILE* in) {
+    read_.push_back({{role, QStringLiteral("-")}, in});
 }
 
-void OutputPlan::writes(const QString& option, const QString& path) {
+void OutputPlan::writes(FileRole role, const QString& path) {
     if (!path.isEmpty()) {
-        written_.push_back({option, path, nullptr});
+        written_.push_back({{role, path}, nullptr});
     }
 }
 
-QString OutputPlan::clash() const {
+std::optional<OutputClash> OutputPlan::clash() const {
     for (const Entry& target : written_) {
         for (const Entry& source : read_) {
-            const bool same = source.stream != nullptr ? replacesStream(target.path, source.stream)
-                                                       : replacesFile(target.path, source.path);
+            const bool same = source.stream != nullptr ? replacesStream(target.file.path, source.stream)
+                                                       : replacesFile(target.file.path, source.file.path);
             if (same) {
-                return QStringLiteral("%1 '%2' names the same file as %3, which this run reads; name another file")
-                    .arg(target.role, shownName(target.path), source.role);
+                return OutputClash{target.file, source.file};
             }
         }
     }
     for (std::size_t later = 1; later < written_.size(); ++later) {
         for (std::size_t earlier = 0; earlier < later; ++earlier) {
-            if (replacesFile(written_[later].path, written_[earlier].path)) {
-                return QStringLiteral("%1 '%2' names the same file as %3 '%4'; name another file")
-                    .arg(written_[later].role, shownName(written_[later].path), written_[earlier].role,
-                         shownName(written_[earlier].path));
+            if (replacesFile(written_[later].file.path, written_[earlier].file.path)) {
+                return OutputClash{written_[later].file, written_[earlier].file};
             }
         }
     }
-    return QString();
+    return std::nullopt;
 }
 
 } // namespace trimconv

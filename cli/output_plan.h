@@ -3,29 +3,31 @@
 // anything runs: a run that replaced its own input would destroy it, and two outputs on one file
 // would leave only the second.
 
+#include "cli_failure.h"
+
 #include <QString>
 
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace trimconv {
 
 class OutputPlan {
 public:
-    // `role` names the input in the message: "the image 'a.bmp'".
-    void reads(const QString& role, const QString& path);
-    // Standard input, by the file behind it (`trimconv-cli --jobs - < list.jobs`).
-    void readsStream(const QString& role, std::FILE* in);
-    // `option` names the output: "--output". An empty path (standard output) writes no file.
-    void writes(const QString& option, const QString& path);
+    // An input: the job file, an image or the text to decode.
+    void reads(FileRole role, const QString& path);
+    // Standard input ("-"), by the file behind it (`trimconv-cli --jobs - < list.jobs`).
+    void readsStream(FileRole role, std::FILE* in);
+    // An output: --output, --depfile or --preview. An empty path (standard output) writes no file.
+    void writes(FileRole role, const QString& path);
 
-    // The usage error for the first clash, or an empty string.
-    [[nodiscard]] QString clash() const;
+    // The first clash, if any.
+    [[nodiscard]] std::optional<OutputClash> clash() const;
 
 private:
     struct Entry {
-        QString role;
-        QString path;
+        PlannedFile file;
         std::FILE* stream = nullptr;
     };
     std::vector<Entry> read_;

@@ -13,8 +13,15 @@ namespace {
 constexpr std::size_t kMaxSizeDigits = 9;
 static_assert(kMaxBlockSide >= 999'999'999, "every nine-digit size must be a block side");
 
-[[noreturn]] void fail(std::int64_t line, DecodeErrorKind kind, std::vector<std::string> args = {}) {
-    throw DecodeError{line, kind, std::move(args)};
+DecodeError errorAt(std::int64_t line, DecodeErrorKind kind) {
+    DecodeError error;
+    error.line = line;
+    error.kind = kind;
+    return error;
+}
+
+[[noreturn]] void fail(std::int64_t line, DecodeErrorKind kind) {
+    throw errorAt(line, kind);
 }
 
 bool isBlank(char c) {
@@ -128,8 +135,10 @@ int hexValue(char c) {
 }
 
 [[noreturn]] void unreadableValue(std::string_view token, std::int16_t target, std::int64_t line) {
-    fail(line, DecodeErrorKind::UnreadableValue,
-         {quoted(token), target == 0 ? "0x00" : "000h", target == 0 ? "0xFF" : "0FFh"});
+    DecodeError error = errorAt(line, DecodeErrorKind::UnreadableValue);
+    error.text = quoted(token);
+    error.target = deviceTarget(target);
+    throw error;
 }
 
 // One value: "0xHH" for Ruputer, "0HHh" for C-Bit.
@@ -154,7 +163,9 @@ std::uint8_t parseValue(std::string_view token, std::int16_t target, std::int64_
         value = std::min(value * 16 + digit, 4096);
     }
     if (value > 255) {
-        fail(line, DecodeErrorKind::ValueOutOfRange, {quoted(token)});
+        DecodeError error = errorAt(line, DecodeErrorKind::ValueOutOfRange);
+        error.text = quoted(token);
+        throw error;
     }
     return static_cast<std::uint8_t>(value);
 }
@@ -199,10 +210,23 @@ std::size_t readValues(std::string_view list, std::int16_t target, std::int64_t 
 }
 
 // "Name_w<TAB>equ<TAB> 10": the decimal after the directive.
-std::int64_t equValue(std::string_view line, const std::string& name, const char* suffix, const char* what,
-                      std::int64_t number) {
-    const std::string symbol = name + suffix;
-    const auto expected = [&] { fail(number, DecodeErrorKind::SizeLineMissing, {what, quoted(symbol + "\tequ\t N")}); };
+std::int64_t equValue(std::string_view line, const std::string& name, SizeSide side, std::int64_t number) {
+    const std::string symbol = name + (side == SizeSide::Width ? "_w" : "_h");
+    const auto sizeFault = [number, side](DecodeErrorKind kind) {
+        DecodeError error = errorAt(number, kind);
+        error.side = side;
+        return error;
+    };
+    const auto expected = [&] {
+        DecodeError error = sizeFault(DecodeErrorKind::SizeLineMissing);
+        error.expected = quoted(symbol + "\tequ\t N");
+        throw error;
+    };
+    const auto digitsFault = [&sizeFault](DecodeErrorKind kind, std::string_view digits) {
+        DecodeError error = sizeFault(kind);
+        error.text = quoted(digits);
+        return error;
+    };
     if (!startsWith(line, symbol)) {
         expected();
     }
@@ -216,14 +240,14 @@ std::int64_t equValue(std::string_view line, const std::string& name, const char
     }
     const std::string_view digits = trimmed(rest.substr(3));
     if (digits.empty() || !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
-        fail(number, DecodeErrorKind::SizeNotDecimal, {what, quoted(digits)});
+        throw digitsFault(DecodeErrorKind::SizeNotDecimal, digits);
     }
     if (digits.size() > kMaxSizeDigits) {
-        fail(number, DecodeErrorKind::SizeTooLarge, {what, quoted(digits)});
+        throw digitsFault(DecodeErrorKind::SizeTooLarge, digits);
     }
     const std::int64_t value = std::stoll(std::string(digits));
     if (value == 0) {
-        fail(number, DecodeErrorKind::SizeZero, {what});
+        throw sizeFault(DecodeErrorKind::SizeZero);
     }
     return value;
 }
@@ -249,11 +273,15 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
         }
         sizeLine = lines.number();
         if (!dataLine(line, list, lineTarget) || lineTarget != 0) {
-            fail(sizeLine, DecodeErrorKind::SizeLineExpected, {quoted("\t.byte\t0xWW,0xHH")});
+            DecodeError error = errorAt(sizeLine, DecodeErrorKind::SizeLineExpected);
+            error.expected = quoted("\t.byte\t0xWW,0xHH");
+            throw error;
         }
         std::vector<std::uint8_t> size;
         if (readValues(list, 0, sizeLine, size) != 2) {
-            fail(sizeLine, DecodeErrorKind::SizeLineCount, {std::to_string(size.size())});
+            DecodeError error = errorAt(sizeLine, DecodeErrorKind::SizeLineCount);
+            error.found = static_cast<std::int64_t>(size.size());
+            throw error;
         }
         width = size[0] + 1;
         height = size[1] + 1;
@@ -261,8 +289,10 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
         block.Target = 1;
         const std::size_t comment = first.rfind("\t; Xsize =");
         if (comment == std::string_view::npos || comment < 9) {
-            fail(lines.number(), DecodeErrorKind::UnreadableHeader,
-                 {quoted(first), quoted("external\tName\t; Xsize = W  Ysize = H")});
+            DecodeError error = errorAt(lines.number(), DecodeErrorKind::UnreadableHeader);
+            error.text = quoted(first);
+            error.expected = quoted("external\tName\t; Xsize = W  Ysize = H");
+            throw error;
         }
         block.label = std::string(first.substr(9, comment - 9));
         const auto nextHeaderLine = [&lines, &line] {
@@ -272,15 +302,19 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
             return lines.number();
         };
         sizeLine = nextHeaderLine();
-        width = equValue(line, block.label, "_w", "width", sizeLine);
+        width = equValue(line, block.label, SizeSide::Width, sizeLine);
         const std::int64_t heightLine = nextHeaderLine();
-        height = equValue(line, block.label, "_h", "height", heightLine);
+        height = equValue(line, block.label, SizeSide::Height, heightLine);
         const std::int64_t labelLine = nextHeaderLine();
         if (line != block.label + ":") {
-            fail(labelLine, DecodeErrorKind::LabelLineExpected, {quoted(block.label + ":")});
+            DecodeError error = errorAt(labelLine, DecodeErrorKind::LabelLineExpected);
+            error.expected = quoted(block.label + ":");
+            throw error;
         }
     } else {
-        fail(lines.number(), DecodeErrorKind::UnreadableLine, {quoted(first), quoted("Name:"), quoted("external")});
+        DecodeError error = errorAt(lines.number(), DecodeErrorKind::UnreadableLine);
+        error.text = quoted(first);
+        throw error;
     }
 
     const BlockSize size = blockSize(width, height, 0);
@@ -298,9 +332,9 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
             break;
         }
         if (lineTarget != block.Target) {
-            fail(lines.number(), DecodeErrorKind::OtherTargetLine,
-                 block.Target == 0 ? std::vector<std::string>{"C-Bit", "\"db\"", "Ruputer"}
-                                   : std::vector<std::string>{"Ruputer", "\".byte\"", "C-Bit"});
+            DecodeError error = errorAt(lines.number(), DecodeErrorKind::OtherTargetLine);
+            error.target = deviceTarget(block.Target);
+            throw error;
         }
         readValues(list, block.Target, lines.number(), values);
         lastDataLine = lines.number();
@@ -309,23 +343,22 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
         }
     }
 
-    const std::vector<std::string> fits = {std::to_string(width), std::to_string(height), std::to_string(bytes),
-                                           std::to_string(2 * bytes)};
-    const auto withCount = [&fits, &values] {
-        std::vector<std::string> args{std::to_string(values.size())};
-        args.insert(args.end(), fits.begin(), fits.end());
-        return args;
+    const auto countFault = [&](std::int64_t at, DecodeErrorKind kind) {
+        DecodeError error = errorAt(at, kind);
+        error.found = static_cast<std::int64_t>(values.size());
+        error.cells = {width, height, static_cast<std::int64_t>(bytes), 2 * static_cast<std::int64_t>(bytes)};
+        return error;
     };
     if (values.size() == bytes) {
         block.ColorMode = 0;
     } else if (values.size() == 2 * bytes) {
         block.ColorMode = 1;
     } else if (block.Target == 0 && values.size() > bytes) {
-        fail(sizeLine, DecodeErrorKind::SizeWrapped, withCount());
+        throw countFault(sizeLine, DecodeErrorKind::SizeWrapped);
     } else if (values.size() > 2 * bytes) {
-        fail(overflowLine, DecodeErrorKind::TooManyValues, fits);
+        throw countFault(overflowLine, DecodeErrorKind::TooManyValues);
     } else {
-        fail(lastDataLine, DecodeErrorKind::TooFewValues, withCount());
+        throw countFault(lastDataLine, DecodeErrorKind::TooFewValues);
     }
 
     Planes planes;
@@ -341,90 +374,6 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
 }
 
 } // namespace
-
-std::string decodeErrorText(const DecodeError& error) {
-    const std::vector<std::string>& a = error.args;
-    const auto arg = [&a](std::size_t i) { return i < a.size() ? a[i] : std::string(); };
-    const auto fits = [&arg](std::size_t i) {
-        return "the header's " + arg(i) + " x " + arg(i + 1) + " cells take " + arg(i + 2) + " values (MMP) or " +
-               arg(i + 3) + " (TCP)";
-    };
-    std::string what;
-    switch (error.kind) {
-    case DecodeErrorKind::NoBlock:
-        what = "no data block in the text";
-        break;
-    case DecodeErrorKind::DataBeforeLabel:
-        what = "data line before any label";
-        break;
-    case DecodeErrorKind::UnreadableLine:
-        what = "cannot read " + arg(0) + " (expected a label line " + arg(1) + " or an " + arg(2) + " line)";
-        break;
-    case DecodeErrorKind::EmptyValue:
-        what = "empty value between commas";
-        break;
-    case DecodeErrorKind::UnreadableValue:
-        what = "cannot read value " + arg(0) + " (expected " + arg(1) + " to " + arg(2) + ")";
-        break;
-    case DecodeErrorKind::ValueOutOfRange:
-        what = "value " + arg(0) + " is out of range (0 to 255)";
-        break;
-    case DecodeErrorKind::OtherTargetLine:
-        what = "a " + arg(0) + " " + arg(1) + " line inside a " + arg(2) + " block";
-        break;
-    case DecodeErrorKind::EndsAfterLabel:
-        what = "the text ends after the label, before its size line";
-        break;
-    case DecodeErrorKind::SizeLineExpected:
-        what = "expected the size line " + arg(0) + " after the label";
-        break;
-    case DecodeErrorKind::SizeLineCount:
-        what = "the size line holds " + arg(0) + " values, not 2";
-        break;
-    case DecodeErrorKind::UnreadableHeader:
-        what = "cannot read the header " + arg(0) + " (expected " + arg(1) + ")";
-        break;
-    case DecodeErrorKind::EndsInHeader:
-        what = "the text ends inside the header";
-        break;
-    case DecodeErrorKind::SizeLineMissing:
-        what = "expected the " + arg(0) + " line " + arg(1);
-        break;
-    case DecodeErrorKind::SizeNotDecimal:
-        what = "cannot read the " + arg(0) + " " + arg(1) + " (expected a decimal number)";
-        break;
-    case DecodeErrorKind::SizeTooLarge:
-        what = "the " + arg(0) + " " + arg(1) + " is too large";
-        break;
-    case DecodeErrorKind::SizeZero:
-        what = "the " + arg(0) + " is 0";
-        break;
-    case DecodeErrorKind::LabelLineExpected:
-        what = "expected the label line " + arg(0);
-        break;
-    case DecodeErrorKind::TooFewValues:
-        what = "too few values: the block ends after " + arg(0) + " but " + fits(1);
-        break;
-    case DecodeErrorKind::TooManyValues:
-        what = "too many values: " + fits(0);
-        break;
-    case DecodeErrorKind::SizeWrapped:
-        what = "the block holds " + arg(0) + " values but " + fits(1) +
-               "; a box wider or higher than 256 cells wraps this header's size";
-        break;
-    case DecodeErrorKind::NoSuchLabel:
-        what = "no block labelled " + arg(0) + " (the text holds " + arg(1) +
-               (arg(2) == "0" ? "" : " and " + arg(2) + " more") + ")";
-        break;
-    case DecodeErrorKind::Count:
-        break;
-    }
-    return error.line > 0 ? "line " + std::to_string(error.line) + ": " + what : what;
-}
-
-std::string decodeErrorText(const std::optional<DecodeError>& error) {
-    return error ? decodeErrorText(*error) : std::string();
-}
 
 DecodedData decodeData(std::string_view text) {
     DecodedData result;
@@ -465,12 +414,13 @@ DecodedBlock decodeBlock(std::string_view text, const std::optional<std::string>
     }
     // Name a few labels: enough to spot a typing slip, short enough for one line.
     constexpr std::size_t kNamed = 8;
-    std::string known;
+    DecodeError error = errorAt(0, DecodeErrorKind::NoSuchLabel);
+    error.text = quoted(*label);
     for (std::size_t i = 0; i < std::min(all.blocks.size(), kNamed); ++i) {
-        known += (i == 0 ? "" : ", ") + quoted(all.blocks[i].label);
+        error.labels.push_back(quoted(all.blocks[i].label));
     }
-    const std::size_t more = all.blocks.size() - std::min(all.blocks.size(), kNamed);
-    result.fault = DecodeError{0, DecodeErrorKind::NoSuchLabel, {quoted(*label), known, std::to_string(more)}};
+    error.moreLabels = static_cast<std::int64_t>(all.blocks.size() - error.labels.size());
+    result.fault = std::move(error);
     return result;
 }
 

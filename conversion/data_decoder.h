@@ -3,6 +3,7 @@
 // checked or converted again.
 
 #include "change.h"
+#include "device_choices.h"
 
 #include <cstdint>
 #include <optional>
@@ -21,43 +22,58 @@ struct DataBlock {
     LevelImage image;           // W x H levels; equals deviceLevels of the box the block came from
 };
 
-// What went wrong, apart from its wording, so each front end can say it in its own language.
-// `args` are ready to show: quoted fragments already carry their quotes.
+// What went wrong, apart from its wording, so each front end can say it in its own language. The
+// fields each kind fills are named beside it.
 enum class DecodeErrorKind {
     NoBlock,           // -
     DataBeforeLabel,   // -
-    UnreadableLine,    // line, "Name:", "external"
+    UnreadableLine,    // text: the line (a label line or an "external" line was expected)
     EmptyValue,        // -
-    UnreadableValue,   // value, lowest, highest (as the target writes them)
-    ValueOutOfRange,   // value
-    OtherTargetLine,   // target of the line, its directive, target of the block
+    UnreadableValue,   // text: the value; target: the block's, whose values were expected
+    ValueOutOfRange,   // text: the value
+    OtherTargetLine,   // target: the block's; the line's directive is the other target's
     EndsAfterLabel,    // -
-    SizeLineExpected,  // the size line's form
-    SizeLineCount,     // number of values
-    UnreadableHeader,  // header, its form
+    SizeLineExpected,  // expected: the size line's form
+    SizeLineCount,     // found: the values on the size line
+    UnreadableHeader,  // text: the header; expected: its form
     EndsInHeader,      // -
-    SizeLineMissing,   // "width" or "height", the line's form
-    SizeNotDecimal,    // "width" or "height", the digits
-    SizeTooLarge,      // "width" or "height", the digits
-    SizeZero,          // "width" or "height"
-    LabelLineExpected, // the label line
-    TooFewValues,      // values found, width, height, values for MMP, values for TCP
-    TooManyValues,     // width, height, values for MMP, values for TCP
-    SizeWrapped,       // values found, width, height, values for MMP, values for TCP
-    NoSuchLabel,       // label, the first few labels quoted and joined by ", ", how many more
+    SizeLineMissing,   // side; expected: the size line's form
+    SizeNotDecimal,    // side; text: the digits
+    SizeTooLarge,      // side; text: the digits
+    SizeZero,          // side
+    LabelLineExpected, // expected: the label line
+    TooFewValues,      // found: the values in the block; cells
+    TooManyValues,     // cells
+    SizeWrapped,       // found: the values in the block; cells
+    NoSuchLabel,       // text: the label asked for; labels, moreLabels
     Count,             // not a kind: how many there are (stays last, so tests can walk them all)
+};
+
+// Which size of a C-Bit header.
+enum class SizeSide { Width, Height };
+
+// The cells a header states and the values they take in each colour mode.
+struct HeaderCells {
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t mmpValues = 0; // one plane
+    std::int64_t tcpValues = 0; // two planes
 };
 
 struct DecodeError {
     std::int64_t line = 0; // 1-based line at fault; 0 when no single line is
     DecodeErrorKind kind = DecodeErrorKind::NoBlock;
-    std::vector<std::string> args;
+    // Parts of the text as a message shows them: in double quotes, at most 40 bytes (then "..."
+    // before the closing quote), a tab as \t and other control characters as '?'.
+    std::string text;     // the part at fault
+    std::string expected; // the form that was expected
+    SizeSide side = SizeSide::Width;
+    DeviceTarget target = DeviceTarget::Ruputer;
+    std::int64_t found = 0;
+    HeaderCells cells;
+    std::vector<std::string> labels; // the first few labels of the text, quoted
+    std::int64_t moreLabels = 0;     // how many more it holds
 };
-
-// The command line's one line of English: "line N: what went wrong".
-[[nodiscard]] std::string decodeErrorText(const DecodeError& error);
-// The same, or an empty text when there is no error.
-[[nodiscard]] std::string decodeErrorText(const std::optional<DecodeError>& error);
 
 struct DecodedData {
     std::vector<DataBlock> blocks;    // in text order; empty when `fault` is set

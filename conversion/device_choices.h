@@ -31,5 +31,13 @@ enum class ColourMode : std::int16_t { MMP = 0, TCP = 1 };
 [[nodiscard]] constexpr const char* modeName(ColourMode mode) {
     return mode == ColourMode::MMP ? "MMP" : "TCP";
 }
+// The directive that starts each data line of the target's text.
+[[nodiscard]] constexpr const char* directiveName(DeviceTarget target) {
+    return target == DeviceTarget::Ruputer ? ".byte" : "db";
+}
+// The other of the two targets.
+[[nodiscard]] constexpr DeviceTarget otherTarget(DeviceTarget target) {
+    return target == DeviceTarget::Ruputer ? DeviceTarget::CBit : DeviceTarget::Ruputer;
+}
 
 } // namespace trimconv

@@ -22,7 +22,7 @@ std::size_t sequenceLength(unsigned char lead) {
 
 } // namespace
 
-LabelCheck checkLabel(const std::string& label, std::int16_t Target) {
+LabelCheck checkLabel(const std::string& label, DeviceTarget target) {
     LabelCheck check;
     if (label.empty()) {
         check.fault = LabelFault::Empty;
@@ -43,7 +43,7 @@ LabelCheck checkLabel(const std::string& label, std::int16_t Target) {
     }
     if (check.fault != LabelFault::None) {
         check.names.push_back(label);
-        if (Target == 1) {
+        if (target == DeviceTarget::CBit) {
             // C-Bit's block defines Name_w and Name_h beside Name; they fail with it.
             check.names.push_back(label + "_w");
             check.names.push_back(label + "_h");

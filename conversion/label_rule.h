@@ -1,5 +1,7 @@
 #pragma once
 
+#include "device_choices.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -26,8 +28,8 @@ struct LabelCheck {
     std::vector<std::string> names;
 };
 
-// The first thing an assembler refuses in `label` for the target (0 Ruputer, 1 C-Bit): an empty
-// label, a leading digit, or the first character outside the set labels may hold.
-[[nodiscard]] LabelCheck checkLabel(const std::string& label, std::int16_t Target);
+// The first thing an assembler refuses in `label` for the target: an empty label, a leading digit,
+// or the first character outside the set labels may hold.
+[[nodiscard]] LabelCheck checkLabel(const std::string& label, DeviceTarget target);
 
 } // namespace trimconv

@@ -1,5 +1,6 @@
 // Reading data back from arbitrary bytes: either one line of English naming a line, or blocks
 // whose levels fit the sizes their headers state. Never a crash, a hang or an outsized allocation.
+#include "cli_messages.h"
 #include "data_decoder.h"
 
 #include <cstddef>
@@ -44,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const DecodedData decoded = decodeData(text);
     if (decoded.fault) {
-        const std::string error = decodeErrorText(*decoded.fault);
+        const std::string error = decodeErrorText(*decoded.fault).toStdString();
         check(decoded.blocks.empty(), "blocks beside an error");
         check(error.compare(0, 5, "line ") == 0, "error does not name a line");
         check(error.find('\n') == std::string::npos && error.find('\r') == std::string::npos,

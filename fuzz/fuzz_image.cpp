@@ -3,8 +3,8 @@
 // through the conversion run in both targets and both colour modes, with the image as the view.
 // A PNG that opens is also decoded by Qt's PNG reader, whose pixels trimconv's own reader keeps.
 #include "change.h"
+#include "cli_messages.h"
 #include "image_pixels.h"
-#include "load_error_text.h"
 #include "picture_loading.h"
 
 #include <QBuffer>

@@ -31,7 +31,8 @@ PreviewContent previewContent(const ConversionInput& input, const std::optional<
     PreviewContent content;
     content.facts.emptyName = emptyName;
     // The label matters whatever is selected, as the empty name does.
-    content.facts.labelWarning = labelWarningText(checkLabel(input.settings().name, input.settings().Target));
+    content.facts.labelWarning =
+        labelWarningText(checkLabel(input.settings().name, deviceTarget(input.settings().Target)));
     if (!box) {
         return content;
     }

@@ -87,7 +87,7 @@ void BM_decode(benchmark::State& state) {
     for (auto _ : state) {
         const trimconv::DecodedBlock decoded = trimconv::decodeBlock(text, std::nullopt);
         if (!decoded.block || decoded.block->image.levels.size() != std::size_t{kSide} * kSide) {
-            state.SkipWithError(trimconv::decodeErrorText(decoded.fault).c_str());
+            state.SkipWithError("the text did not read back");
             break;
         }
         benchmark::DoNotOptimize(decoded.block->image.levels.data());

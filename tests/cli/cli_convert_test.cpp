@@ -69,8 +69,9 @@ template <std::size_t N> void expectOutputs(const Expected (&cases)[N], const QS
         // Only a label an assembler refuses (an empty one, a Japanese one) is worth a word: one line.
         const qsizetype name = args.indexOf(QStringLiteral("--name"));
         const std::string label = name >= 0 ? args.at(name + 1).toStdString() : std::string("Name");
-        const bool refused = trimconv::checkLabel(label, args.contains(QStringLiteral("c-bit")) ? 1 : 0).fault !=
-                             trimconv::LabelFault::None;
+        const trimconv::DeviceTarget target =
+            args.contains(QStringLiteral("c-bit")) ? trimconv::DeviceTarget::CBit : trimconv::DeviceTarget::Ruputer;
+        const bool refused = trimconv::checkLabel(label, target).fault != trimconv::LabelFault::None;
         EXPECT_EQ(run.err.count('\n'), refused ? 1 : 0) << run.err.toStdString();
         EXPECT_EQ(run.err.contains("an assembler will refuse the label"), refused) << run.err.toStdString();
     }

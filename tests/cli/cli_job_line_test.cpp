@@ -135,17 +135,20 @@ TEST(SplitJobLine, SplitsAsAPosixShellWithoutExpanding) {
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.rule);
         QStringList split;
-        const QString problem = splitJobLine(c.line, split);
-        EXPECT_EQ(!problem.isEmpty(), c.refused) << problem.toStdString();
+        const LineSplit problem = splitJobLine(c.line, split);
+        EXPECT_EQ(problem, c.refused ? LineSplit::OpenQuote : LineSplit::Words);
         EXPECT_EQ(split, c.words);
     }
 }
 
 TEST(SplitJobLine, RefusesMoreWordsThanALineMayHold) {
     QStringList split;
-    EXPECT_TRUE(splitJobLine(QByteArray("a ").repeated(32), split).isEmpty());
+    EXPECT_EQ(splitJobLine(QByteArray("a ").repeated(32), split), LineSplit::Words);
     EXPECT_EQ(split.size(), 32);
-    EXPECT_TRUE(splitJobLine(QByteArray("a ").repeated(33), split).contains(QLatin1String("32")));
+    EXPECT_EQ(splitJobLine(QByteArray("a ").repeated(33), split), LineSplit::TooManyWords);
+    EXPECT_TRUE(split.isEmpty());
+    EXPECT_TRUE(failureText(JobLineFault{QStringLiteral("l.jobs:1"), LineSplit::TooManyWords, QString()})
+                    .contains(QLatin1String("32")));
 }
 
 TEST(MakeDependencyRule, EscapesNamesAsMakeReadsThem) {
@@ -162,15 +165,16 @@ TEST(MakeDependencyRule, EscapesNamesAsMakeReadsThem) {
         {"dir\\name.bmp", "dir\\name.bmp"},
     };
     for (const auto& [name, word] : cases) {
-        QString problem;
+        std::optional<DepfileName> problem;
         EXPECT_EQ(makeDependencyRule(QStringLiteral("out.s"), {QString::fromUtf8(name)}, problem),
                   std::string("out.s: \\\n ") + word + "\n")
             << name;
-        EXPECT_TRUE(problem.isEmpty());
+        EXPECT_FALSE(problem);
     }
-    QString problem;
+    std::optional<DepfileName> problem;
     EXPECT_EQ(makeDependencyRule(QStringLiteral("out.s"), {QStringLiteral("two\nlines.bmp")}, problem), "");
-    EXPECT_TRUE(problem.contains(QLatin1String("line break"))) << problem.toStdString();
+    ASSERT_TRUE(problem);
+    EXPECT_EQ(problem->name, QStringLiteral("two\nlines.bmp"));
 }
 
 } // namespace

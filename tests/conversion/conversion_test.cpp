@@ -431,11 +431,11 @@ TEST(RoundTrip, DecodingTheTextGivesTheDeviceLevels) {
                     }
                     const DecodedBlock decoded = decodeBlock(convert(box.sel, s, view), std::nullopt);
                     if (target == 0 && ruputerHeaderWraps(levels.width, levels.height)) {
-                        EXPECT_NE(decodeErrorText(decoded.fault).find("wraps this header's size"), std::string::npos)
-                            << decodeErrorText(decoded.fault);
+                        EXPECT_TRUE(decoded.fault && decoded.fault->kind == DecodeErrorKind::SizeWrapped)
+                            << fixtures::faultSeen(decoded.fault);
                         continue;
                     }
-                    ASSERT_TRUE(decoded.block) << decodeErrorText(decoded.fault);
+                    ASSERT_TRUE(decoded.block) << fixtures::faultSeen(decoded.fault);
                     EXPECT_EQ(decoded.block->label, "Sprite 2");
                     EXPECT_EQ(decoded.block->Target, target);
                     EXPECT_EQ(decoded.block->ColorMode, mode);
@@ -458,7 +458,7 @@ TEST(RoundTrip, PicksABlockByLabelFromAResultWindowOfSeveral) {
         change(sel, settings(static_cast<std::int16_t>(target), static_cast<std::int16_t>(mode), name), grey, rec, rec);
     }
     const DecodedData all = decodeData(rec.text);
-    ASSERT_FALSE(all.fault) << decodeErrorText(all.fault);
+    ASSERT_FALSE(all.fault) << fixtures::faultSeen(all.fault);
     ASSERT_EQ(all.blocks.size(), 3U);
     EXPECT_EQ(all.blocks[1].label, "");
     EXPECT_EQ(std::make_pair(all.blocks[2].Target, all.blocks[2].ColorMode),
@@ -471,8 +471,11 @@ TEST(RoundTrip, PicksABlockByLabelFromAResultWindowOfSeveral) {
     EXPECT_EQ(decodeBlock(rec.text, std::string("Third")).block->image.height, 5);
     const DecodedBlock missing = decodeBlock(rec.text, std::string("Fourth"));
     EXPECT_FALSE(missing.block);
-    EXPECT_EQ(decodeErrorText(missing.fault),
-              "no block labelled \"Fourth\" (the text holds \"db 1\", \"\", \"Third\")");
+    ASSERT_TRUE(missing.fault);
+    EXPECT_EQ(missing.fault->kind, DecodeErrorKind::NoSuchLabel);
+    EXPECT_EQ(missing.fault->text, "\"Fourth\"");
+    EXPECT_EQ(missing.fault->labels, (std::vector<std::string>{"\"db 1\"", "\"\"", "\"Third\""}));
+    EXPECT_EQ(missing.fault->moreLabels, 0);
 }
 
 } // namespace

@@ -2,9 +2,11 @@
 // Views, windows and runs the engine's tests share.
 
 #include "change.h"
+#include "data_decoder.h"
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -91,6 +93,15 @@ inline CellSource surface(std::int32_t width, std::int32_t height,
     return CellSource([width, height, f = std::move(f)](std::int32_t x, std::int32_t y) {
         return (x < 0 || y < 0 || x >= width || y >= height) ? -1 : f(x, y);
     });
+}
+
+// A fault of reading data back as a failing check shows it: the engine holds no words for it.
+inline std::string faultSeen(const std::optional<DecodeError>& fault) {
+    if (!fault) {
+        return "no fault";
+    }
+    return "decode error kind " + std::to_string(static_cast<int>(fault->kind)) + " at line " +
+           std::to_string(fault->line) + (fault->text.empty() ? "" : ", at " + fault->text);
 }
 
 } // namespace trimconv::fixtures

@@ -345,7 +345,7 @@ TEST(Preparation, TheTextDecodesToThePreviewForEveryDitherTargetAndMode) {
                             const ConversionSettings s = prepared(target, mode, p);
                             const LevelImage levels = deviceLevels(box, s, photo);
                             const DecodedBlock decoded = decodeBlock(convert(box, s, photo), std::nullopt);
-                            ASSERT_TRUE(decoded.block) << decodeErrorText(decoded.fault);
+                            ASSERT_TRUE(decoded.block) << fixtures::faultSeen(decoded.fault);
                             EXPECT_EQ(decoded.block->ColorMode, mode);
                             EXPECT_EQ(decoded.block->image.width, levels.width);
                             EXPECT_EQ(decoded.block->image.levels, levels.levels);

@@ -1,9 +1,9 @@
 // Every kind of error from image loading and from reading data text back, in both languages: the
 // command line's English and the window program's Japanese, each from its one table. A new kind
 // without words fails here, and so does a Japanese message that says something in English.
+#include "cli_messages.h"
 #include "data_decoder.h"
 #include "data_messages.h"
-#include "load_error_text.h"
 #include "load_messages.h"
 
 #include <QRegularExpression>
@@ -167,15 +167,18 @@ private slots:
         QSet<QString> english;
         QSet<QString> japanese;
         for (int k = 0; k < static_cast<int>(DecodeErrorKind::Count); ++k) {
-            const auto kind = static_cast<DecodeErrorKind>(k);
-            DecodeError error{7, kind, {"\"a\"", "\"b\"", "\"c\"", "\"d\"", "\"e\""}};
-            const bool namesASize = kind == DecodeErrorKind::SizeLineMissing ||
-                                    kind == DecodeErrorKind::SizeNotDecimal || kind == DecodeErrorKind::SizeTooLarge ||
-                                    kind == DecodeErrorKind::SizeZero;
-            if (namesASize) {
-                error.args[0] = "height";
-            }
-            const QString inEnglish = QString::fromStdString(decodeErrorText(error));
+            DecodeError error;
+            error.line = 7;
+            error.kind = static_cast<DecodeErrorKind>(k);
+            error.text = "\"a\"";
+            error.expected = "\"b\"";
+            error.side = SizeSide::Height;
+            error.target = DeviceTarget::CBit;
+            error.found = 3;
+            error.cells = {2, 1, 2, 4};
+            error.labels = {"\"c\"", "\"d\""};
+            error.moreLabels = 5;
+            const QString inEnglish = decodeErrorText(error);
             QVERIFY2(inEnglish.startsWith(QStringLiteral("line 7: ")) && inEnglish.size() > 8, qPrintable(inEnglish));
             QVERIFY2(!english.contains(inEnglish), qPrintable(inEnglish));
             english.insert(inEnglish);
@@ -187,10 +190,9 @@ private slots:
             japanese.insert(inJapanese);
         }
         // Without a line the message is the reason alone.
-        const QString noLine = dataErrorMessage({0, DecodeErrorKind::NoBlock, {}});
+        const QString noLine = dataErrorMessage(DecodeError{});
         QVERIFY2(!noLine.contains(QStringLiteral("行目")) && !noLine.isEmpty(), qPrintable(noLine));
-        QCOMPARE(QString::fromStdString(decodeErrorText({0, DecodeErrorKind::NoBlock, {}})),
-                 QStringLiteral("no data block in the text"));
+        QCOMPARE(decodeErrorText(DecodeError{}), QStringLiteral("no data block in the text"));
     }
 };
 

@@ -1,8 +1,8 @@
 // Files that end early or ask for more memory and time than any picture deserves: each gives
 // its reason, and decoding it stays within the memory bound. A window system (offscreen), as in
 // the window program, so compressed vector pictures are unpacked too.
+#include "cli_messages.h"
 #include "image_files.h"
-#include "load_error_text.h"
 #include "picture_loading.h"
 
 #include <QBuffer>

@@ -4,6 +4,7 @@
 #include "fixtures.h"
 
 #include "data_decoder.h"
+#include "data_messages.h"
 #include "device_picture.h"
 #include "preview_window.h"
 
@@ -261,7 +262,7 @@ private slots:
         fixtures::Command3(*form)->click();
         const std::string text = form->form2()->resultText();
         const trimconv::DecodedData decoded = trimconv::decodeData(text);
-        QVERIFY2(!decoded.fault, trimconv::decodeErrorText(decoded.fault).c_str());
+        QVERIFY2(!decoded.fault, decoded.fault ? qPrintable(trimconv::dataErrorMessage(*decoded.fault)) : "");
         QCOMPARE(decoded.blocks.size(), std::size_t{1});
         QCOMPARE(trimconv::levelsPicture(decoded.blocks[0].image), preview);
     }
@@ -314,7 +315,7 @@ private slots:
 
         fixtures::Command3(*form)->click();
         const trimconv::DecodedData decoded = trimconv::decodeData(form->form2()->resultText());
-        QVERIFY2(!decoded.fault, trimconv::decodeErrorText(decoded.fault).c_str());
+        QVERIFY2(!decoded.fault, decoded.fault ? qPrintable(trimconv::dataErrorMessage(*decoded.fault)) : "");
         QCOMPARE(decoded.blocks.size(), std::size_t{1});
         QCOMPARE(trimconv::levelsPicture(decoded.blocks[0].image), expected);
     }

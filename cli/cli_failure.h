@@ -1,0 +1,191 @@
+#pragma once
+// Why a step of the command line failed, as values: what went wrong and the names and numbers it
+// concerns, without words. cli_messages.h words them, in one place; each kind carries its exit
+// status.
+
+#include "data_decoder.h"
+#include "label_rule.h"
+#include "load_error.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <utility>
+#include <variant>
+
+namespace trimconv {
+
+// Exit statuses of trimconv-cli.
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1; // an image, an input file or an output file
+inline constexpr int kExitUsage = 2;   // the command line, a job line or the output plan
+
+// The files a run reads and writes, as the output plan and the messages name them.
+enum class FileRole { JobFile, Image, DecodeText, Output, Depfile, Preview };
+
+struct PlannedFile {
+    FileRole role = FileRole::Output;
+    QString path; // "-": standard input
+};
+
+// A file the run would write names a file it reads, or one it already writes.
+struct OutputClash {
+    static constexpr int kStatus = kExitUsage;
+    PlannedFile written;
+    PlannedFile other;
+};
+
+// An output that cannot be opened, written or made visible.
+struct WriteError {
+    static constexpr int kStatus = kExitFailure;
+    QString path; // empty: standard output
+    int errorNumber = 0;
+};
+
+// An input that cannot be opened or read.
+struct ReadError {
+    static constexpr int kStatus = kExitFailure;
+    QString path; // "-": standard input
+    int errorNumber = 0;
+};
+
+// The inputs read whole within bounds.
+enum class BoundedInput { JobFile, DataText };
+
+// An input past one of its bounds, found while it is read.
+struct InputPastBound {
+    static constexpr int kStatus = kExitFailure;
+    enum class Bound { NulByte, LineLength, Size };
+    QString path; // "-": standard input
+    BoundedInput input = BoundedInput::JobFile;
+    Bound bound = Bound::Size;
+    std::int64_t line = 0;  // NulByte and LineLength: the line
+    std::int64_t limit = 0; // LineLength: bytes a line; Size: bytes
+};
+
+// Why a job line cannot be split into words.
+enum class LineSplit { Words, OpenQuote, Unsplittable, TooManyWords };
+
+// A job line that does not split, or whose options do not parse (`optionProblem`, worded by the
+// option parser as it words the command line's).
+struct JobLineFault {
+    static constexpr int kStatus = kExitUsage;
+    QString origin; // "sprites.jobs:7"
+    LineSplit split = LineSplit::Words;
+    QString optionProblem;
+};
+
+struct TooManyJobs {
+    static constexpr int kStatus = kExitUsage;
+    QString origin; // the first line past the bound
+};
+
+struct NoJobs {
+    static constexpr int kStatus = kExitUsage;
+    QString jobFile;
+};
+
+// Where a conversion was asked for.
+struct JobPlace {
+    QString origin; // the job line ("sprites.jobs:7"); empty for an IMAGE argument
+    QString imagePath;
+};
+
+// Two conversions with one label: the assembler would refuse the second.
+struct DuplicateLabel {
+    static constexpr int kStatus = kExitUsage;
+    std::string label;
+    JobPlace first;
+    JobPlace second;
+};
+
+// A file name a dependency file cannot hold.
+struct DepfileName {
+    static constexpr int kStatus = kExitFailure;
+    QString name;
+};
+
+// One conversion as a message names it; the label only where several run.
+struct JobRef {
+    JobPlace place;
+    std::optional<std::string> label;
+};
+
+// An image that did not open, or whose pixels went missing while it was read; with no load error,
+// the picture module that decodes it did not load.
+struct ImageFault {
+    static constexpr int kStatus = kExitFailure;
+    JobRef job;
+    std::optional<LoadError> load;
+    QString moduleFailure; // the loader's reason
+};
+
+// A conversion that delivered no block.
+struct NothingConverted {
+    static constexpr int kStatus = kExitFailure;
+    JobRef job;
+};
+
+// A picture that the picture module could not write as PNG: the preview, or the decoded block.
+struct PngNotEncoded {
+    static constexpr int kStatus = kExitFailure;
+    enum class Picture { Preview, Decoded };
+    Picture picture = Picture::Preview;
+    QString path;   // Preview: the preview's file; Decoded: the text decoded
+    QString reason; // the module's
+};
+
+// A text to decode that does not read.
+struct DataTextFault {
+    static constexpr int kStatus = kExitFailure;
+    QString path;
+    DecodeError error;
+};
+
+// A decoded block whose picture a PNG file cannot hold.
+struct DecodedTooLarge {
+    static constexpr int kStatus = kExitFailure;
+    QString path; // the text decoded
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+// A decoded block whose picture there is no memory to make.
+struct DecodedNotMade {
+    static constexpr int kStatus = kExitFailure;
+    QString path; // the text decoded
+};
+
+using Fault = std::variant<OutputClash, WriteError, ReadError, InputPastBound, JobLineFault, TooManyJobs, NoJobs,
+                           DuplicateLabel, DepfileName, ImageFault, NothingConverted, PngNotEncoded, DataTextFault,
+                           DecodedTooLarge, DecodedNotMade>;
+
+// The outcome of a step: nothing, or what failed.
+struct Failure {
+    Failure() = default;
+    template <typename Kind, typename = std::enable_if_t<std::is_constructible_v<Fault, Kind&&>>>
+    Failure(Kind&& kind) : fault(std::forward<Kind>(kind)) {} // implicit: each kind is a failure
+
+    [[nodiscard]] bool failed() const { return fault.has_value(); }
+    [[nodiscard]] int status() const {
+        return fault ? std::visit([](const auto& f) { return std::decay_t<decltype(f)>::kStatus; }, *fault) : kExitOk;
+    }
+
+    std::optional<Fault> fault;
+};
+
+// Warnings: the run goes on and the output is as the window program writes it.
+struct LabelRefused {
+    JobRef job;
+    LabelCheck check;
+};
+struct HeaderWraps {
+    JobRef job;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+} // namespace trimconv

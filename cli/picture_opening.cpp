@@ -1,0 +1,61 @@
+#include "picture_opening.h"
+
+#include "picture_file.h"
+#include "picture_limits.h"
+#include "picture_module_loader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <utility>
+
+namespace trimconv {
+
+namespace {
+
+// Some decoder libraries (libpng among them) print their complaints straight to the standard error
+// stream. While an image decodes they go nowhere.
+class MutedStandardError {
+public:
+    MutedStandardError() {
+        std::fflush(stderr);
+        saved_ = ::dup(STDERR_FILENO);
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+        }
+        if (null >= 0) {
+            ::close(null);
+        }
+    }
+    ~MutedStandardError() {
+        if (saved_ >= 0) {
+            std::fflush(stderr);
+            ::dup2(saved_, STDERR_FILENO);
+            ::close(saved_);
+        }
+    }
+    MutedStandardError(const MutedStandardError&) = delete;
+    MutedStandardError& operator=(const MutedStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
+} // namespace
+
+OpenedPicture openPicture(const QString& path, QString& moduleFailure) {
+    FileOpening opening = openWithoutDecoding(path);
+    if (!opening.toDecode) {
+        return std::move(opening.picture);
+    }
+    const PictureModule* module = pictureModule(&moduleFailure);
+    if (module == nullptr) {
+        return {};
+    }
+    const MutedStandardError muted;
+    return module->decodePicture(*opening.toDecode, kMaxImageSide);
+}
+
+} // namespace trimconv
