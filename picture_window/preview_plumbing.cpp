@@ -3,12 +3,15 @@
 #include "device_choices.h"
 #include "device_picture.h"
 #include "label_messages.h"
+#include "picture_view.h"
 #include "warning_box.h"
 #include "window_layout.h"
 #include "window_settings.h"
 
 #include <QEvent>
+#include <QMenuBar>
 #include <QScreen>
+#include <QScrollBar>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,6 +27,40 @@ namespace {
 constexpr std::int64_t kPreviewCellLimit = std::int64_t{2048} * 2048;
 // The preview redraws at most once in this many milliseconds, about a screen refresh.
 constexpr qint64 kPreviewFrameMs = 16;
+// The smallest preview worth opening where the screen has no more room: a picture, its size line
+// and the panel's toggle.
+constexpr QSize kSmallestPreview(96, 160);
+
+QRect onScreen(const QWidget& widget) {
+    return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
+}
+
+// The parts of the main window a first preview must leave in sight: its menu bar, and its view
+// with the scroll bars beside it.
+QList<QRect> partsToKeepUncovered(const QWidget& owner) {
+    QList<QRect> parts;
+    if (const auto* menus = owner.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly)) {
+        parts.append(onScreen(*menus));
+    }
+    if (const auto* view = owner.findChild<PictureView*>()) {
+        QRect shown = onScreen(*view);
+        const QList<QScrollBar*> bars =
+            view->parentWidget()->findChildren<QScrollBar*>(QString(), Qt::FindDirectChildrenOnly);
+        for (const QScrollBar* bar : bars) {
+            shown |= onScreen(*bar);
+        }
+        parts.append(shown);
+    }
+    return parts;
+}
+
+// The window manager's frame around a window: the owner's, as the preview will get the same.
+QMargins frameMargins(const QWidget& window) {
+    const QRect frame = window.frameGeometry();
+    const QRect inner = window.geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
+}
 
 } // namespace
 
@@ -68,6 +105,8 @@ PreviewPlumbing::PreviewPlumbing(QWidget* owner, const QString& caption, Content
     timer_->setObjectName(QStringLiteral("previewTimer"));
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &PreviewPlumbing::refresh);
+    window_->setAdjustmentShown(WindowSettings::previewAdjustmentShown());
+    connect(window_, &PreviewWindow::adjustmentToggled, this, &WindowSettings::rememberPreviewAdjustmentShown);
 }
 
 void PreviewPlumbing::changed() {
@@ -107,16 +146,30 @@ void PreviewPlumbing::place() {
     if (screen == nullptr) {
         return;
     }
+    // Sizes as the window will show them: a style's polish can change its controls' sizes.
+    window_->ensurePolished();
+    // The panel is folded where the window is too narrow to hold it beside the picture; the
+    // remembered choice stands for a wider window.
+    const bool panelChosen = window_->adjustmentShown();
+    window_->setAdjustmentShown(false);
+    const QSize foldedMinimum = window_->minimumSizeHint().expandedTo(kSmallestPreview);
+    window_->setAdjustmentShown(true);
+    const int panelWidth = window_->minimumSizeHint().width();
+
     const QRect available = screen->availableGeometry();
     const QRect remembered = WindowSettings::previewGeometry();
+    QRect inner;
     if (remembered.isValid() && available.intersects(remembered)) {
-        window_->setGeometry(remembered);
-        return;
+        inner = remembered;
+    } else {
+        // Beside the main window; on a screen too small for that, where its menus and view stay in sight.
+        const QMargins margins = frameMargins(*owner_);
+        const QRect frame = firstPlace(owner_->frameGeometry(), partsToKeepUncovered(*owner_),
+                                       window_->size().grownBy(margins), foldedMinimum.grownBy(margins), available);
+        inner = QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), frame.size().shrunkBy(margins));
     }
-    // Beside the main window, never over its controls where the screen has the room.
-    const QRect frame = window_->frameGeometry();
-    const QRect placed = besideWindow(owner_->frameGeometry(), frame.size(), available);
-    window_->move(window_->pos() + (placed.topLeft() - frame.topLeft()));
+    window_->setAdjustmentShown(panelChosen && inner.width() >= panelWidth);
+    window_->setGeometry(inner);
 }
 
 bool PreviewPlumbing::eventFilter(QObject* watched, QEvent* event) {

@@ -52,7 +52,8 @@ protected:
 
 private:
     void refresh();
-    // The first time the window opens in a run: where it was last, or beside the owner.
+    // The first time the window opens in a run: where it was last, or beside the owner; on a
+    // screen without room beside it, smaller, where the owner's menus and view stay in sight.
     void place();
 
     QWidget* owner_;

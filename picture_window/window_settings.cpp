@@ -35,6 +35,7 @@ Value rememberedWord(const QSettings& settings, const QString& key, Value fallba
 }
 
 const QString kPreviewGeometryKey = QStringLiteral("preview/geometry");
+const QString kPreviewAdjustmentShownKey = QStringLiteral("preview/adjustmentShown");
 
 QString word(std::string_view name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -107,6 +108,14 @@ void rememberAdjustment(const RememberedAdjustment& adjustment) {
     settings.setValue(kDitherKey, word(ditherName(p.dither)));
     settings.setValue(kInvertKey, p.invert);
     settings.setValue(kTransparentKey, word(backdropName(p.transparent)));
+}
+
+bool previewAdjustmentShown() {
+    return store().value(kPreviewAdjustmentShownKey, true).toBool();
+}
+
+void rememberPreviewAdjustmentShown(bool shown) {
+    store().setValue(kPreviewAdjustmentShownKey, shown);
 }
 
 QRect previewGeometry() {

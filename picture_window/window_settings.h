@@ -48,6 +48,11 @@ void rememberPreviewOpen(bool open);
 [[nodiscard]] RememberedAdjustment adjustment();
 void rememberAdjustment(const RememberedAdjustment& adjustment);
 
+// Whether the preview shows its "調整" panel beside the picture or keeps it folded away; shown
+// before the first choice.
+[[nodiscard]] bool previewAdjustmentShown();
+void rememberPreviewAdjustmentShown(bool shown);
+
 // Where the preview window was and how large, when it was last hidden; invalid before the first.
 [[nodiscard]] QRect previewGeometry();
 void rememberPreviewGeometry(const QRect& geometry);

@@ -16,10 +16,11 @@ namespace trimconv {
 
 namespace {
 
-// A row of radio buttons, each with the enum value it stands for as its id.
-QHBoxLayout* radioRow(QWidget* parent, QButtonGroup* group,
-                      std::initializer_list<std::pair<const char*, QString>> choices) {
-    auto* row = new QHBoxLayout;
+// Radio buttons, each with the enum value it stands for as its id: two in a row, more in a column,
+// so the panel stays narrow beside the picture.
+QBoxLayout* radioRow(QWidget* parent, QButtonGroup* group,
+                     std::initializer_list<std::pair<const char*, QString>> choices) {
+    QBoxLayout* row = choices.size() > 2 ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
     int id = 0;
     for (const auto& [name, caption] : choices) {
         auto* button = new QRadioButton(caption, parent);

@@ -3,25 +3,50 @@
 #include "adjustment_panel.h"
 #include "device_picture.h"
 
+#include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
 
 namespace trimconv {
 
 namespace {
 
+// The zoom keys' factors: whole ones above 1, where every cell is a square of whole pixels, and
+// fractions of a whole count of cells per pixel below.
+constexpr std::array<double, 19> kZoomLadder = {
+    1.0 / 16, 1.0 / 12, 1.0 / 8, 1.0 / 6, 1.0 / 4, 1.0 / 3, 1.0 / 2, 1, 2, 3, 4, 6, 8, 12, 16, 24, 32, 48, 64};
+// Zooming in stops before a side of the picture would pass this many screen pixels.
+constexpr int kLargestShownSide = 1 << 17;
+// A factor read back from the ladder or from a division is compared with this much slack.
+constexpr double kFactorSlack = 1e-9;
+// One notch of a mouse wheel, in eighths of a degree.
+constexpr int kWheelNotch = 120;
+// Narrower than this, the panel's toggle goes under the size line rather than beside it.
+constexpr int kNarrowWindow = 240;
+// The least width a wrapped line of text asks for: a long label name or size must not widen the
+// window, which without a window manager nobody could narrow again.
+constexpr int kNarrowestLine = 32;
+
 QLabel* makeWarning(QWidget* parent, const QString& name, const QString& text) {
     auto* label = new QLabel(QStringLiteral("⚠ ") + text, parent);
     label->setObjectName(name);
     label->setWordWrap(true);
+    label->setMinimumWidth(kNarrowestLine);
     QPalette palette = label->palette();
     palette.setColor(QPalette::WindowText, QColor(0xB0, 0x20, 0x00));
     label->setPalette(palette);
@@ -29,13 +54,110 @@ QLabel* makeWarning(QWidget* parent, const QString& name, const QString& text) {
     return label;
 }
 
+// The overlap of each source cell with each of `shown` equal parts of `cells` cells, in units of
+// 1 / (cells * shown) of the whole: part p covers [p * cells, (p + 1) * cells), cell c covers
+// [c * shown, (c + 1) * shown). Whole numbers, so the weights of a part add up to exactly `cells`.
+struct Span {
+    int first = 0;            // the first cell the part covers
+    std::vector<int> weights; // from `first` on
+};
+
+std::vector<Span> spans(int cells, int shown) {
+    std::vector<Span> parts(static_cast<std::size_t>(shown));
+    for (int p = 0; p < shown; ++p) {
+        const std::int64_t begin = std::int64_t{p} * cells;
+        const std::int64_t end = begin + cells;
+        Span& span = parts[static_cast<std::size_t>(p)];
+        span.first = static_cast<int>(begin / shown);
+        for (std::int64_t c = span.first; c * shown < end; ++c) {
+            const std::int64_t overlap = std::min(end, (c + 1) * shown) - std::max(begin, c * shown);
+            span.weights.push_back(static_cast<int>(overlap));
+        }
+    }
+    return parts;
+}
+
 } // namespace
 
-int previewMagnification(QSize picture, QSize area) {
-    if (picture.width() <= 0 || picture.height() <= 0) {
+double previewFitFactor(QSize picture, QSize area) {
+    if (picture.isEmpty() || area.isEmpty()) {
         return 1;
     }
-    return std::max(1, std::min(area.width() / picture.width(), area.height() / picture.height()));
+    const double exact = std::min(static_cast<double>(area.width()) / picture.width(),
+                                  static_cast<double>(area.height()) / picture.height());
+    // Whole factors keep every cell a square of whole pixels; below 1 only the exact fit shows it all.
+    return exact >= 1 ? std::floor(exact + kFactorSlack) : exact;
+}
+
+double previewZoomStep(double factor, int steps) {
+    for (; steps > 0; --steps) {
+        const auto larger = std::find_if(kZoomLadder.begin(), kZoomLadder.end(),
+                                         [factor](double rung) { return rung > factor * (1 + kFactorSlack); });
+        if (larger == kZoomLadder.end()) {
+            break;
+        }
+        factor = *larger;
+    }
+    for (; steps < 0; ++steps) {
+        const auto smaller = std::find_if(kZoomLadder.rbegin(), kZoomLadder.rend(),
+                                          [factor](double rung) { return rung < factor * (1 - kFactorSlack); });
+        if (smaller == kZoomLadder.rend()) {
+            break;
+        }
+        factor = *smaller;
+    }
+    return factor;
+}
+
+QSize previewShownSize(QSize picture, double factor) {
+    if (picture.isEmpty()) {
+        return {};
+    }
+    return {std::max(1, static_cast<int>(std::lround(picture.width() * factor))),
+            std::max(1, static_cast<int>(std::lround(picture.height() * factor)))};
+}
+
+QImage previewShrunk(const QImage& greys, QSize size) {
+    if (greys.isNull() || size.isEmpty()) {
+        return {};
+    }
+    const QImage source = greys.convertToFormat(QImage::Format_Grayscale8);
+    const int cellsWide = source.width();
+    const int cellsHigh = source.height();
+    const std::vector<Span> across = spans(cellsWide, size.width());
+    const std::vector<Span> down = spans(cellsHigh, size.height());
+
+    // Across first: each row's sums, each weighted cellsWide in all.
+    std::vector<std::int64_t> rows(static_cast<std::size_t>(cellsHigh) * size.width());
+    for (int y = 0; y < cellsHigh; ++y) {
+        const uchar* line = source.constScanLine(y);
+        std::int64_t* row = rows.data() + static_cast<std::size_t>(y) * size.width();
+        for (int x = 0; x < size.width(); ++x) {
+            const Span& span = across[static_cast<std::size_t>(x)];
+            std::int64_t sum = 0;
+            for (std::size_t i = 0; i < span.weights.size(); ++i) {
+                sum += std::int64_t{line[span.first + static_cast<int>(i)]} * span.weights[i];
+            }
+            row[x] = sum;
+        }
+    }
+    // Then down, to means weighted cellsWide * cellsHigh, rounded to the nearest grey.
+    const std::int64_t whole = std::int64_t{cellsWide} * cellsHigh;
+    QImage shrunk(size, QImage::Format_Grayscale8);
+    for (int y = 0; y < size.height(); ++y) {
+        const Span& span = down[static_cast<std::size_t>(y)];
+        uchar* line = shrunk.scanLine(y);
+        for (int x = 0; x < size.width(); ++x) {
+            std::int64_t sum = 0;
+            for (std::size_t i = 0; i < span.weights.size(); ++i) {
+                const std::size_t row = static_cast<std::size_t>(span.first) + i;
+                sum +=
+                    rows[row * static_cast<std::size_t>(size.width()) + static_cast<std::size_t>(x)] * span.weights[i];
+            }
+            line[x] = static_cast<uchar>((sum + whole / 2) / whole);
+        }
+    }
+    return shrunk;
 }
 
 QString previewSizeText(const PreviewFacts& facts) {
@@ -50,30 +172,66 @@ QString previewSizeText(const PreviewFacts& facts) {
         .arg(facts.planes);
 }
 
+QString previewZoomText(double factor, bool fitting) {
+    const double percent = factor * 100;
+    // Tenths where whole per cents would say too little, as 1/12 (8.3 %) and 1/16 (6.2 %) do.
+    const QString number = percent >= 10 ? QString::number(std::floor(percent + kFactorSlack))
+                                         : QString::number(std::floor(percent * 10 + kFactorSlack) / 10);
+    return QStringLiteral("表示 %1%%2").arg(number, fitting ? QStringLiteral("（全体）") : QString());
+}
+
 PreviewPicture::PreviewPicture(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("previewPicture"));
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 void PreviewPicture::setPicture(const QImage& picture, const QString& placeholder) {
+    // A zoom chosen for a box holds while the box moves or its settings change; a box of another
+    // size shows whole again.
+    if (picture.size() != picture_.size()) {
+        zoom_.reset();
+    }
     picture_ = picture;
     placeholder_ = placeholder;
     painted_ = picture_.convertToFormat(QImage::Format_RGB32);
-    // At one pixel per cell the picture must still show whole; the scroll area takes over then.
-    setMinimumSize(picture_.isNull() ? QSize(0, 0) : picture_.size());
+    shrunk_ = QImage();
+    updateMinimumSize();
     update();
+    emit shownChanged();
 }
 
-int PreviewPicture::magnification() const {
-    return previewMagnification(picture_.size(), size());
+QSize PreviewPicture::area() const {
+    return size().shrunkBy(QMargins(kMargin, kMargin, kMargin, kMargin)).expandedTo(QSize(0, 0));
+}
+
+double PreviewPicture::factor() const {
+    return zoom_ ? *zoom_ : previewFitFactor(picture_.size(), area());
+}
+
+void PreviewPicture::setZoom(std::optional<double> factor) {
+    zoom_ = factor;
+    updateMinimumSize();
+    update();
+    emit shownChanged();
+}
+
+void PreviewPicture::updateMinimumSize() {
+    // Fitted, the picture follows the scroll area; zoomed, it may need scrolling.
+    if (picture_.isNull() || !zoom_) {
+        setMinimumSize(0, 0);
+        return;
+    }
+    setMinimumSize(previewShownSize(picture_.size(), *zoom_).grownBy(QMargins(kMargin, kMargin, kMargin, kMargin)));
 }
 
 QRect PreviewPicture::pictureRect() const {
     if (picture_.isNull()) {
         return {};
     }
-    const QSize shown = picture_.size() * magnification();
-    return {QPoint(std::max(0, (width() - shown.width()) / 2), std::max(0, (height() - shown.height()) / 2)), shown};
+    const QSize shown = previewShownSize(picture_.size(), factor());
+    return {
+        QPoint(std::max(kMargin, (width() - shown.width()) / 2), std::max(kMargin, (height() - shown.height()) / 2)),
+        shown};
 }
 
 void PreviewPicture::paintEvent(QPaintEvent* event) {
@@ -85,9 +243,50 @@ void PreviewPicture::paintEvent(QPaintEvent* event) {
         painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, placeholder_);
         return;
     }
-    // A whole factor and no smoothing: every cell becomes a crisp square.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawImage(pictureRect(), painted_);
+    const QRect shown = pictureRect();
+    // A frame in a colour that is no device grey, just outside the picture: a single cell, or cells
+    // close to the background's grey, still show where the box ends.
+    painter.setPen(palette().color(QPalette::Highlight));
+    painter.drawRect(shown.adjusted(-1, -1, 0, 0));
+
+    const qreal ratio = devicePixelRatioF();
+    const QSize device(static_cast<int>(std::lround(shown.width() * ratio)),
+                       static_cast<int>(std::lround(shown.height() * ratio)));
+    if (device.width() >= picture_.width() && device.height() >= picture_.height()) {
+        // A device pixel or more for every cell: nearest neighbour keeps each cell's exact grey, and
+        // at a whole factor every cell becomes a crisp square.
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+        painter.drawImage(shown, painted_);
+        return;
+    }
+    // Fewer device pixels than cells: each pixel shows the mean of the cells it covers, so no cell
+    // vanishes and a dithered area keeps its light.
+    if (shrunk_.size() != device) {
+        shrunk_ = previewShrunk(picture_, device);
+        shrunk_.setDevicePixelRatio(ratio);
+    }
+    painter.drawImage(shown, shrunk_);
+}
+
+void PreviewPicture::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    emit shownChanged();
+}
+
+void PreviewPicture::wheelEvent(QWheelEvent* event) {
+    if (!event->modifiers().testFlag(Qt::ControlModifier)) {
+        // The scroll area scrolls.
+        event->ignore();
+        return;
+    }
+    // A touchpad turns in small parts of a notch: they add up to steps.
+    wheelAngle_ += event->angleDelta().y();
+    const int steps = wheelAngle_ / kWheelNotch;
+    wheelAngle_ -= steps * kWheelNotch;
+    if (steps != 0) {
+        emit wheelZoom(steps, event->position().toPoint());
+    }
+    event->accept();
 }
 
 PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -99,10 +298,44 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     scroll_->setWidget(picture_);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
+    connect(picture_, &PreviewPicture::shownChanged, this, &PreviewWindow::updateSizeLine);
+    connect(picture_, &PreviewPicture::wheelZoom, this,
+            [this](int steps, QPoint position) { zoomBy(steps, picture_->mapTo(scroll_->viewport(), position)); });
+
+    // The keys, and the picture's context menu that shows them.
+    const auto addZoom = [this](const QString& text, const char* name, QList<QKeySequence> keys,
+                                void (PreviewWindow::*act)()) {
+        auto* action = new QAction(text, this);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcuts(keys);
+        connect(action, &QAction::triggered, this, act);
+        addAction(action);
+        picture_->addAction(action);
+    };
+    // Ctrl+= too: on most keyboards "+" needs Shift, and "=" shares its key.
+    addZoom(QStringLiteral("拡大"), "zoomIn", {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+            &PreviewWindow::zoomIn);
+    addZoom(QStringLiteral("縮小"), "zoomOut", {QKeySequence::ZoomOut}, &PreviewWindow::zoomOut);
+    addZoom(QStringLiteral("全体を表示"), "zoomToFit", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &PreviewWindow::zoomToFit);
+    picture_->setContextMenuPolicy(Qt::ActionsContextMenu);
 
     size_ = new QLabel(this);
     size_->setObjectName(QStringLiteral("previewSize"));
     size_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A narrow window, as at twice the scale on a small screen, wraps the line rather than widening.
+    size_->setWordWrap(true);
+    size_->setMinimumWidth(kNarrowestLine);
+
+    adjustmentToggle_ = new QToolButton(this);
+    adjustmentToggle_->setObjectName(QStringLiteral("adjustmentToggle"));
+    adjustmentToggle_->setText(QStringLiteral("調整"));
+    adjustmentToggle_->setToolTip(QStringLiteral("「調整」を表示するか、たたんで絵を広く見せます"));
+    adjustmentToggle_->setCheckable(true);
+    adjustmentToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    connect(adjustmentToggle_, &QToolButton::clicked, this, [this](bool shown) {
+        setAdjustmentShown(shown);
+        emit adjustmentToggled(shown);
+    });
 
     headerWrapWarning_ =
         makeWarning(this, QStringLiteral("headerWrapWarning"),
@@ -113,36 +346,42 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     emptyNameWarning_ = makeWarning(this, QStringLiteral("emptyNameWarning"), QStringLiteral("ラベル名が空です。"));
     labelWarning_ = makeWarning(this, QStringLiteral("labelWarning"), QString());
 
+    // Lines under the picture, as wide as it, wrapped: a warning takes height only while it is there.
     auto* warnings = new QVBoxLayout;
+    warnings->setContentsMargins(0, 0, 0, 0);
     warnings->addWidget(headerWrapWarning_);
     warnings->addWidget(outsideWarning_);
     warnings->addWidget(emptyNameWarning_);
     warnings->addWidget(labelWarning_);
-    warnings->addStretch();
-
     warnings_ = new QWidget(this);
     warnings_->setLayout(warnings);
-    warnings_->setFixedWidth(180);
 
-    auto* top = new QHBoxLayout;
-    top->addWidget(scroll_, 1);
-    top->addWidget(warnings_);
+    bottom_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    bottom_->addWidget(size_, 1);
+    bottom_->addWidget(adjustmentToggle_, 0, Qt::AlignRight | Qt::AlignBottom);
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top, 1);
-    layout->addWidget(size_);
+    auto* column = new QVBoxLayout;
+    column->addWidget(scroll_, 1);
+    column->addWidget(warnings_);
+    column->addLayout(bottom_);
+
     adjustment_ = new AdjustmentPanel(this);
-    layout->addWidget(adjustment_);
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(6, 6, 6, 6);
+    layout->addLayout(column, 1);
+    layout->addWidget(adjustment_, 0, Qt::AlignTop);
 
-    resize(600, 400);
+    setAdjustmentShown(true);
+    resize(720, 540);
     showPicture(QImage(), PreviewFacts{});
 }
 
 void PreviewWindow::showPicture(const QImage& greys, const PreviewFacts& facts) {
     const bool selected = facts.width > 0 && facts.height > 0;
+    facts_ = facts;
     picture_->setPicture(greys, selected ? QStringLiteral("大きすぎるため表示できません")
                                          : QStringLiteral("範囲が選択されていません"));
-    size_->setText(selected ? previewSizeText(facts) : QString());
+    updateSizeLine();
     headerWrapWarning_->setVisible(selected && facts.headerWraps);
     outsideWarning_->setVisible(selected && facts.reachesOutside);
     // The label name matters whatever is selected.
@@ -154,12 +393,80 @@ void PreviewWindow::showPicture(const QImage& greys, const PreviewFacts& facts) 
                           !emptyNameWarning_->isHidden() || !labelWarning_->isHidden());
 }
 
+void PreviewWindow::updateSizeLine() {
+    if (facts_.width <= 0 || facts_.height <= 0) {
+        size_->clear();
+        return;
+    }
+    QString text = previewSizeText(facts_);
+    if (!picture().isNull()) {
+        text += QStringLiteral("　") + previewZoomText(picture_->factor(), picture_->fitting());
+    }
+    size_->setText(text);
+}
+
 const QImage& PreviewWindow::picture() const {
     return picture_->picture();
 }
 
-int PreviewWindow::magnification() const {
-    return picture_->magnification();
+double PreviewWindow::factor() const {
+    return picture_->factor();
+}
+
+bool PreviewWindow::adjustmentShown() const {
+    return !adjustment_->isHidden();
+}
+
+void PreviewWindow::setAdjustmentShown(bool shown) {
+    adjustment_->setVisible(shown);
+    adjustmentToggle_->setChecked(shown);
+    // The arrow points where the panel goes: away to fold it, back to show it.
+    adjustmentToggle_->setArrowType(shown ? Qt::RightArrow : Qt::LeftArrow);
+}
+
+QPoint PreviewWindow::viewCentre() const {
+    return scroll_->viewport()->rect().center();
+}
+
+void PreviewWindow::zoomIn() {
+    zoomBy(1, viewCentre());
+}
+
+void PreviewWindow::zoomOut() {
+    zoomBy(-1, viewCentre());
+}
+
+void PreviewWindow::zoomToFit() {
+    zoomAround(std::nullopt, viewCentre());
+}
+
+void PreviewWindow::zoomBy(int steps, QPoint anchor) {
+    if (picture().isNull()) {
+        return;
+    }
+    const double now = picture_->factor();
+    const double next = previewZoomStep(now, steps);
+    const QSize shown = previewShownSize(picture().size(), next);
+    if (next == now || std::max(shown.width(), shown.height()) > kLargestShownSide) {
+        return;
+    }
+    zoomAround(next, anchor);
+}
+
+void PreviewWindow::zoomAround(std::optional<double> factor, QPoint anchor) {
+    if (picture().isNull()) {
+        picture_->setZoom(factor);
+        return;
+    }
+    const QPointF before = picture_->mapFrom(scroll_->viewport(), anchor) - picture_->pictureRect().topLeft();
+    const QPointF cell = before / picture_->factor();
+    picture_->setZoom(factor);
+    // The scroll area takes the picture's new size when it handles the layout request; the scroll
+    // bars must have their new ranges before the anchor can be put back.
+    QCoreApplication::sendPostedEvents(scroll_->viewport(), QEvent::LayoutRequest);
+    const QPointF after = QPointF(picture_->pictureRect().topLeft()) + cell * picture_->factor();
+    scroll_->horizontalScrollBar()->setValue(static_cast<int>(std::lround(after.x() - anchor.x())));
+    scroll_->verticalScrollBar()->setValue(static_cast<int>(std::lround(after.y() - anchor.y())));
 }
 
 QString PreviewWindow::savePicture(const QString& path) const {
@@ -172,6 +479,11 @@ QString PreviewWindow::savePicture(const QString& path) const {
     }
     return QStringLiteral("プレビューを保存できませんでした：\n%1\n\n理由：%2")
         .arg(QDir::toNativeSeparators(path), reason);
+}
+
+void PreviewWindow::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    bottom_->setDirection(width() < kNarrowWindow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* event) {

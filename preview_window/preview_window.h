@@ -6,9 +6,12 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <optional>
 
+class QBoxLayout;
 class QLabel;
 class QScrollArea;
+class QToolButton;
 
 namespace trimconv {
 
@@ -34,36 +37,80 @@ struct PreviewContent {
     PreviewFacts facts;
 };
 
-// The largest whole factor at which `picture` fits inside `area`; at least 1.
-[[nodiscard]] int previewMagnification(QSize picture, QSize area);
+// The factor at which the whole of `picture` shows in `area`: the largest whole factor that fits
+// where a screen pixel a cell fits, otherwise the exact factor below 1 that fits; 1 when either is
+// empty.
+[[nodiscard]] double previewFitFactor(QSize picture, QSize area);
+
+// The next factor the zoom keys give from `factor`, one step larger (`steps` > 0) or smaller, on a
+// ladder from 1/16 to 64 that holds 1 and whole factors above it; a factor at the ladder's end stays.
+[[nodiscard]] double previewZoomStep(double factor, int steps);
+
+// How large `picture` shows at `factor`: whole factors exactly, others rounded, never less than 1 × 1.
+[[nodiscard]] QSize previewShownSize(QSize picture, double factor);
+
+// `greys` resampled to `size` by area: each pixel is the mean of the cells it covers, each cell
+// weighed by how much of the pixel it covers, so no cell is dropped and the light is kept.
+[[nodiscard]] QImage previewShrunk(const QImage& greys, QSize size);
 
 // "X 81, Y 30, 102 × 64 ピクセル　102 × 8 バイト × 2 面"
 [[nodiscard]] QString previewSizeText(const PreviewFacts& facts);
 
-// Paints a picture magnified by a whole factor, nearest neighbour, centred in its own area.
+// "表示 400%（全体）": the factor in per cent, rounded down below 1 so a picture shrunk to fit
+// never reads as 100 %; "（全体）" while the factor follows the window.
+[[nodiscard]] QString previewZoomText(double factor, bool fitting);
+
+// Paints a picture at a factor, centred in its own area inside a frame, so a picture of one cell,
+// or of greys close to the background, still shows where it ends. By default the factor is the
+// one that fits the whole picture (previewFitFactor); a chosen zoom holds until fitted again.
+// Where a cell gets a screen pixel or more it is drawn nearest-neighbour, in its exact grey; below
+// that, by area (previewShrunk).
 class PreviewPicture : public QWidget {
     Q_OBJECT
 public:
+    // Background from the picture to the widget's edge on each side; the frame lies inside it.
+    static constexpr int kMargin = 4;
+
     explicit PreviewPicture(QWidget* parent = nullptr);
 
-    // `placeholder` is said in place of a null picture.
+    // `placeholder` is said in place of a null picture. The zoom is kept.
     void setPicture(const QImage& picture, const QString& placeholder);
     [[nodiscard]] const QImage& picture() const { return picture_; }
-    [[nodiscard]] int magnification() const;
-    // Where the magnified picture lies in this widget.
+
+    // The factor the picture shows at now.
+    [[nodiscard]] double factor() const;
+    [[nodiscard]] bool fitting() const { return !zoom_.has_value(); }
+    // A fixed factor, or none to fit the picture to the area again.
+    void setZoom(std::optional<double> factor);
+    // Where the picture lies in this widget, at factor().
     [[nodiscard]] QRect pictureRect() const;
+
+signals:
+    // The factor or the picture's place changed.
+    void shownChanged();
+    // Ctrl and the wheel: `steps` notches, positive away from the user, at `position` in this widget.
+    void wheelZoom(int steps, QPoint position);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
+    [[nodiscard]] QSize area() const;
+    void updateMinimumSize();
+
     QImage picture_;
     QString placeholder_;
-    QImage painted_; // the picture in the screen's format, converted once rather than on every paint
+    QImage painted_;             // the picture in the screen's format, converted once rather than on every paint
+    QImage shrunk_;              // painted below a device pixel a cell, kept while its size holds
+    std::optional<double> zoom_; // none: the factor fits the picture to the widget
+    int wheelAngle_ = 0;         // eighths of a degree not yet turned into a zoom step
 };
 
 // "プレビュー": a modeless window that shows the selection the way the device will, its size in
-// pixels and bytes, and what would go wrong converting it.
+// pixels and bytes, and what would go wrong converting it. The picture takes the room; the "調整"
+// panel sits beside it or folds away, the warnings are lines under it.
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
@@ -74,9 +121,18 @@ public:
     void showPicture(const QImage& greys, const PreviewFacts& facts);
 
     [[nodiscard]] const QImage& picture() const;
-    [[nodiscard]] int magnification() const;
-    // "調整", below the picture: the owner reads and keeps its values.
+    [[nodiscard]] double factor() const;
+    // "調整", beside the picture: the owner reads and keeps its values.
     [[nodiscard]] AdjustmentPanel* adjustment() const { return adjustment_; }
+    [[nodiscard]] bool adjustmentShown() const;
+    // Shows or folds the panel as the user's toggle does, without announcing it.
+    void setAdjustmentShown(bool shown);
+
+    // Ctrl++, Ctrl+- and Ctrl+0: a step larger or smaller, keeping the point under the centre of
+    // the view where it is, and back to the whole picture.
+    void zoomIn();
+    void zoomOut();
+    void zoomToFit();
 
     // Saves the picture at one pixel per cell. Returns an empty string on success, otherwise a
     // Japanese message for the user.
@@ -85,20 +141,34 @@ public:
 signals:
     // The user closed the window.
     void closed();
+    // The user showed or folded the "調整" panel.
+    void adjustmentToggled(bool shown);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Shows the picture at `factor` (none: fitted), keeping the cell under `anchor`, a point of
+    // the scroll area's viewport, under it.
+    void zoomAround(std::optional<double> factor, QPoint anchor);
+    // `steps` up or down the zoom ladder around `anchor`.
+    void zoomBy(int steps, QPoint anchor);
+    [[nodiscard]] QPoint viewCentre() const;
+    void updateSizeLine();
+
     PreviewPicture* picture_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* size_ = nullptr;
-    QWidget* warnings_ = nullptr; // the column beside the picture
+    QToolButton* adjustmentToggle_ = nullptr;
+    QBoxLayout* bottom_ = nullptr; // the size line and the toggle: side by side, or one under the other
+    QWidget* warnings_ = nullptr;  // the lines under the picture
     QLabel* headerWrapWarning_ = nullptr;
     QLabel* outsideWarning_ = nullptr;
     QLabel* emptyNameWarning_ = nullptr;
     AdjustmentPanel* adjustment_ = nullptr;
     QLabel* labelWarning_ = nullptr;
+    PreviewFacts facts_;
 };
 
 } // namespace trimconv

@@ -57,6 +57,68 @@ QRect besideWindow(const QRect& owner, const QSize& size, const QRect& available
 
 namespace {
 
+// The largest rectangle of `available` that meets none of `obstacles`, judged by the part of it a
+// window of at most `preferred` would take, and only where that is `minimum` or more; an empty
+// rectangle where there is none. Its edges lie on the area's or the obstacles' edges, so trying
+// every combination of those finds it.
+QRect largestClearRect(const QRect& available, const QList<QRect>& obstacles, const QSize& preferred,
+                       const QSize& minimum) {
+    QList<int> lefts{available.left()};
+    QList<int> rights{available.right()};
+    QList<int> tops{available.top()};
+    QList<int> bottoms{available.bottom()};
+    for (const QRect& obstacle : obstacles) {
+        lefts.append(obstacle.right() + 1);
+        rights.append(obstacle.left() - 1);
+        tops.append(obstacle.bottom() + 1);
+        bottoms.append(obstacle.top() - 1);
+    }
+    QRect best;
+    qint64 bestArea = 0;
+    for (const int left : lefts) {
+        for (const int right : rights) {
+            for (const int top : tops) {
+                for (const int bottom : bottoms) {
+                    const QRect candidate = QRect(QPoint(left, top), QPoint(right, bottom)) & available;
+                    const QSize taken = candidate.size().boundedTo(preferred);
+                    const qint64 area = qint64{taken.width()} * taken.height();
+                    if (candidate.isEmpty() || taken.width() < minimum.width() || taken.height() < minimum.height() ||
+                        area <= bestArea) {
+                        continue;
+                    }
+                    const bool clear = std::none_of(obstacles.begin(), obstacles.end(), [&](const QRect& obstacle) {
+                        return obstacle.intersects(candidate);
+                    });
+                    if (clear) {
+                        best = candidate;
+                        bestArea = area;
+                    }
+                }
+            }
+        }
+    }
+    return best;
+}
+
+// One side of a window of `length` inside [low, high] along one axis: against the owner where the
+// room lies wholly before or after it, else level with the owner's start where it can be.
+int nextTo(int ownerLow, int ownerHigh, int low, int high, int length) {
+    if (high < ownerLow) {
+        return high + 1 - length;
+    }
+    if (low > ownerHigh) {
+        return low;
+    }
+    return std::clamp(ownerLow, low, high + 1 - length);
+}
+
+// A window of `size` inside `clear`, as close to the owner as it goes.
+QRect placeNextTo(const QRect& owner, const QRect& clear, const QSize& size) {
+    return {QPoint(nextTo(owner.left(), owner.right(), clear.left(), clear.right(), size.width()),
+                   nextTo(owner.top(), owner.bottom(), clear.top(), clear.bottom(), size.height())),
+            size};
+}
+
 void moveOnScreen(QWidget& window) {
     const QScreen* screen = window.screen();
     if (screen == nullptr) {
@@ -70,6 +132,23 @@ void moveOnScreen(QWidget& window) {
 }
 
 } // namespace
+
+QRect firstPlace(const QRect& owner, const QList<QRect>& keepUncovered, const QSize& preferred, const QSize& minimum,
+                 const QRect& available) {
+    // Never larger than the screen, whatever the window would like.
+    const QSize wanted = preferred.boundedTo(available.size());
+    const QRect beside = besideWindow(owner, wanted, available);
+    if (!beside.intersects(owner)) {
+        return beside;
+    }
+    for (const QList<QRect>& obstacles : {QList<QRect>{owner}, keepUncovered}) {
+        const QRect clear = largestClearRect(available, obstacles, wanted, minimum);
+        if (!clear.isEmpty()) {
+            return placeNextTo(owner, clear, clear.size().boundedTo(wanted));
+        }
+    }
+    return beside;
+}
 
 void keepOnScreen(QWidget& window) {
     moveOnScreen(window);

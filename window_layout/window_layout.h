@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QList>
 #include <QRect>
 #include <QSize>
 
@@ -34,6 +35,15 @@ inline constexpr int kTwipsPerPixel = 15;
 // to its right where it fits, else to its left, else below, else above, else on the side with the
 // most room; always whole on the area.
 [[nodiscard]] QRect besideWindow(const QRect& owner, const QSize& size, const QRect& available);
+
+// Where a window whose frame would best be `preferred` first opens beside the window framed by
+// `owner`, on `available`. Where it fits whole beside the owner, as besideWindow places it. Else in
+// the largest part of the area clear of the owner, and failing that clear of `keepUncovered` (the
+// owner's parts that must stay in sight, such as its menus and its view), sized down from
+// `preferred` to no less than `minimum` and placed next to the owner. Where neither leaves
+// `minimum`, over the owner as besideWindow places it.
+[[nodiscard]] QRect firstPlace(const QRect& owner, const QList<QRect>& keepUncovered, const QSize& preferred,
+                               const QSize& minimum, const QRect& available);
 
 // Moves a top-level window just enough that its frame lies on its screen's available area: now,
 // and again once the event loop has run, when a menu bar's height or a window manager's frame may

@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
 
 using fixtures::makeForm;
 using trimconv::Form1;
@@ -116,9 +117,12 @@ QString warningText(const Form1& form, const char* name) {
     return label != nullptr ? label->text() : QString();
 }
 
+// The size line without the factor the picture shows at, which follows it.
 QString sizeText(const Form1& form) {
     settle(form);
-    return form.previewWindow()->findChild<QLabel*>(QStringLiteral("previewSize"))->text();
+    const QString line = form.previewWindow()->findChild<QLabel*>(QStringLiteral("previewSize"))->text();
+    const QString zoom = QStringLiteral("　") + trimconv::previewZoomText(form.previewWindow()->factor(), true);
+    return line.endsWith(zoom) ? line.chopped(zoom.size()) : line;
 }
 
 } // namespace
@@ -320,6 +324,31 @@ private slots:
         QCOMPARE(trimconv::levelsPicture(decoded.blocks[0].image), expected);
     }
 
+    // A photo larger than the preview, selected whole, shows whole, shrunk to the area.
+    void aBoxLargerThanThePreviewShowsWhole() {
+        QImage photo(2000, 1500, QImage::Format_RGB32);
+        photo.fill(Qt::white);
+        const QString path = fixtures::saveImage(dir_, QStringLiteral("photo.bmp"), photo);
+        auto form = makeForm(path);
+        fixtures::mnuPreview(*form)->setChecked(true);
+        PreviewWindow* preview = form->previewWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        fixtures::control<QAction>(*form, "mnuSelectAll")->trigger();
+        QCOMPARE(shownPicture(*form).size(), photo.size());
+        const auto* picture = preview->findChild<trimconv::PreviewPicture*>(QStringLiteral("previewPicture"));
+        const QWidget* view = picture->parentWidget(); // the scroll area's viewport
+        QVERIFY(preview->factor() < 1);
+        const QRect shown(picture->mapTo(view, picture->pictureRect().topLeft()), picture->pictureRect().size());
+        QVERIFY2(view->rect().contains(shown), qPrintable(QStringLiteral("%1 x %2 at %3, %4 in %5 x %6")
+                                                              .arg(shown.width())
+                                                              .arg(shown.height())
+                                                              .arg(shown.x())
+                                                              .arg(shown.y())
+                                                              .arg(view->width())
+                                                              .arg(view->height())));
+        QVERIFY(sizeText(*form).startsWith(QStringLiteral("X 0, Y 0, 2000 × 1500 ピクセル")));
+    }
+
     void menuOpensAndClosesAndIsRemembered() {
         {
             auto form = makeForm(imagePath_);
@@ -347,6 +376,29 @@ private slots:
         }
         auto form = restart();
         QVERIFY(!form->previewWindow()->isVisible());
+    }
+
+    // The "調整" panel folded away stays folded at the next start, and shown stays shown.
+    void theFoldedPanelIsRemembered() {
+        {
+            auto form = openForm();
+            PreviewWindow* preview = form->previewWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(preview));
+            QVERIFY(preview->adjustmentShown());
+            preview->findChild<QToolButton*>(QStringLiteral("adjustmentToggle"))->click();
+            QVERIFY(!preview->adjustmentShown());
+        }
+        const auto restart = [this] {
+            auto form = std::make_unique<Form1>(fixtures::services(imagePath_));
+            fixtures::waitForImage(*form);
+            return form;
+        };
+        {
+            auto form = restart();
+            QVERIFY(!form->previewWindow()->adjustmentShown());
+            form->previewWindow()->findChild<QToolButton*>(QStringLiteral("adjustmentToggle"))->click();
+        }
+        QVERIFY(restart()->previewWindow()->adjustmentShown());
     }
 
     void savesThePreviewAtOnePixelPerCell() {

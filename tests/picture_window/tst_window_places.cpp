@@ -7,6 +7,7 @@
 #include "group_frame.h"
 #include "preview_window.h"
 
+#include <QMenuBar>
 #include <QScreen>
 
 using namespace trimconv;
@@ -59,6 +60,36 @@ private slots:
             QVERIFY2(!preview->frameGeometry().intersects(main),
                      qPrintable(describe(preview->frameGeometry()) + QStringLiteral(" over ") + describe(main)));
         }
+    }
+
+    // At twice the scale there is no room beside the main window: the preview opens smaller, where
+    // it covers neither the menus nor the view and its scroll bars, and still shows the box whole.
+    void thePreviewLeavesTheMenusAndTheViewInSight() {
+        auto form = fixtures::makeForm(imagePath_);
+        QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+        fixtures::control<QAction>(*form, "mnuSelectAll")->trigger();
+        fixtures::mnuPreview(*form)->setChecked(true);
+        PreviewWindow* preview = form->previewWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(preview));
+        const QRect placed = preview->frameGeometry();
+        QVERIFY2(whole(*preview), qPrintable(describe(placed)));
+        const auto onScreen = [](const QWidget* widget) {
+            return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+        };
+        const QRect menus = onScreen(form->menuBar());
+        const QRect view = onScreen(fixtures::Picture1(*form)) | onScreen(fixtures::HScroll1(*form)) |
+                           onScreen(fixtures::VScroll1(*form));
+        QVERIFY2(!placed.intersects(menus),
+                 qPrintable(describe(placed) + QStringLiteral(" over the menus ") + describe(menus)));
+        QVERIFY2(!placed.intersects(view),
+                 qPrintable(describe(placed) + QStringLiteral(" over the view ") + describe(view)));
+        // The 40 x 30 box shows whole inside the preview's picture area.
+        const auto* picture = preview->findChild<PreviewPicture*>(QStringLiteral("previewPicture"));
+        QVERIFY(picture != nullptr);
+        QTRY_COMPARE(preview->picture().size(), QSize(40, 30));
+        const QRect shown(picture->mapTo(picture->parentWidget(), picture->pictureRect().topLeft()),
+                          picture->pictureRect().size());
+        QVERIFY2(picture->parentWidget()->rect().contains(shown), qPrintable(describe(shown)));
     }
 
     void thePreviewComesBackWhereItWas() {

@@ -1,11 +1,18 @@
 #include "preview_window.h"
 
+#include "adjustment_panel.h"
+
+#include <QApplication>
 #include <QFile>
 #include <QImageReader>
 #include <QLabel>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
+#include <QWheelEvent>
 
 using trimconv::PreviewFacts;
 using trimconv::PreviewPicture;
@@ -39,15 +46,74 @@ bool warningShown(const PreviewWindow& window, const char* name) {
     return label != nullptr && label->isVisibleTo(&window);
 }
 
+PreviewPicture* pictureOf(const PreviewWindow& window) {
+    return window.findChild<PreviewPicture*>(QStringLiteral("previewPicture"));
+}
+
+QScrollArea* scrollOf(const PreviewWindow& window) {
+    return window.findChild<QScrollArea*>();
+}
+
+QString sizeLine(const PreviewWindow& window) {
+    return window.findChild<QLabel*>(QStringLiteral("previewSize"))->text();
+}
+
+// White, with a black square of `corner` cells in each corner: a picture shown whole shows all four.
+QImage cornersPicture(QSize size, int corner) {
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(255);
+    for (const QPoint origin : {QPoint(0, 0), QPoint(size.width() - corner, 0), QPoint(0, size.height() - corner),
+                                QPoint(size.width() - corner, size.height() - corner)}) {
+        for (int y = 0; y < corner; ++y) {
+            std::fill_n(image.scanLine(origin.y() + y) + origin.x(), corner, 0);
+        }
+    }
+    return image;
+}
+
+// The cell of the picture under a point of the scroll area's viewport, in cells.
+QPointF cellUnder(const PreviewWindow& window, QPoint inViewport) {
+    const PreviewPicture* picture = pictureOf(window);
+    const QPoint inPicture = picture->mapFrom(scrollOf(window)->viewport(), inViewport);
+    return QPointF(inPicture - picture->pictureRect().topLeft()) / picture->factor();
+}
+
+QImage greyImage(std::initializer_list<std::initializer_list<int>> rows) {
+    const int height = static_cast<int>(rows.size());
+    const int width = static_cast<int>(rows.begin()->size());
+    QImage image(width, height, QImage::Format_Grayscale8);
+    int y = 0;
+    for (const auto& row : rows) {
+        int x = 0;
+        for (const int grey : row) {
+            image.scanLine(y)[x++] = static_cast<uchar>(grey);
+        }
+        ++y;
+    }
+    return image;
+}
+
 } // namespace
 
 class TestPreviewWindow : public QObject {
     Q_OBJECT
 private slots:
-    void magnificationIsTheLargestWholeFactorThatFits_data();
-    void magnificationIsTheLargestWholeFactorThatFits();
+    void fitIsTheLargestWholeFactorOrTheExactOneBelow_data();
+    void fitIsTheLargestWholeFactorOrTheExactOneBelow();
+    void zoomStepsClimbTheLadder_data();
+    void zoomStepsClimbTheLadder();
+    void shrinkingAveragesTheCellsByArea_data();
+    void shrinkingAveragesTheCellsByArea();
+    void zoomTextIsInPerCent_data();
+    void zoomTextIsInPerCent();
     void magnifiedPictureShowsEveryCellAsACrispSquare();
     void largerWindowGivesALargerFactor();
+    void aBoxLargerThanTheAreaIsSeenWhole();
+    void aSmallBoxFillsMostOfTheFirstWindow();
+    void zoomKeysAndTheWheelStepAndFitAgain();
+    void aSingleCellIsFramed();
+    void warningsAreLinesUnderThePicture();
+    void adjustmentFoldsAway();
     void sizeTextCountsPixelsAndBytes();
     void warningsFollowTheFacts_data();
     void warningsFollowTheFacts();
@@ -56,24 +122,100 @@ private slots:
     void closingIsReported();
 };
 
-void TestPreviewWindow::magnificationIsTheLargestWholeFactorThatFits_data() {
+void TestPreviewWindow::fitIsTheLargestWholeFactorOrTheExactOneBelow_data() {
     QTest::addColumn<QSize>("picture");
     QTest::addColumn<QSize>("area");
-    QTest::addColumn<int>("factor");
-    QTest::newRow("exact fit uses the whole area") << QSize(10, 5) << QSize(40, 20) << 4;
-    QTest::newRow("a pixel short rounds down") << QSize(10, 5) << QSize(39, 20) << 3;
-    QTest::newRow("height limits a tall picture") << QSize(5, 50) << QSize(400, 120) << 2;
-    QTest::newRow("width limits a wide picture") << QSize(300, 2) << QSize(650, 400) << 2;
-    QTest::newRow("too large still shows at one") << QSize(500, 500) << QSize(100, 100) << 1;
-    QTest::newRow("no area still shows at one") << QSize(3, 3) << QSize(0, 0) << 1;
-    QTest::newRow("no picture is one") << QSize(0, 0) << QSize(100, 100) << 1;
+    QTest::addColumn<double>("factor");
+    QTest::newRow("exact fit uses the whole area") << QSize(10, 5) << QSize(40, 20) << 4.0;
+    QTest::newRow("a pixel short rounds down to a whole factor") << QSize(10, 5) << QSize(39, 20) << 3.0;
+    QTest::newRow("height limits a tall picture") << QSize(5, 50) << QSize(400, 120) << 2.0;
+    QTest::newRow("width limits a wide picture") << QSize(300, 2) << QSize(650, 400) << 2.0;
+    QTest::newRow("just fitting at one cell a pixel stays at one") << QSize(100, 50) << QSize(100, 60) << 1.0;
+    QTest::newRow("a pixel too wide shrinks by exactly that") << QSize(101, 50) << QSize(100, 60) << 100.0 / 101;
+    QTest::newRow("a photo larger than the area shrinks to fit it")
+        << QSize(2000, 1500) << QSize(430, 400) << 430.0 / 2000;
+    QTest::newRow("height limits a shrunk picture") << QSize(500, 1000) << QSize(400, 100) << 0.1;
+    QTest::newRow("no area is one") << QSize(3, 3) << QSize(0, 0) << 1.0;
+    QTest::newRow("no picture is one") << QSize(0, 0) << QSize(100, 100) << 1.0;
 }
 
-void TestPreviewWindow::magnificationIsTheLargestWholeFactorThatFits() {
+void TestPreviewWindow::fitIsTheLargestWholeFactorOrTheExactOneBelow() {
     QFETCH(QSize, picture);
     QFETCH(QSize, area);
-    QFETCH(int, factor);
-    QCOMPARE(trimconv::previewMagnification(picture, area), factor);
+    QFETCH(double, factor);
+    QCOMPARE(trimconv::previewFitFactor(picture, area), factor);
+    const QSize shown = trimconv::previewShownSize(picture, factor);
+    if (!picture.isEmpty() && !area.isEmpty()) {
+        QVERIFY(shown.width() <= area.width() && shown.height() <= area.height());
+    }
+}
+
+void TestPreviewWindow::zoomStepsClimbTheLadder_data() {
+    QTest::addColumn<double>("from");
+    QTest::addColumn<int>("steps");
+    QTest::addColumn<double>("to");
+    QTest::newRow("one cell a pixel in is two") << 1.0 << 1 << 2.0;
+    QTest::newRow("one cell a pixel out is a half") << 1.0 << -1 << 0.5;
+    QTest::newRow("whole factors step by one up to four") << 3.0 << 1 << 4.0;
+    QTest::newRow("then by half again") << 4.0 << 1 << 6.0;
+    QTest::newRow("a fitted factor off the ladder goes to the next rung in") << 0.215 << 1 << 0.25;
+    QTest::newRow("a fitted factor off the ladder goes to the next rung out") << 0.215 << -1 << 1.0 / 6;
+    QTest::newRow("a fitted whole factor off the ladder goes in") << 5.0 << 1 << 6.0;
+    QTest::newRow("a fitted whole factor off the ladder goes out") << 5.0 << -1 << 4.0;
+    QTest::newRow("two steps at once") << 1.0 << 2 << 3.0;
+    QTest::newRow("the largest rung stays") << 64.0 << 1 << 64.0;
+    QTest::newRow("a fit above the ladder comes down to its top") << 400.0 << -1 << 64.0;
+    QTest::newRow("the smallest rung stays") << 1.0 / 16 << -1 << 1.0 / 16;
+    QTest::newRow("a rung read back inexactly is still that rung") << (1.0 / 3) * (1 + 1e-12) << 1 << 0.5;
+}
+
+void TestPreviewWindow::zoomStepsClimbTheLadder() {
+    QFETCH(double, from);
+    QFETCH(int, steps);
+    QFETCH(double, to);
+    QCOMPARE(trimconv::previewZoomStep(from, steps), to);
+}
+
+void TestPreviewWindow::shrinkingAveragesTheCellsByArea_data() {
+    QTest::addColumn<QImage>("cells");
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QImage>("shown");
+    QTest::newRow("alternate columns at a half are their mean, not one of them")
+        << greyImage({{0, 255, 0, 255}, {0, 255, 0, 255}}) << QSize(2, 1) << greyImage({{128, 128}});
+    QTest::newRow("two by two blocks at a half are their means")
+        << greyImage({{0, 0, 85, 255}, {0, 170, 85, 255}}) << QSize(2, 1) << greyImage({{43, 170}});
+    QTest::newRow("a cell split between two pixels weighs by its part in each")
+        << greyImage({{0, 90, 255}}) << QSize(2, 1) << greyImage({{30, 200}});
+    QTest::newRow("a single thin line is kept as a light grey, not dropped")
+        << greyImage({{255, 255, 255}, {255, 0, 255}, {255, 255, 255}}) << QSize(1, 1) << greyImage({{227}});
+    QTest::newRow("the same size is the picture itself")
+        << greyImage({{0, 85}, {170, 255}}) << QSize(2, 2) << greyImage({{0, 85}, {170, 255}});
+}
+
+void TestPreviewWindow::shrinkingAveragesTheCellsByArea() {
+    QFETCH(QImage, cells);
+    QFETCH(QSize, size);
+    QFETCH(QImage, shown);
+    QCOMPARE(trimconv::previewShrunk(cells, size), shown);
+}
+
+void TestPreviewWindow::zoomTextIsInPerCent_data() {
+    QTest::addColumn<double>("factor");
+    QTest::addColumn<bool>("fitting");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("a whole factor fitted") << 4.0 << true << QStringLiteral("表示 400%（全体）");
+    QTest::newRow("one cell a pixel, chosen") << 1.0 << false << QStringLiteral("表示 100%");
+    QTest::newRow("a third rounds down") << 1.0 / 3 << false << QStringLiteral("表示 33%");
+    QTest::newRow("just below one never reads as one") << 0.999 << true << QStringLiteral("表示 99%（全体）");
+    QTest::newRow("a twelfth in tenths") << 1.0 / 12 << false << QStringLiteral("表示 8.3%");
+    QTest::newRow("the largest") << 64.0 << false << QStringLiteral("表示 6400%");
+}
+
+void TestPreviewWindow::zoomTextIsInPerCent() {
+    QFETCH(double, factor);
+    QFETCH(bool, fitting);
+    QFETCH(QString, text);
+    QCOMPARE(trimconv::previewZoomText(factor, fitting), text);
 }
 
 void TestPreviewWindow::magnifiedPictureShowsEveryCellAsACrispSquare() {
@@ -83,11 +225,13 @@ void TestPreviewWindow::magnifiedPictureShowsEveryCellAsACrispSquare() {
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
 
-    auto* picture = window.findChild<PreviewPicture*>(QStringLiteral("previewPicture"));
+    auto* picture = pictureOf(window);
     QVERIFY(picture != nullptr);
-    const int factor = picture->magnification();
-    QCOMPARE(factor, trimconv::previewMagnification(greys.size(), picture->size()));
-    QVERIFY(factor > 1);
+    const double fitted = picture->factor();
+    QCOMPARE(fitted, trimconv::previewFitFactor(greys.size(), picture->size().shrunkBy(QMargins(4, 4, 4, 4))));
+    QVERIFY(fitted > 1);
+    const int factor = static_cast<int>(fitted);
+    QCOMPARE(double(factor), fitted);
     const QRect shown = picture->pictureRect();
     QCOMPARE(shown.size(), greys.size() * factor);
 
@@ -103,18 +247,19 @@ void TestPreviewWindow::magnifiedPictureShowsEveryCellAsACrispSquare() {
             }
         }
     }
-    // Just outside the picture, wherever the widget reaches past it, the background shows, not a
-    // smeared edge. The picture fills the widget along one side at most.
+    // Just outside the picture its frame, and past that the background, not a smeared edge.
+    const QRgb frame = picture->palette().color(QPalette::Highlight).rgb();
     const QRgb background = picture->palette().color(QPalette::Mid).rgb();
-    int outside = 0;
-    for (const QPoint beside : {QPoint(shown.left() - 1, shown.top()), QPoint(shown.right() + 1, shown.top()),
-                                QPoint(shown.left(), shown.top() - 1), QPoint(shown.left(), shown.bottom() + 1)}) {
-        if (screen.rect().contains(beside)) {
-            QCOMPARE(screen.pixel(beside), background);
-            ++outside;
-        }
+    for (const QPoint step : {QPoint(-1, 0), QPoint(1, 0), QPoint(0, -1), QPoint(0, 1)}) {
+        const QPoint edge(step.x() < 0   ? shown.left()
+                          : step.x() > 0 ? shown.right()
+                                         : shown.center().x(),
+                          step.y() < 0   ? shown.top()
+                          : step.y() > 0 ? shown.bottom()
+                                         : shown.center().y());
+        QCOMPARE(screen.pixel(edge + step), frame);
+        QCOMPARE(screen.pixel(edge + 2 * step), background);
     }
-    QVERIFY(outside >= 2);
 }
 
 void TestPreviewWindow::largerWindowGivesALargerFactor() {
@@ -124,9 +269,195 @@ void TestPreviewWindow::largerWindowGivesALargerFactor() {
     window.resize(400, 300);
     window.show();
     QVERIFY(QTest::qWaitForWindowExposed(&window));
-    const int before = window.magnification();
+    const double before = window.factor();
     window.resize(1000, 700);
-    QTRY_VERIFY(window.magnification() > before);
+    QTRY_VERIFY(window.factor() > before);
+}
+
+// A 2000 x 1500 photo in a window of its first size shows whole, shrunk by area, with no scroll
+// bar: all four corners are in the picture drawn, each pixel the mean of the cells it covers.
+void TestPreviewWindow::aBoxLargerThanTheAreaIsSeenWhole() {
+    PreviewWindow window;
+    const QImage photo = cornersPicture(QSize(2000, 1500), 200);
+    window.showPicture(photo, factsFor(photo));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+
+    PreviewPicture* picture = pictureOf(window);
+    const QScrollArea* scroll = scrollOf(window);
+    QVERIFY(window.factor() < 1);
+    QCOMPARE(window.factor(), trimconv::previewFitFactor(photo.size(), picture->size().shrunkBy(QMargins(4, 4, 4, 4))));
+    const QRect shown = picture->pictureRect();
+    QVERIFY2(picture->rect().contains(shown),
+             qPrintable(QStringLiteral("%1 x %2").arg(shown.width()).arg(shown.height())));
+    QVERIFY(!scroll->horizontalScrollBar()->isVisible());
+    QVERIFY(!scroll->verticalScrollBar()->isVisible());
+    QVERIFY(sizeLine(window).endsWith(trimconv::previewZoomText(window.factor(), true)));
+
+    const QImage screen = picture->grab().toImage().convertToFormat(QImage::Format_Grayscale8);
+    QCOMPARE(screen.devicePixelRatio(), 1.0);
+    const QImage expected = trimconv::previewShrunk(photo, shown.size());
+    QCOMPARE(screen.copy(shown), expected);
+    for (const QPoint corner : {shown.topLeft(), shown.topRight(), shown.bottomLeft(), shown.bottomRight()}) {
+        QCOMPARE(qGray(screen.pixel(corner)), 0);
+    }
+    QCOMPARE(qGray(screen.pixel(shown.center())), 255);
+}
+
+// At the first size, with the panel beside and a warning shown, the picture keeps most of the
+// window and a 102 x 64 box is magnified to the largest whole factor that fills it.
+void TestPreviewWindow::aSmallBoxFillsMostOfTheFirstWindow() {
+    PreviewWindow window;
+    QImage sprite(102, 64, QImage::Format_Grayscale8);
+    sprite.fill(170);
+    PreviewFacts facts = factsFor(sprite);
+    facts.reachesOutside = true;
+    window.showPicture(sprite, facts);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QVERIFY(window.adjustmentShown());
+
+    const QWidget* view = scrollOf(window)->viewport();
+    const qint64 viewArea = qint64{view->width()} * view->height();
+    const qint64 windowArea = qint64{window.width()} * window.height();
+    QVERIFY2(2 * viewArea > windowArea, qPrintable(QStringLiteral("picture %1 x %2 in a window %3 x %4")
+                                                       .arg(view->width())
+                                                       .arg(view->height())
+                                                       .arg(window.width())
+                                                       .arg(window.height())));
+    const QSize area = pictureOf(window)->size().shrunkBy(QMargins(4, 4, 4, 4));
+    QCOMPARE(window.factor(), trimconv::previewFitFactor(sprite.size(), area));
+    QVERIFY(window.factor() >= 4);
+    // The next whole factor would not fit: the picture fills the area one way.
+    const QSize larger = sprite.size() * (static_cast<int>(window.factor()) + 1);
+    QVERIFY(larger.width() > area.width() || larger.height() > area.height());
+}
+
+void TestPreviewWindow::zoomKeysAndTheWheelStepAndFitAgain() {
+    PreviewWindow window;
+    QImage checks(40, 30, QImage::Format_Grayscale8);
+    for (int y = 0; y < checks.height(); ++y) {
+        for (int x = 0; x < checks.width(); ++x) {
+            checks.scanLine(y)[x] = static_cast<uchar>((x + y) % 2 == 0 ? 0 : 255);
+        }
+    }
+    window.showPicture(checks, factsFor(checks));
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    PreviewPicture* picture = pictureOf(window);
+    const double fitted = window.factor();
+    QVERIFY(sizeLine(window).endsWith(trimconv::previewZoomText(fitted, true)));
+
+    const QPoint centre = scrollOf(window)->viewport()->rect().center();
+    const QPointF centreCell = cellUnder(window, centre);
+    QTest::keyClick(picture, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(window.factor(), trimconv::previewZoomStep(fitted, 1));
+    QVERIFY(!picture->fitting());
+    QVERIFY(sizeLine(window).endsWith(trimconv::previewZoomText(window.factor(), false)));
+    // Larger than the area now: it scrolls, and the cell that was under the centre still is.
+    QVERIFY(scrollOf(window)->horizontalScrollBar()->maximum() > 0);
+    const QPointF after = cellUnder(window, centre);
+    QVERIFY2(std::abs(after.x() - centreCell.x()) < 0.5 && std::abs(after.y() - centreCell.y()) < 0.5,
+             qPrintable(QStringLiteral("%1,%2 became %3,%4")
+                            .arg(centreCell.x())
+                            .arg(centreCell.y())
+                            .arg(after.x())
+                            .arg(after.y())));
+
+    QTest::keyClick(picture, Qt::Key_Minus, Qt::ControlModifier);
+    QTest::keyClick(picture, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(window.factor(), trimconv::previewZoomStep(trimconv::previewZoomStep(fitted, 1), -2));
+    QTest::keyClick(picture, Qt::Key_0, Qt::ControlModifier);
+    QVERIFY(picture->fitting());
+    QCOMPARE(window.factor(), fitted);
+    QCOMPARE(scrollOf(window)->horizontalScrollBar()->maximum(), 0);
+
+    // Ctrl and the wheel, a notch away from the user; without Ctrl the wheel only scrolls.
+    const QPointF at = picture->rect().center();
+    QWheelEvent plain(at, picture->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase,
+                      false);
+    QApplication::sendEvent(picture, &plain);
+    QCOMPARE(window.factor(), fitted);
+    QWheelEvent notch(at, picture->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(picture, &notch);
+    QCOMPARE(window.factor(), trimconv::previewZoomStep(fitted, 1));
+
+    // A box of another size shows whole again; the same size keeps the zoom.
+    window.showPicture(checks.mirrored(), factsFor(checks));
+    QVERIFY(!picture->fitting());
+    window.showPicture(fourGreys(), factsFor(fourGreys()));
+    QVERIFY(picture->fitting());
+}
+
+// One cell of light grey, close to the background: the frame shows where it is.
+void TestPreviewWindow::aSingleCellIsFramed() {
+    PreviewWindow window;
+    const QImage cell = greyImage({{170}});
+    window.showPicture(cell, factsFor(cell));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    PreviewPicture* picture = pictureOf(window);
+    const QRect shown = picture->pictureRect();
+    QVERIFY(!shown.isEmpty());
+    const QImage screen = picture->grab().toImage();
+    const QRgb frame = picture->palette().color(QPalette::Highlight).rgb();
+    QVERIFY(frame != picture->palette().color(QPalette::Mid).rgb());
+    QVERIFY(frame != qRgb(170, 170, 170));
+    QCOMPARE(screen.pixel(shown.center()), qRgb(170, 170, 170));
+    // The whole ring around the cell, corners included.
+    const QRect ring = shown.adjusted(-1, -1, 1, 1);
+    for (int x = ring.left(); x <= ring.right(); ++x) {
+        QCOMPARE(screen.pixel(x, ring.top()), frame);
+        QCOMPARE(screen.pixel(x, ring.bottom()), frame);
+    }
+    for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        QCOMPARE(screen.pixel(ring.left(), y), frame);
+        QCOMPARE(screen.pixel(ring.right(), y), frame);
+    }
+}
+
+// A warning is a line under the picture as wide as it, not a column beside it.
+void TestPreviewWindow::warningsAreLinesUnderThePicture() {
+    PreviewWindow window;
+    PreviewFacts facts = factsFor(fourGreys());
+    facts.headerWraps = true;
+    window.showPicture(fourGreys(), facts);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QWidget* scroll = scrollOf(window);
+    const auto* warning = window.findChild<QLabel*>(QStringLiteral("headerWrapWarning"));
+    const QRect under(warning->mapTo(&window, QPoint(0, 0)), warning->size());
+    const QRect picture(scroll->mapTo(&window, QPoint(0, 0)), scroll->size());
+    QVERIFY(under.top() > picture.bottom());
+    QCOMPARE(under.left(), picture.left());
+    QCOMPARE(under.width(), picture.width());
+    // The text wraps within the line: it needs no more width than it gets.
+    QVERIFY(warning->heightForWidth(warning->width()) <= warning->height());
+}
+
+void TestPreviewWindow::adjustmentFoldsAway() {
+    PreviewWindow window;
+    QSignalSpy toggled(&window, &PreviewWindow::adjustmentToggled);
+    window.showPicture(fourGreys(), factsFor(fourGreys()));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int withPanel = scrollOf(window)->viewport()->width();
+    auto* toggle = window.findChild<QToolButton*>(QStringLiteral("adjustmentToggle"));
+    QVERIFY(toggle->isChecked());
+    toggle->click();
+    QVERIFY(!window.adjustmentShown());
+    QVERIFY(!window.adjustment()->isVisible());
+    QCOMPARE(toggled.count(), 1);
+    QCOMPARE(toggled.constFirst().constFirst().toBool(), false);
+    // The picture takes the panel's room.
+    QTRY_VERIFY(scrollOf(window)->viewport()->width() > withPanel + window.adjustment()->width() / 2);
+    // Shown again by the owner, as a remembered choice is: not announced as the user's.
+    window.setAdjustmentShown(true);
+    QVERIFY(toggle->isChecked());
+    QVERIFY(window.adjustment()->isVisible());
+    QCOMPARE(toggled.count(), 1);
 }
 
 void TestPreviewWindow::sizeTextCountsPixelsAndBytes() {
@@ -143,10 +474,12 @@ void TestPreviewWindow::sizeTextCountsPixelsAndBytes() {
     QImage picture(102, 64, QImage::Format_Grayscale8);
     picture.fill(255);
     window.showPicture(picture, facts);
-    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("previewSize"))->text(), trimconv::previewSizeText(facts));
+    // The factor the picture shows at follows on the same line.
+    QCOMPARE(sizeLine(window), trimconv::previewSizeText(facts) + QStringLiteral("　") +
+                                   trimconv::previewZoomText(window.factor(), true));
     // A box too large to draw still has its sizes stated, but nothing to save.
     window.showPicture(QImage(), facts);
-    QCOMPARE(window.findChild<QLabel*>(QStringLiteral("previewSize"))->text(), trimconv::previewSizeText(facts));
+    QCOMPARE(sizeLine(window), trimconv::previewSizeText(facts));
     QTemporaryDir dir;
     QVERIFY(!window.savePicture(dir.filePath(QStringLiteral("none.png"))).isEmpty());
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none.png"))));

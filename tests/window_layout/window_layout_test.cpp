@@ -50,6 +50,56 @@ TEST(WindowLayout, BesideWindowPrefersTheRightThenTheLeftThenBelow) {
     }
 }
 
+TEST(WindowLayout, FirstPlaceLeavesTheOwnersMenusAndViewInSight) {
+    struct Case {
+        const char* rule;
+        QRect available;
+        QRect owner;
+        QList<QRect> keep; // the owner's menus and view
+        QRect placed;
+    };
+    const QSize preferred(720, 540);
+    const QSize minimum(103, 160);
+    // The main window's parts as they lie at twice the scale: menus across the top, the controls
+    // in a column on the left, the view with its scroll bars right of them.
+    const auto partsOf = [](const QRect& main) {
+        return QList<QRect>{QRect(main.topLeft(), QSize(main.width(), 24)),
+                            QRect(main.topLeft() + QPoint(80, 48), main.bottomRight() - QPoint(4, 3))};
+    };
+    // At twice the scale on a 1600 x 1000 screen.
+    const QRect twice(0, 0, 800, 500);
+    const QRect main(36, 48, 693, 452);
+    const Case cases[] = {
+        {"room beside takes the whole size there", QRect(0, 0, 1600, 1000), QRect(36, 134, 693, 452),
+         partsOf(QRect(36, 134, 693, 452)), QRect(729, 134, 720, 540)},
+        {"a strip beside the owner narrower than wished is taken, smaller", QRect(0, 0, 1000, 800),
+         QRect(0, 100, 700, 700), partsOf(QRect(0, 100, 700, 700)), QRect(700, 100, 300, 540)},
+        {"a strip above the owner, against it and level with its left", QRect(0, 0, 800, 700), QRect(50, 400, 700, 300),
+         partsOf(QRect(50, 400, 700, 300)), QRect(50, 0, 720, 400)},
+        {"strips too narrow beside the owner: the room left of the view, below the menus", twice, main, partsOf(main),
+         QRect(0, 72, 116, 428)},
+    };
+    for (const Case& c : cases) {
+        const QRect placed = firstPlace(c.owner, c.keep, preferred, minimum, c.available);
+        EXPECT_EQ(placed, c.placed) << c.rule;
+        EXPECT_TRUE(c.available.contains(placed)) << c.rule;
+        for (const QRect& part : c.keep) {
+            EXPECT_FALSE(placed.intersects(part)) << c.rule;
+        }
+    }
+}
+
+TEST(WindowLayout, FirstPlaceWithNoClearRoomGoesOverTheOwnerWhole) {
+    // A minimum just wider than the strip left of the view, and an owner filling the screen.
+    const QRect twice(0, 0, 800, 500);
+    const QList<QRect> parts{QRect(36, 48, 693, 24), QRect(QPoint(116, 96), QPoint(724, 496))};
+    EXPECT_EQ(firstPlace(QRect(36, 48, 693, 452), parts, QSize(720, 540), QSize(117, 160), twice),
+              QRect(80, 0, 720, 500))
+        << "no strip holds the minimum: beside as far as it goes, no taller than the screen";
+    EXPECT_EQ(firstPlace(twice, {twice}, QSize(300, 200), QSize(100, 100), twice), QRect(500, 0, 300, 200))
+        << "an owner filling the screen";
+}
+
 TEST(WindowLayout, TwipsToNearestPixel) {
     struct Case {
         int twips;
