@@ -29,6 +29,27 @@ QImage levelsPicture(const LevelImage& levels) {
     return picture;
 }
 
+QImage levelsPicture(const LevelImage& levels, const LevelImage& covered) {
+    const QImage greys = levelsPicture(levels);
+    if (greys.isNull() || covered.width != levels.width || covered.height != levels.height ||
+        covered.levels.size() != levels.levels.size()) {
+        return {};
+    }
+    QImage picture(greys.size(), QImage::Format_ARGB32);
+    if (picture.isNull()) {
+        return {};
+    }
+    const std::uint8_t* kept = covered.levels.data();
+    for (int y = 0; y < picture.height(); ++y) {
+        const std::uint8_t* grey = greys.constScanLine(y);
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            row[x] = qRgba(grey[x], grey[x], grey[x], *kept++ != 0 ? 255 : 0);
+        }
+    }
+    return picture;
+}
+
 QString writeGreyPngInto(const QImage& picture, QIODevice& device) {
     if (picture.isNull()) {
         return QStringLiteral("there is no picture to write");

@@ -14,6 +14,10 @@ namespace trimconv {
 // levels are empty or too large for an image.
 [[nodiscard]] QImage levelsPicture(const LevelImage& levels);
 
+// The same with the sprite's outline: opaque where `covered` (coveredCells of the same box) is 1,
+// fully transparent where the sprite leaves the cell to the screen. Format_ARGB32.
+[[nodiscard]] QImage levelsPicture(const LevelImage& levels, const LevelImage& covered);
+
 // Encodes `picture` as an 8-bit greyscale PNG into `device`. Returns an empty string on success,
 // otherwise the reason in English.
 [[nodiscard]] QString writeGreyPngInto(const QImage& picture, QIODevice& device);

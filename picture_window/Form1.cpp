@@ -7,6 +7,7 @@
 #include "data_opening.h"
 #include "image_opener.h"
 #include "load_messages.h"
+#include "mask_panel.h"
 #include "picture_loading.h"
 #include "picture_view.h"
 #include "preview_plumbing.h"
@@ -107,6 +108,10 @@ void Form1::connectControls() {
     connect(mnuSetBox, &QAction::triggered, this, &Form1::mnuSetBox_Click);
     connect(preview_, &PreviewPlumbing::closed, this, [this] { mnuPreview->setChecked(false); });
     connect(preview_->window()->adjustment(), &AdjustmentPanel::adjusted, this, &Form1::Adjustment_Change);
+    connect(preview_->window()->mask(), &MaskPanel::chosen, this, &Form1::Mask_Change);
+    connect(mnuMaskNone, &QAction::triggered, this, [this] { Mask_Change(MaskPolarity::None); });
+    connect(mnuMaskOpaque, &QAction::triggered, this, [this] { Mask_Change(MaskPolarity::Opaque); });
+    connect(mnuMaskTransparent, &QAction::triggered, this, [this] { Mask_Change(MaskPolarity::Transparent); });
 
     connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
     connect(Text1, &QLineEdit::editingFinished, &choices_, &ConversionChoices::save);
@@ -241,6 +246,10 @@ void Form1::Adjustment_Change(const Preparation& preparation, bool inUse) {
     choices_.setAdjustment(preparation, inUse);
 }
 
+void Form1::Mask_Change(MaskPolarity polarity) {
+    choices_.setMask(polarity);
+}
+
 void Form1::Choices_Change() {
     (choices_.ColorMode() == 0 ? Option1 : Option2)->setChecked(true);
     (choices_.Target() == 0 ? Option3 : Option4)->setChecked(true);
@@ -250,6 +259,12 @@ void Form1::Choices_Change() {
     }
     mnuAdjust->setChecked(choices_.adjustmentInUse());
     preview_->window()->adjustment()->setValues(choices_.adjustment(), choices_.adjustmentInUse());
+    const MaskPolarity mask = choices_.mask();
+    (mask == MaskPolarity::Opaque        ? mnuMaskOpaque
+     : mask == MaskPolarity::Transparent ? mnuMaskTransparent
+                                         : mnuMaskNone)
+        ->setChecked(true);
+    preview_->window()->mask()->setPolarity(mask);
     preview_->changed();
 }
 

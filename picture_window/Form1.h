@@ -74,6 +74,8 @@ public:
     void mnuAdjust_Toggled(bool inUse);
     // The "調整" panel in the preview changed its values or its check.
     void Adjustment_Change(const Preparation& preparation, bool inUse);
+    // "マスク" in the menu or beside the preview.
+    void Mask_Change(MaskPolarity polarity);
     // What a conversion is asked to do changed: the controls show it and the preview follows.
     void Choices_Change();
     void mnuSelectAll_Click();

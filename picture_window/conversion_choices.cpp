@@ -22,6 +22,7 @@ void ConversionChoices::load() {
     const RememberedAdjustment adjustment = WindowSettings::adjustment();
     adjustment_ = adjustment.preparation;
     adjustmentInUse_ = adjustment.inUse;
+    mask_ = WindowSettings::mask();
     emit changed();
 }
 
@@ -37,6 +38,7 @@ ConversionSettings ConversionChoices::settings() const {
     if (adjustmentInUse_) {
         settings.preparation = adjustment_;
     }
+    settings.mask = mask_;
     return settings;
 }
 
@@ -78,6 +80,15 @@ void ConversionChoices::setAdjustment(const Preparation& preparation, bool inUse
 
 void ConversionChoices::setAdjustmentInUse(bool inUse) {
     setAdjustment(adjustment_, inUse);
+}
+
+void ConversionChoices::setMask(MaskPolarity polarity) {
+    if (polarity == mask_) {
+        return;
+    }
+    mask_ = polarity;
+    WindowSettings::rememberMask(mask_);
+    emit changed();
 }
 
 void ConversionChoices::storeOptions() const {

@@ -10,8 +10,8 @@
 
 namespace trimconv {
 
-// What a conversion is asked to do: colour mode, target, label and the "調整" panel's preparation
-// with whether it is in use. The option buttons, the menu's check, the panel and the conversion
+// What a conversion is asked to do: colour mode, target, label, the "調整" panel's preparation
+// with whether it is in use, and the mask. The option buttons, the menu's check, the panel and the conversion
 // all read this one object, so they cannot disagree; each control sets it and follows `changed`.
 // It loads itself from the window settings and stores every change but the label's keystrokes,
 // which are stored with save() when the label box is left and when the window closes.
@@ -31,6 +31,8 @@ public:
     [[nodiscard]] const Preparation& adjustment() const { return adjustment_; }
     // "調整を使う": off, the conversion reads colours as always.
     [[nodiscard]] bool adjustmentInUse() const { return adjustmentInUse_; }
+    // The mask block after each block; none by default.
+    [[nodiscard]] MaskPolarity mask() const { return mask_; }
 
     // The settings "変換", the double-click and the preview convert with.
     [[nodiscard]] ConversionSettings settings() const;
@@ -41,6 +43,7 @@ public:
     void setLabel(const QString& label);
     void setAdjustment(const Preparation& preparation, bool inUse);
     void setAdjustmentInUse(bool inUse);
+    void setMask(MaskPolarity polarity);
 
 signals:
     void changed();
@@ -54,6 +57,7 @@ private:
     QString label_ = QString::fromUtf8(kDefaultLabel);
     Preparation adjustment_;
     bool adjustmentInUse_ = false;
+    MaskPolarity mask_ = MaskPolarity::None;
 };
 
 } // namespace trimconv

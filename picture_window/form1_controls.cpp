@@ -6,6 +6,7 @@
 #include "view_model.h"
 #include "window_layout.h"
 
+#include <QActionGroup>
 #include <QButtonGroup>
 #include <QFont>
 #include <QFontMetrics>
@@ -21,6 +22,7 @@
 #include <QStatusBar>
 
 #include <algorithm>
+#include <tuple>
 
 namespace trimconv {
 
@@ -116,6 +118,18 @@ void Form1Controls::buildMenus(QMainWindow* form) {
     // preview closed too.
     mnuAdjust = makeAction(mnuView, QStringLiteral("調整を使う"), "mnuAdjust");
     mnuAdjust->setCheckable(true);
+    mnuMask = mnuView->addMenu(QStringLiteral("マスク"));
+    mnuMask->setObjectName(QStringLiteral("mnuMask"));
+    auto* masks = new QActionGroup(form);
+    for (auto [action, caption, name] :
+         {std::tuple{&mnuMaskNone, QStringLiteral("なし"), "mnuMaskNone"},
+          std::tuple{&mnuMaskOpaque, QStringLiteral("不透明を 1"), "mnuMaskOpaque"},
+          std::tuple{&mnuMaskTransparent, QStringLiteral("透明を 1"), "mnuMaskTransparent"}}) {
+        *action = makeAction(mnuMask, caption, name);
+        (*action)->setCheckable(true);
+        masks->addAction(*action);
+    }
+    mnuMaskNone->setChecked(true);
 
     mnuBox = makeMenu(form, QStringLiteral("範囲"), "mnuBox");
     mnuSelectAll = makeAction(mnuBox, QStringLiteral("すべて選択"), "mnuSelectAll");

@@ -30,6 +30,10 @@ struct Form1Controls {
     QAction* mnuPreview = nullptr;
     QAction* mnuSavePreview = nullptr;
     QAction* mnuAdjust = nullptr;
+    QMenu* mnuMask = nullptr;
+    QAction* mnuMaskNone = nullptr; // the checked one of the three shows the mask with the preview closed
+    QAction* mnuMaskOpaque = nullptr;
+    QAction* mnuMaskTransparent = nullptr;
     QMenu* mnuBox = nullptr;
     QAction* mnuSelectAll = nullptr;
     QAction* mnuSetBox = nullptr;

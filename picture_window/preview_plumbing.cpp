@@ -92,7 +92,11 @@ PreviewContent previewContent(const ConversionInput& input, const std::optional<
         deviceTarget(settings.Target) == DeviceTarget::Ruputer && ruputerHeaderWraps(size.width, size.height);
     facts.reachesOutside = input.reachesOutside(*box);
     if (size.width * size.height <= kPreviewCellLimit) {
-        content.picture = levelsPicture(deviceLevels(*box, settings, input.pixels()));
+        const LevelImage levels = deviceLevels(*box, settings, input.pixels());
+        // With a mask the cells the sprite leaves to the screen show as see-through.
+        content.picture = settings.mask == MaskPolarity::None
+                              ? levelsPicture(levels)
+                              : levelsPicture(levels, coveredCells(*box, input.pixels(), settings.Zoom));
     }
     return content;
 }

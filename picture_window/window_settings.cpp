@@ -20,6 +20,7 @@ const QString kTargetKey = QStringLiteral("main/target");
 const QString kColorModeKey = QStringLiteral("main/colorMode");
 const QString kLabelNameKey = QStringLiteral("main/labelName");
 const QString kImageFilterKey = QStringLiteral("main/imageFilter");
+const QString kMaskKey = QStringLiteral("main/mask");
 const QString kPreviewOpenKey = QStringLiteral("preview/open");
 const QString kAdjustInUseKey = QStringLiteral("adjustment/inUse");
 const QString kToneKey = QStringLiteral("adjustment/tone");
@@ -108,6 +109,14 @@ void rememberAdjustment(const RememberedAdjustment& adjustment) {
     settings.setValue(kDitherKey, word(ditherName(p.dither)));
     settings.setValue(kInvertKey, p.invert);
     settings.setValue(kTransparentKey, word(backdropName(p.transparent)));
+}
+
+MaskPolarity mask() {
+    return rememberedWord(store(), kMaskKey, MaskPolarity::None, parseMask);
+}
+
+void rememberMask(MaskPolarity polarity) {
+    store().setValue(kMaskKey, word(maskName(polarity)));
 }
 
 bool previewAdjustmentShown() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mask.h"
 #include "preparation.h"
 
 #include <QRect>
@@ -39,6 +40,10 @@ void rememberImageFolder(const QString& imagePath);
 // before the first.
 [[nodiscard]] QString imageFilter();
 void rememberImageFilter(const QString& filter);
+
+// The mask block written after each block; a word the command line does not take is none.
+[[nodiscard]] MaskPolarity mask();
+void rememberMask(MaskPolarity polarity);
 
 // Whether the preview window was open when the main window last closed.
 [[nodiscard]] bool previewOpen();

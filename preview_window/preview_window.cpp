@@ -2,8 +2,10 @@
 
 #include "adjustment_panel.h"
 #include "device_picture.h"
+#include "mask_panel.h"
 
 #include <QAction>
+#include <QBrush>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +27,31 @@
 namespace trimconv {
 
 namespace {
+
+// `part` of `picture` magnified `factor` times, nearest neighbour, cell by cell. Qt scales an
+// image in fixed-point steps that drift at large factors (at 166 a cell came out 167 pixels wide
+// beside one of 165), so a whole factor is drawn here, and only the part that is exposed.
+QImage magnifiedPart(const QImage& picture, int factor, const QRect& part) {
+    QImage out(part.size(), picture.format());
+    for (int y = 0; y < part.height(); ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(picture.constScanLine((part.y() + y) / factor));
+        auto* line = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < part.width(); ++x) {
+            line[x] = source[(part.x() + x) / factor];
+        }
+    }
+    return out;
+}
+
+// Light squares of two greys, eight pixels a side, as picture programs show transparency.
+QBrush checkerboard() {
+    QImage tile(16, 16, QImage::Format_RGB32);
+    tile.fill(QColor(0xF2, 0xF2, 0xF2));
+    QPainter painter(&tile);
+    painter.fillRect(0, 0, 8, 8, QColor(0xC4, 0xC4, 0xC4));
+    painter.fillRect(8, 8, 8, 8, QColor(0xC4, 0xC4, 0xC4));
+    return QBrush(tile);
+}
 
 // The zoom keys' factors: whole ones above 1, where every cell is a square of whole pixels, and
 // fractions of a whole count of cells per pixel below.
@@ -117,6 +144,38 @@ QSize previewShownSize(QSize picture, double factor) {
             std::max(1, static_cast<int>(std::lround(picture.height() * factor)))};
 }
 
+QImage previewShrunkWithAlpha(const QImage& picture, QSize size) {
+    if (!picture.hasAlphaChannel()) {
+        return previewShrunk(picture, size);
+    }
+    // Means of grey weighed by opacity, and of opacity: a see-through cell lends no grey.
+    const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
+    QImage weighed(straight.size(), QImage::Format_Grayscale8);
+    QImage opacity(straight.size(), QImage::Format_Grayscale8);
+    for (int y = 0; y < straight.height(); ++y) {
+        const auto* in = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
+        uchar* w = weighed.scanLine(y);
+        uchar* o = opacity.scanLine(y);
+        for (int x = 0; x < straight.width(); ++x) {
+            o[x] = static_cast<uchar>(qAlpha(in[x]));
+            w[x] = static_cast<uchar>((qGray(in[x]) * qAlpha(in[x]) + 127) / 255);
+        }
+    }
+    const QImage greys = previewShrunk(weighed, size);
+    const QImage alphas = previewShrunk(opacity, size);
+    QImage shrunk(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        const uchar* g = greys.constScanLine(y);
+        const uchar* a = alphas.constScanLine(y);
+        auto* out = reinterpret_cast<QRgb*>(shrunk.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const int grey = std::min<int>(g[x], a[x]); // premultiplied: never more than the alpha
+            out[x] = qRgba(grey, grey, grey, a[x]);
+        }
+    }
+    return shrunk;
+}
+
 QImage previewShrunk(const QImage& greys, QSize size) {
     if (greys.isNull() || size.isEmpty()) {
         return {};
@@ -193,7 +252,8 @@ void PreviewPicture::setPicture(const QImage& picture, const QString& placeholde
     }
     picture_ = picture;
     placeholder_ = placeholder;
-    painted_ = picture_.convertToFormat(QImage::Format_RGB32);
+    painted_ = picture_.convertToFormat(picture_.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                                   : QImage::Format_RGB32);
     shrunk_ = QImage();
     updateMinimumSize();
     update();
@@ -249,6 +309,11 @@ void PreviewPicture::paintEvent(QPaintEvent* event) {
     painter.setPen(palette().color(QPalette::Highlight));
     painter.drawRect(shown.adjusted(-1, -1, 0, 0));
 
+    // Cells a mask leaves to the screen show the usual sign of transparency through them.
+    if (picture_.hasAlphaChannel()) {
+        painter.fillRect(shown, checkerboard());
+    }
+
     const qreal ratio = devicePixelRatioF();
     const QSize device(static_cast<int>(std::lround(shown.width() * ratio)),
                        static_cast<int>(std::lround(shown.height() * ratio)));
@@ -256,13 +321,21 @@ void PreviewPicture::paintEvent(QPaintEvent* event) {
         // A device pixel or more for every cell: nearest neighbour keeps each cell's exact grey, and
         // at a whole factor every cell becomes a crisp square.
         painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-        painter.drawImage(shown, painted_);
+        const int whole = picture_.width() > 0 ? shown.width() / picture_.width() : 1;
+        if (whole <= 1 || shown.size() != picture_.size() * whole) {
+            painter.drawImage(shown, painted_);
+            return;
+        }
+        const QRect part = event->rect().intersected(shown);
+        if (!part.isEmpty()) {
+            painter.drawImage(part.topLeft(), magnifiedPart(painted_, whole, part.translated(-shown.topLeft())));
+        }
         return;
     }
     // Fewer device pixels than cells: each pixel shows the mean of the cells it covers, so no cell
     // vanishes and a dithered area keeps its light.
     if (shrunk_.size() != device) {
-        shrunk_ = previewShrunk(picture_, device);
+        shrunk_ = previewShrunkWithAlpha(picture_, device);
         shrunk_.setDevicePixelRatio(ratio);
     }
     painter.drawImage(shown, shrunk_);
@@ -365,11 +438,28 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     column->addWidget(warnings_);
     column->addLayout(bottom_);
 
-    adjustment_ = new AdjustmentPanel(this);
+    // The side column: "調整" and the mask, folded away together. It scrolls rather than setting
+    // the window's least height, so a short window keeps the picture.
+    auto* sideContent = new QWidget;
+    adjustment_ = new AdjustmentPanel(sideContent);
+    mask_ = new MaskPanel(sideContent);
+    auto* sideColumn = new QVBoxLayout(sideContent);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->addWidget(adjustment_);
+    sideColumn->addWidget(mask_);
+    sideColumn->addStretch(1);
+    auto* side = new QScrollArea(this);
+    side->setObjectName(QStringLiteral("previewSide"));
+    side->setWidget(sideContent);
+    side->setWidgetResizable(true);
+    side->setFrameShape(QFrame::NoFrame);
+    side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    side->setMinimumWidth(sideContent->sizeHint().width() + side->verticalScrollBar()->sizeHint().width());
+    side_ = side;
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(6, 6, 6, 6);
     layout->addLayout(column, 1);
-    layout->addWidget(adjustment_, 0, Qt::AlignTop);
+    layout->addWidget(side_);
 
     setAdjustmentShown(true);
     resize(720, 540);
@@ -414,11 +504,11 @@ double PreviewWindow::factor() const {
 }
 
 bool PreviewWindow::adjustmentShown() const {
-    return !adjustment_->isHidden();
+    return !side_->isHidden();
 }
 
 void PreviewWindow::setAdjustmentShown(bool shown) {
-    adjustment_->setVisible(shown);
+    side_->setVisible(shown);
     adjustmentToggle_->setChecked(shown);
     // The arrow points where the panel goes: away to fold it, back to show it.
     adjustmentToggle_->setArrowType(shown ? Qt::RightArrow : Qt::LeftArrow);

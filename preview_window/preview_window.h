@@ -16,6 +16,7 @@ class QToolButton;
 namespace trimconv {
 
 class AdjustmentPanel;
+class MaskPanel;
 
 // What the preview states beside the picture. Sizes are in cells; zero means no selection.
 struct PreviewFacts {
@@ -53,6 +54,9 @@ struct PreviewContent {
 // weighed by how much of the pixel it covers, so no cell is dropped and the light is kept.
 [[nodiscard]] QImage previewShrunk(const QImage& greys, QSize size);
 
+// The same for a picture with alpha (a masked sprite): grey and opacity each by area, the grey
+// weighed by opacity, premultiplied; a picture without alpha as previewShrunk.
+[[nodiscard]] QImage previewShrunkWithAlpha(const QImage& picture, QSize size);
 // "X 81, Y 30, 102 × 64 ピクセル　102 × 8 バイト × 2 面"
 [[nodiscard]] QString previewSizeText(const PreviewFacts& facts);
 
@@ -124,6 +128,8 @@ public:
     [[nodiscard]] double factor() const;
     // "調整", beside the picture: the owner reads and keeps its values.
     [[nodiscard]] AdjustmentPanel* adjustment() const { return adjustment_; }
+    // "マスク", under "調整" and folded with it.
+    [[nodiscard]] MaskPanel* mask() const { return mask_; }
     [[nodiscard]] bool adjustmentShown() const;
     // Shows or folds the panel as the user's toggle does, without announcing it.
     void setAdjustmentShown(bool shown);
@@ -166,7 +172,9 @@ private:
     QLabel* headerWrapWarning_ = nullptr;
     QLabel* outsideWarning_ = nullptr;
     QLabel* emptyNameWarning_ = nullptr;
+    QWidget* side_ = nullptr; // "調整" and "マスク"
     AdjustmentPanel* adjustment_ = nullptr;
+    MaskPanel* mask_ = nullptr;
     QLabel* labelWarning_ = nullptr;
     PreviewFacts facts_;
 };

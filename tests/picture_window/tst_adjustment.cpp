@@ -10,6 +10,8 @@
 #include "preparation.h"
 #include "preview_window.h"
 
+#include <QAction>
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
@@ -135,6 +137,25 @@ class AdjustmentTest : public QObject {
         settings.ColorMode = 1;
         settings.preparation = preparation;
         return trimconv::levelsPicture(trimconv::deviceLevels(box, settings, pixels));
+    }
+
+    // The text the engine writes for the whole fixture in TCP, label Name, with `mask`.
+    std::string engineText(trimconv::MaskPolarity mask) const {
+        const trimconv::LoadedPicture picture = trimconv::loadPicture(imagePath_);
+        const trimconv::ImagePixels pixels(picture.image, picture.alpha);
+        trimconv::Selection box;
+        box.StartX = 0;
+        box.StartY = 0;
+        box.EndX = kWidth;
+        box.EndY = kHeight;
+        box.SelState = 1;
+        trimconv::ConversionSettings settings;
+        settings.ColorMode = 1;
+        settings.mask = mask;
+        trimconv::KeptText text;
+        trimconv::NoProgress quiet;
+        trimconv::change(box, settings, pixels, quiet, text);
+        return text.text;
     }
 
 private slots:
@@ -311,6 +332,67 @@ private slots:
         QVERIFY(!fixtures::mnuAdjust(*form)->isChecked());
         QCOMPARE(panel(*form)->preparation(), chosen);
         QCOMPARE(form->conversionInput().settings().preparation, Preparation{});
+    }
+
+    // "マスク" beside the preview and in the menu are one choice: it adds the mask block to what
+    // "変換" writes, as the engine writes it for the picture's alpha; the preview shows the cells
+    // the sprite leaves to the screen see-through, over a checkerboard; the choice outlives the window.
+    void theMaskChoiceWritesItsBlockAndShowsTheOutline_data() {
+        QTest::addColumn<QString>("where");
+        QTest::addColumn<int>("polarity");
+        QTest::newRow("panel, opaque") << "maskOpaque" << int(trimconv::MaskPolarity::Opaque);
+        QTest::newRow("panel, transparent") << "maskTransparent" << int(trimconv::MaskPolarity::Transparent);
+        QTest::newRow("menu, opaque") << "mnuMaskOpaque" << int(trimconv::MaskPolarity::Opaque);
+    }
+    void theMaskChoiceWritesItsBlockAndShowsTheOutline() {
+        QFETCH(QString, where);
+        QFETCH(int, polarity);
+        const auto chosen = static_cast<trimconv::MaskPolarity>(polarity);
+        {
+            auto form = openForm();
+            const std::string plain = convert(*form);
+            QCOMPARE(plain, engineText(trimconv::MaskPolarity::None));
+            QVERIFY(!shownPicture(*form).hasAlphaChannel());
+            if (where.startsWith(QLatin1String("mnu"))) {
+                fixtures::control<QAction>(*form, where.toLatin1().constData())->trigger();
+            } else {
+                form->previewWindow()->findChild<QAbstractButton*>(where)->click();
+            }
+            QCOMPARE(form->choices().mask(), chosen);
+            const std::string masked = convert(*form);
+            QCOMPARE(masked, engineText(chosen));
+            QCOMPARE(masked.substr(0, plain.size()), plain);
+            QVERIFY(masked.find("Name_mask:") != std::string::npos);
+
+            // Row 25: alpha 0 in the left half, 128 in the right.
+            const QImage shown = shownPicture(*form);
+            QVERIFY(shown.hasAlphaChannel());
+            QCOMPARE(qAlpha(shown.pixel(3, 25)), 0);
+            QCOMPARE(qAlpha(shown.pixel(30, 25)), 255);
+            QCOMPARE(qAlpha(shown.pixel(3, 5)), 255);
+            auto* picture = form->previewWindow()->findChild<trimconv::PreviewPicture*>();
+            const QRect rect = picture->pictureRect();
+            const double factor = picture->factor();
+            const QImage screen = picture->grab().toImage();
+            const QColor through(screen.pixel(rect.topLeft() + QPoint(int(3.5 * factor), int(25.5 * factor))));
+            QVERIFY2(through.red() == 0xC4 || through.red() == 0xF2, qPrintable(through.name()));
+            const QColor drawn(screen.pixel(rect.topLeft() + QPoint(int(30.5 * factor), int(25.5 * factor))));
+            QCOMPARE(drawn.red(), qGray(shown.pixel(30, 25)));
+
+            // Both controls show the choice.
+            QVERIFY(fixtures::control<QAction>(*form, chosen == trimconv::MaskPolarity::Opaque ? "mnuMaskOpaque"
+                                                                                               : "mnuMaskTransparent")
+                        ->isChecked());
+            QVERIFY(form->previewWindow()
+                        ->findChild<QAbstractButton*>(chosen == trimconv::MaskPolarity::Opaque
+                                                          ? QStringLiteral("maskOpaque")
+                                                          : QStringLiteral("maskTransparent"))
+                        ->isChecked());
+        }
+        Form1 again(fixtures::services()); // the settings the first window left
+        QCOMPARE(again.choices().mask(), chosen);
+        fixtures::control<QAction>(again, "mnuMaskNone")->trigger();
+        QCOMPARE(again.choices().mask(), trimconv::MaskPolarity::None);
     }
 };
 
