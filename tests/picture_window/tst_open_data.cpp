@@ -93,9 +93,9 @@ private slots:
         QCOMPARE(fixtures::mnuOpenData(form)->text(), QStringLiteral("データを開く…"));
         QCOMPARE(fixtures::mnuOpenData(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
         QCOMPARE(bar[2]->text(), QStringLiteral("表示"));
-        QCOMPARE(bar[2]->menu()->actions(), (QList<QAction*>{fixtures::mnuPreview(form), fixtures::mnuSavePreview(form),
-                                                             fixtures::mnuAdjust(form),
-                                 fixtures::control<QMenu>(form, "mnuMask")->menuAction()}));
+        QCOMPARE(bar[2]->menu()->actions(),
+                 (QList<QAction*>{fixtures::mnuPreview(form), fixtures::mnuSavePreview(form), fixtures::mnuAdjust(form),
+                                  fixtures::control<QMenu>(form, "mnuMask")->menuAction()}));
         QCOMPARE(fixtures::mnuPreview(form)->text(), QStringLiteral("プレビュー"));
         QVERIFY(fixtures::mnuPreview(form)->isCheckable());
         QCOMPARE(fixtures::mnuPreview(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
