@@ -217,11 +217,14 @@ bool Form1::openData(const QString& path) {
     if (loading()) {
         return false;
     }
-    std::optional<OpenedData> data = openDataFile(this, kCaption, path, services_.chooseLabel);
+    std::optional<OpenedData> data = openDataFile(this, kCaption, path, services_.chooseLabel, choices_.mask());
     if (!data) {
         return false;
     }
-    installImage(std::move(data->picture));
+    installImage(std::move(data->picture), std::move(data->alpha));
+    if (data->mask != MaskPolarity::None) {
+        choices_.setMask(data->mask);
+    }
     // Converting the block again should give the same label and the same number of levels.
     choices_.setLabel(data->label);
     choices_.setColorMode(data->ColorMode);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form1_services.h"
+#include "mask.h"
 
 #include <QImage>
 #include <QString>
@@ -14,15 +15,21 @@ namespace trimconv {
 
 // A block of assembler data read back as a picture, with what converts it again the same way.
 struct OpenedData {
-    QImage picture;
+    QImage picture; // over white where a mask leaves the cell to the screen
     QString label;
     std::int16_t ColorMode = 0;
+    // With a mask block NAME_mask of the same size and target: the picture with the cells it leaves
+    // out transparent (Format_ARGB32), and the polarity it was read in; otherwise null and none.
+    QImage alpha;
+    MaskPolarity mask = MaskPolarity::None;
 };
 
 // Reads assembler data the conversion writes and, when it holds several blocks, asks which to
 // take. A file that does not read gets a warning over `window` (titled `caption`). Nothing when it
-// did not read or the user cancelled.
+// did not read or the user cancelled. A mask block beside the chosen one is read in `polarity`
+// (the text does not say which; none reads it as opaque), so the sprite keeps its outline.
 [[nodiscard]] std::optional<OpenedData> openDataFile(QWidget* window, const QString& caption, const QString& path,
-                                                     const Form1Services::LabelChooser& chooseLabel);
+                                                     const Form1Services::LabelChooser& chooseLabel,
+                                                     MaskPolarity polarity = MaskPolarity::None);
 
 } // namespace trimconv

@@ -2,12 +2,14 @@
 // target converts for the other; several blocks offer a choice; bad text changes nothing.
 #include "data_messages.h"
 #include "fixtures.h"
+#include "image_pixels.h"
 
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QPainter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -152,6 +154,68 @@ private slots:
         QCOMPARE(QString::fromStdString(form->form2()->resultText()),
                  QStringLiteral("external\tSpr\t; Xsize = 3  Ysize = 2\r\nSpr_w\tequ\t 3\r\nSpr_h\tequ\t 2\r\n"
                                 "Spr:\r\n\tdb\t001h,002h,003h\r\n\r\n"));
+    }
+
+    // A sprite written with its mask reads back with its outline, in the polarity the mask choice
+    // names (opaque when none is chosen), and converts for the other target to the same two blocks
+    // the engine writes from the sprite itself.
+    void aMaskedSpriteSurvivesTheRoundTrip_data() {
+        QTest::addColumn<int>("polarity");
+        QTest::addColumn<QString>("chosenFirst");
+        QTest::newRow("opaque, nothing chosen") << int(trimconv::MaskPolarity::Opaque) << "";
+        QTest::newRow("transparent, as chosen") << int(trimconv::MaskPolarity::Transparent) << "mnuMaskTransparent";
+    }
+    void aMaskedSpriteSurvivesTheRoundTrip() {
+        QFETCH(int, polarity);
+        QFETCH(QString, chosenFirst);
+        const auto mask = static_cast<trimconv::MaskPolarity>(polarity);
+        // 5 x 3 in the four greys, its corners and centre transparent.
+        QImage sprite(5, 3, QImage::Format_ARGB32);
+        const int greys[] = {0, 85, 170, 255};
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                const int g = greys[(x + y) % 4];
+                const bool see = (x % 4 == 0 && y % 2 == 0) || (x == 2 && y == 1);
+                sprite.setPixel(x, y, qRgba(g, g, g, see ? 0 : 255));
+            }
+        }
+        QImage overWhite(sprite.size(), QImage::Format_RGB32);
+        overWhite.fill(Qt::white);
+        QPainter(&overWhite).drawImage(0, 0, sprite);
+        const auto engineText = [&](std::int16_t target) {
+            const trimconv::ImagePixels pixels(overWhite, sprite);
+            trimconv::Selection box;
+            box.StartX = 0;
+            box.StartY = 0;
+            box.EndX = 5;
+            box.EndY = 3;
+            box.SelState = 1;
+            trimconv::ConversionSettings settings;
+            settings.Target = target;
+            settings.ColorMode = 1;
+            settings.name = "Hero";
+            settings.mask = mask;
+            trimconv::KeptText text;
+            trimconv::NoProgress quiet;
+            trimconv::change(box, settings, pixels, quiet, text);
+            return text.text;
+        };
+        const std::string ruputer = engineText(0);
+        QVERIFY(ruputer.find("Hero_mask:") != std::string::npos);
+
+        auto form = makeForm();
+        if (!chosenFirst.isEmpty()) {
+            fixtures::control<QAction>(*form, chosenFirst.toLatin1().constData())->trigger();
+        }
+        QVERIFY(form->openData(writeText(dir_, QStringLiteral("hero.s"), QByteArray::fromStdString(ruputer))));
+        QCOMPARE(form->choices().mask(), mask);
+        QCOMPARE(qAlpha(form->pictureClip().alpha.pixel(0, 0)), 0);
+        QCOMPARE(qAlpha(form->pictureClip().alpha.pixel(1, 0)), 255);
+        QCOMPARE(form->pictureClip().image.pixel(2, 1), qRgb(255, 255, 255));
+        fixtures::Option4(*form)->click(); // C-Bit
+        fixtures::control<QAction>(*form, "mnuSelectAll")->trigger();
+        fixtures::Command3(*form)->click();
+        QCOMPARE(form->form2()->resultText(), engineText(1));
     }
 
     void severalBlocksOfferAChoice() {
