@@ -93,10 +93,10 @@ inline constexpr const char* kDefaultLabel = "Name";
 
 struct ConversionSettings {
     std::int16_t Zoom = kViewZoom;
-    std::int16_t Target = 0;    // 0 Ruputer, 1 C-Bit
-    std::int16_t ColorMode = 0; // 0 MMP (one plane), 1 TCP (two planes)
+    std::int16_t Target = 0;          // 0 Ruputer, 1 C-Bit
+    std::int16_t ColorMode = 0;       // 0 MMP (one plane), 1 TCP (two planes)
     std::string name = kDefaultLabel; // label name, UTF-8, used exactly as given
-    Preparation preparation;    // how colours become levels; the default reads them as always
+    Preparation preparation;          // how colours become levels; the default reads them as always
 };
 
 // Runs one conversion: normalizes the corners in `sel` (written back), samples every selected
