@@ -23,6 +23,7 @@ TEST(LabelRule, WhatAnAssemblerRefuses) {
         {"a leading dot passes", ".local", 0, LabelFault::None, 0, ""},
         {"an empty label is refused", "", 0, LabelFault::Empty, 0, ""},
         {"a leading digit is refused", "9sprite", 0, LabelFault::LeadingDigit, 0, "9"},
+        {"a leading zero is a digit too", "0sprite", 0, LabelFault::LeadingDigit, 0, "0"},
         {"a leading digit comes before a space", "9 my sprite", 1, LabelFault::LeadingDigit, 0, "9"},
         {"a space inside is refused", "my sprite", 0, LabelFault::Space, 2, " "},
         {"a trailing space is refused", "Name ", 0, LabelFault::Space, 4, " "},

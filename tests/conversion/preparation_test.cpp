@@ -324,6 +324,78 @@ TEST(Preparation, ARampNeverGetsDarkerAlongIt) {
     }
 }
 
+// Each dither's own levels, written out: mean light and monotonic ramps hold for many wrong
+// weights, these tables for one method only. They are the textbook methods worked in floating
+// point (nearest grey in linear light; Floyd-Steinberg 7, 3, 5 and 1 sixteenths, serpentine;
+// Atkinson an eighth to each of six cells, serpentine, a quarter dropped; the classic 8 x 8 Bayer
+// matrix), error past the box dropped, which on this picture the engine's fixed point equals.
+TEST(Preparation, EachDitherGivesTheTextbookLevelsOnASmallPicture) {
+    const AlphaSource picture(16, 6, [](std::int32_t x, std::int32_t y) {
+        return opaque(static_cast<std::uint32_t>(20 + 10 * x + 14 * y + (x * y * 7) % 13));
+    });
+    struct Case {
+        const char* method;
+        Dither dither;
+        std::int16_t mode;
+        const char* levels; // a row a line, 0 white ... 3 black
+    };
+    const std::vector<Case> cases{
+        {"ordered, MMP: the matrix's thresholds", Dither::Ordered, 0,
+         "3333033303030303\n"
+         "3333333333333030\n"
+         "3333330303030303\n"
+         "3333333333303030\n"
+         "0333030303030000\n"
+         "3333303030303030\n"},
+        {"ordered, TCP: the matrix between neighbouring greys", Dither::Ordered, 1,
+         "2323222212121111\n"
+         "3232222221211111\n"
+         "2322221212111101\n"
+         "3222222121111110\n"
+         "2222121211110100\n"
+         "2222212111111010\n"},
+        {"Floyd-Steinberg, MMP", Dither::FloydSteinberg, 0,
+         "3333333333333303\n"
+         "3333333330303030\n"
+         "3333330333303030\n"
+         "3333333030303030\n"
+         "3303033330303000\n"
+         "3333303030300300\n"},
+        {"Floyd-Steinberg, TCP", Dither::FloydSteinberg, 1,
+         "3333222222212111\n"
+         "3322222221211111\n"
+         "3232222112111111\n"
+         "2222221211111110\n"
+         "2222121111110100\n"
+         "2212112111010100\n"},
+        {"Atkinson, MMP", Dither::Atkinson, 0,
+         "3333333333333330\n"
+         "3333333333333003\n"
+         "3333333330030300\n"
+         "3333333303330330\n"
+         "3333303303000000\n"
+         "3333333033003000\n"},
+        {"Atkinson, TCP", Dither::Atkinson, 1,
+         "3333222222221111\n"
+         "3332222221111111\n"
+         "3222222211111111\n"
+         "2222221211111110\n"
+         "2222211111111000\n"
+         "2222111111110100\n"},
+    };
+    for (const Case& c : cases) {
+        const LevelImage image = levelsOf(picture, 16, 6, c.mode, preparation(Tone::Luma, c.dither));
+        std::string levels;
+        for (std::int64_t y = 0; y < image.height; ++y) {
+            for (std::int64_t x = 0; x < image.width; ++x) {
+                levels += static_cast<char>('0' + image.at(x, y));
+            }
+            levels += '\n';
+        }
+        EXPECT_EQ(levels, c.levels) << c.method;
+    }
+}
+
 TEST(Preparation, TheTextDecodesToThePreviewForEveryDitherTargetAndMode) {
     const AlphaSource photo(40, 30, [](std::int32_t x, std::int32_t y) {
         auto h = static_cast<std::uint32_t>(x) * 0x9E3779B1U ^ static_cast<std::uint32_t>(y) * 0x85EBCA77U;
