@@ -222,15 +222,15 @@ struct AlphaCase {
 };
 
 TEST(Preparation, TransparencyShowsTheBackdropAndBlendsInLinearLight) {
-    // Half-covered black over white is half the light (0.5), which is nearest grey 170 (0.40) in
-    // linear light and encodes to red 188; an sRGB blend would give 128, a darker level.
+    // Half-covered black over white is half the light (0.5, lightness 76), nearest grey 170 (70), and
+    // encodes to red 188; an sRGB blend would give 128, a darker level.
     const std::vector<AlphaCase> cases{
         {"transparent over white", 0x00000000U, Backdrop::White, 0, 0},
         {"transparent over black", 0x00FFFFFFU, Backdrop::Black, 3, 3},
         {"half black over white (the red tone reads the shown 127, as always)", 0x80000000U, Backdrop::White, 1, 2},
         {"half white over black", 0x80FFFFFFU, Backdrop::Black, 1, 1},
         {"black at any alpha over black", 0x40000000U, Backdrop::Black, 3, 3},
-        {"opaque red ignores the backdrop", 0xFF0000FFU, Backdrop::Black, 2, 0},
+        {"opaque red ignores the backdrop", 0xFF0000FFU, Backdrop::Black, 1, 0},
     };
     for (const AlphaCase& c : cases) {
         const AlphaSource view(1, 1, [&c](std::int32_t, std::int32_t) { return c.color; });
@@ -257,20 +257,42 @@ TEST(Preparation, TransparencyShowsTheBackdropAndBlendsInLinearLight) {
 }
 
 TEST(Preparation, TonesReadLuminanceOrRed) {
-    // Pure red, green, blue and yellow: the red tone sees red alone; luma sees how bright each looks
-    // (green, at 0.72, is nearer white than grey 170's 0.40).
+    // Pure red, green, blue and yellow: the red tone sees red alone; luma sees how light each looks
+    // (lightness 53, 88, 32 and 97 against the greys' 0, 36, 70 and 100).
     struct ToneCase {
         std::uint32_t color;
         int red;
         int luma;
     };
-    for (const ToneCase& c : {ToneCase{0xFF0000FFU, 0, 2}, ToneCase{0xFF00FF00U, 3, 0}, ToneCase{0xFFFF0000U, 3, 2},
+    for (const ToneCase& c : {ToneCase{0xFF0000FFU, 0, 1}, ToneCase{0xFF00FF00U, 3, 0}, ToneCase{0xFFFF0000U, 3, 2},
                               ToneCase{0xFF00FFFFU, 0, 0}}) {
         const AlphaSource view(1, 1, [&c](std::int32_t, std::int32_t) { return c.color; });
         EXPECT_EQ(levelsOf(view, 1, 1, 1, preparation(Tone::Red, Dither::None, true)).at(0, 0), 3 - c.red)
             << std::hex << c.color;
         EXPECT_EQ(levelsOf(view, 1, 1, 1, preparation(Tone::Luma, Dither::None)).at(0, 0), c.luma)
             << std::hex << c.color;
+    }
+}
+
+TEST(Preparation, WithoutDitheringAGreyRampSwitchesHalfwayInLightness) {
+    // The grey nearest in lightness (CIE L*: 0, 36, 70, 100 for the device's greys), so middle grey
+    // keeps its light; the nearest in linear light switched at 188 in MMP, and at 61, 137 and 218.
+    const AlphaSource ramp(256, 1, [](std::int32_t x, std::int32_t) { return opaque(static_cast<std::uint32_t>(x)); });
+    struct Case {
+        std::int16_t mode;
+        std::vector<std::int32_t> firstOfEachLevel; // the first sRGB grey at each level, darkest first
+    };
+    for (const Case& c : {Case{0, {0, 119}}, Case{1, {0, 45, 127, 212}}}) {
+        const LevelImage image = levelsOf(ramp, 256, 1, c.mode, preparation(Tone::Luma, Dither::None));
+        std::vector<std::int32_t> firsts{0};
+        for (std::int32_t x = 1; x < 256; ++x) {
+            if (image.at(x, 0) != image.at(x - 1, 0)) {
+                firsts.push_back(x);
+            }
+        }
+        EXPECT_EQ(firsts, c.firstOfEachLevel) << "mode " << c.mode;
+        EXPECT_EQ(image.at(0, 0), 3);
+        EXPECT_EQ(image.at(255, 0), 0);
     }
 }
 
