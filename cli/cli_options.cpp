@@ -123,8 +123,9 @@ struct ConversionOptionSet {
         QString::fromLatin1(toneChoices().data(), static_cast<qsizetype>(toneChoices().size()))};
     QCommandLineOption dither{
         QStringLiteral("dither"),
-        QStringLiteral("Dithering to the device's greys, measured in linear light: none, ordered (an 8 x 8 matrix), "
-                       "floyd-steinberg or atkinson (error diffusion over the box). Default: none."),
+        QStringLiteral("Dithering to the device's greys, measured in linear light: none (with luma, the grey nearest "
+                       "in lightness), ordered (an 8 x 8 matrix), floyd-steinberg or atkinson (error diffusion over "
+                       "the box). Default: none."),
         QString::fromLatin1(ditherChoices().data(), static_cast<qsizetype>(ditherChoices().size()))};
     QCommandLineOption invert{QStringLiteral("invert"),
                               QStringLiteral("Convert a negative of the picture (255 minus each colour component).")};

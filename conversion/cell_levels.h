@@ -29,6 +29,10 @@ private:
         return static_cast<int>(value > midpoints_[0]) + static_cast<int>(value > midpoints_[1]) +
                static_cast<int>(value > midpoints_[2]);
     }
+    [[nodiscard]] int nearestInLightness(std::int32_t value) const {
+        return static_cast<int>(value > lightnessMidpoints_[0]) + static_cast<int>(value > lightnessMidpoints_[1]) +
+               static_cast<int>(value > lightnessMidpoints_[2]);
+    }
     void ordered(std::uint8_t* levels) const;
     void floydSteinberg(const std::uint32_t* colors, std::uint8_t* levels);
     void atkinson(std::uint8_t* levels);
@@ -47,9 +51,10 @@ private:
         [[nodiscard]] std::int32_t operator()(std::uint32_t color) const;
     };
     Light light_;
-    std::array<std::int32_t, 4> greys_{};      // the device greys the mode can show, darkest first
-    std::array<std::int32_t, 3> midpoints_{};  // between neighbouring greys; past the last, never reached
-    std::array<std::uint8_t, 4> greyLevels_{}; // the level of each of greys_
+    std::array<std::int32_t, 4> greys_{};              // the device greys the mode can show, darkest first
+    std::array<std::int32_t, 3> midpoints_{};          // between neighbouring greys; past the last, never reached
+    std::array<std::int32_t, 3> lightnessMidpoints_{}; // the same, halfway in lightness (CIE L*)
+    std::array<std::uint8_t, 4> greyLevels_{};         // the level of each of greys_
     int greyCount_ = 0;
     std::vector<std::int32_t> values_;               // this row's light, cell by cell
     std::array<std::vector<std::int32_t>, 3> error_; // this row's diffusion error, then the next two rows'

@@ -48,6 +48,16 @@ double decodeSrgb(double c) {
     return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
 }
 
+// CIE lightness L* (0 black ... 100 white) of a relative luminance, and the luminance of a lightness.
+double lightnessOf(double luminance) {
+    constexpr double kDarkest = 216.0 / 24389.0; // below it lightness is linear in luminance
+    return luminance > kDarkest ? 116.0 * std::cbrt(luminance) - 16.0 : luminance * 24389.0 / 27.0;
+}
+double luminanceOf(double lightness) {
+    const double t = (lightness + 16.0) / 116.0;
+    return lightness > 8.0 ? t * t * t : lightness * 27.0 / 24389.0;
+}
+
 int encodeSrgbByte(double v) {
     v = std::clamp(v, 0.0, 1.0);
     const double c = v <= 0.0031308 ? v * 12.92 : 1.055 * std::pow(v, 1.0 / 2.4) - 0.055;
@@ -152,9 +162,16 @@ CellLevels::CellLevels(const Preparation& preparation, std::int16_t ColorMode, s
         }
     }
     midpoints_.fill(std::numeric_limits<std::int32_t>::max());
+    lightnessMidpoints_.fill(std::numeric_limits<std::int32_t>::max());
     for (int i = 0; i + 1 < greyCount_; ++i) {
         const auto k = static_cast<std::size_t>(i);
         midpoints_[k] = (greys_[k] + greys_[k + 1]) / 2;
+        // Lightness grows with light, so the grey nearest in lightness is found by light too: the
+        // light of the lightness halfway between the two greys.
+        const double halfway = (lightnessOf(static_cast<double>(greys_[k]) / kOne) +
+                                lightnessOf(static_cast<double>(greys_[k + 1]) / kOne)) /
+                               2.0;
+        lightnessMidpoints_[k] = static_cast<std::int32_t>(std::lround(luminanceOf(halfway) * kOne));
     }
     values_.assign(static_cast<std::size_t>(width), 0);
     if (preparation.dither == Dither::FloydSteinberg || preparation.dither == Dither::Atkinson) {
@@ -286,10 +303,12 @@ void CellLevels::nextRow(const std::uint32_t* colors, std::uint8_t* levels) {
     }
     switch (preparation_.dither) {
     case Dither::None:
+        // A cell left to itself is judged by the eye, by lightness: the nearest grey in light would
+        // turn mid-grey black in MMP. Dithering keeps to light, whose error it spreads.
         for (std::int64_t x = 0; x < width_; ++x) {
             const std::int32_t v = values_[static_cast<std::size_t>(x)];
             levels[x] = preparation_.tone == Tone::Red ? thresholdLevel(redByte(colors[x], v))
-                                                       : greyLevels_[static_cast<std::size_t>(nearest(v))];
+                                                       : greyLevels_[static_cast<std::size_t>(nearestInLightness(v))];
         }
         break;
     case Dither::Ordered:

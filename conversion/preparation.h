@@ -16,7 +16,7 @@ enum class Tone {
 };
 
 enum class Dither {
-    None,           // each cell on its own
+    None,           // each cell on its own; under luma, the grey nearest in lightness (CIE L*)
     Ordered,        // an 8 x 8 Bayer matrix over the box
     FloydSteinberg, // error diffusion, serpentine
     Atkinson,       // error diffusion spreading three quarters of the error

@@ -5,6 +5,7 @@
 #include <QIODevice>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <array>
@@ -95,16 +96,122 @@ std::uint32_t be16(const png_byte* p) {
 // Warnings change nothing in the picture; Qt shows them only at its info level.
 void ignoreWarning(png_structp /*png*/, png_const_charp /*message*/) {}
 
+// The chunk the file is in, followed through the bytes libpng reads (the signature, then each
+// chunk's header, data and checksum), so that reading can stop inside one and still check it.
+class ChunkTracker {
+public:
+    void take(const png_byte* data, std::size_t length) {
+        while (length > 0) {
+            const auto n = static_cast<std::size_t>(std::min<std::uint64_t>(length, left_));
+            if (part_ == Part::Header) {
+                std::copy_n(data, n, header_.end() - static_cast<std::ptrdiff_t>(left_));
+            } else if (part_ == Part::Data) {
+                crc_ = crc32(crc_, data, static_cast<uInt>(n));
+            } else if (part_ == Part::Checksum) {
+                std::copy_n(data, n, checksum_.end() - static_cast<std::ptrdiff_t>(left_));
+            }
+            data += n;
+            length -= n;
+            left_ -= n;
+            if (left_ == 0) {
+                next();
+            }
+        }
+    }
+
+    // Reads the rest of the chunk libpng stopped in and says whether its checksum holds; true when
+    // libpng stopped between chunks, each of which it checked itself.
+    [[nodiscard]] bool finishChunk(QIODevice& device) {
+        if (part_ != Part::Data && part_ != Part::Checksum) {
+            return true;
+        }
+        std::array<char, 1 << 16> block{};
+        while (part_ == Part::Data || part_ == Part::Checksum) {
+            const qint64 got =
+                device.read(block.data(), static_cast<qint64>(std::min<std::uint64_t>(left_, block.size())));
+            if (got <= 0) {
+                return false;
+            }
+            take(reinterpret_cast<const png_byte*>(block.data()), static_cast<std::size_t>(got));
+        }
+        return intact_;
+    }
+
+private:
+    enum class Part { Signature, Header, Data, Checksum };
+
+    static std::uint32_t be32(const png_byte* p) {
+        return (std::uint32_t{p[0]} << 24) | (std::uint32_t{p[1]} << 16) | (std::uint32_t{p[2]} << 8) | p[3];
+    }
+
+    void next() {
+        switch (part_) {
+        case Part::Signature:
+        case Part::Checksum:
+            if (part_ == Part::Checksum) {
+                intact_ = be32(checksum_.data()) == crc_;
+            }
+            part_ = Part::Header;
+            left_ = header_.size();
+            break;
+        case Part::Header:
+            part_ = Part::Data;
+            left_ = be32(header_.data());
+            crc_ = crc32(0, header_.data() + 4, 4);
+            if (left_ == 0) {
+                next();
+            }
+            break;
+        case Part::Data:
+            part_ = Part::Checksum;
+            left_ = checksum_.size();
+            break;
+        }
+    }
+
+    Part part_ = Part::Signature;
+    std::uint64_t left_ = 8; // bytes of the current part not yet read
+    std::array<png_byte, 8> header_{};
+    std::array<png_byte, 4> checksum_{};
+    uLong crc_ = 0;
+    bool intact_ = true; // the checksum last read matched its chunk
+};
+
+// What libpng reads from: the device, and how far the decode has come.
+struct Source {
+    QIODevice& device;
+    ChunkTracker chunks;
+    bool lastRowNext = false;  // the row libpng decodes now is the picture's last
+    bool rowsComplete = false; // ... and it has been decoded
+    bool stopped = false;      // reading was stopped once the rows were complete
+};
+
 void readFromDevice(png_structp png, png_bytep data, std::size_t length) {
-    auto* device = static_cast<QIODevice*>(png_get_io_ptr(png));
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    if (source->rowsComplete) {
+        // libpng goes on to the end of the image data, unpacking whatever follows the last row;
+        // the picture needs none of it.
+        source->stopped = true;
+        png_error(png, "rows complete");
+    }
+    const png_bytep start = data;
+    const std::size_t wanted = length;
     while (length > 0) {
-        const qint64 got = device->read(reinterpret_cast<char*>(data), static_cast<qint64>(length));
+        const qint64 got = source->device.read(reinterpret_cast<char*>(data), static_cast<qint64>(length));
         if (got <= 0) {
             png_error(png, "Read Error");
         }
         data += got;
         length -= static_cast<std::size_t>(got);
     }
+    source->chunks.take(start, wanted);
+}
+
+// Called for each row once libpng has unpacked and transformed it, before it is handed over and
+// before libpng reads on: the one place that knows the last row is in.
+void rowUnpacked(png_structp png, png_row_infop /*row*/, png_bytep /*data*/) {
+    auto* source = static_cast<Source*>(png_get_io_ptr(png));
+    source->rowsComplete = source->lastRowNext;
 }
 
 // Each step below runs libpng under its own jump point and says false when libpng gave up on the
@@ -114,6 +221,12 @@ bool readInfo(png_structp png, png_infop info) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
+    // Only the pixels are read. Every ancillary chunk but the transparency is skipped unread: text
+    // would be unpacked and kept, up to 1000 chunks of 8 MB each. No chunk is kept for us either,
+    // and libpng's usual 8 MB a chunk holds whatever this libpng was built with.
+    png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
+    png_set_chunk_cache_max(png, 1); // 1 keeps none; 0 would keep any number
+    png_set_chunk_malloc_max(png, 8'000'000);
     png_read_info(png, info);
     return true;
 }
@@ -240,6 +353,8 @@ bool setUp(png_structp png, png_infop info, RowLayout& layout) {
     // Files with a deflate distance too far back still open, as in Qt.
     png_set_option(png, PNG_MAXIMUM_INFLATE_WINDOW, PNG_OPTION_ON);
 #endif
+    // Changes no pixel; it tells when the last row is in.
+    png_set_read_user_transform_fn(png, &rowUnpacked);
     chooseLayout(png, info, layout);
     return true;
 }
@@ -249,14 +364,6 @@ bool readRow(png_structp png, png_bytep row) {
         return false;
     }
     png_read_row(png, row, nullptr);
-    return true;
-}
-
-bool readEnd(png_structp png, png_infop end) {
-    if (setjmp(png_jmpbuf(png))) {
-        return false;
-    }
-    png_read_end(png, end);
     return true;
 }
 
@@ -336,26 +443,25 @@ StoreRow rowStorer(const RowLayout& layout) {
 class ReadStruct {
 public:
     explicit ReadStruct(QIODevice& device)
-        : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &giveUp, &ignoreWarning)) {
+        : source_{device, {}}, png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, &giveUp, &ignoreWarning)) {
         if (png_ != nullptr) {
             info_ = png_create_info_struct(png_);
-            end_ = png_create_info_struct(png_);
-            png_set_read_fn(png_, &device, &readFromDevice);
+            png_set_read_fn(png_, &source_, &readFromDevice);
         }
     }
-    ~ReadStruct() { png_destroy_read_struct(&png_, &info_, &end_); }
+    ~ReadStruct() { png_destroy_read_struct(&png_, &info_, nullptr); }
     ReadStruct(const ReadStruct&) = delete;
     ReadStruct& operator=(const ReadStruct&) = delete;
 
-    [[nodiscard]] bool ok() const { return png_ != nullptr && info_ != nullptr && end_ != nullptr; }
+    [[nodiscard]] bool ok() const { return png_ != nullptr && info_ != nullptr; }
     [[nodiscard]] png_structp png() const { return png_; }
     [[nodiscard]] png_infop info() const { return info_; }
-    [[nodiscard]] png_infop end() const { return end_; }
+    [[nodiscard]] Source& source() { return source_; }
 
 private:
+    Source source_;
     png_structp png_;
     png_infop info_ = nullptr;
-    png_infop end_ = nullptr;
 };
 
 PngReading failed(LoadError error) {
@@ -365,7 +471,7 @@ PngReading damaged() {
     return failed({LoadErrorKind::DamagedData, {}});
 }
 
-PngReading decode(const ReadStruct& read, int maxSide) {
+PngReading decode(ReadStruct& read, int maxSide) {
     png_structp png = read.png();
     if (!readInfo(png, read.info())) {
         return damaged();
@@ -394,14 +500,23 @@ PngReading decode(const ReadStruct& read, int maxSide) {
     // passes a small picture leaves empty.
     const bool interlaced = png_get_interlace_type(png, read.info()) != PNG_INTERLACE_NONE;
     const int passes = interlaced ? PNG_INTERLACE_ADAM7_PASSES : 1;
-    for (int pass = 0; pass < passes; ++pass) {
-        const png_uint_32 rows = interlaced ? PNG_PASS_ROWS(height, pass) : height;
-        const png_uint_32 columns = interlaced ? PNG_PASS_COLS(width, pass) : width;
-        if (rows == 0 || columns == 0) {
-            continue;
+    const auto rowsOf = [&](int pass) -> png_uint_32 {
+        if (!interlaced) {
+            return height;
         }
+        return PNG_PASS_COLS(width, pass) == 0 ? 0 : PNG_PASS_ROWS(height, pass);
+    };
+    std::uint64_t rowsLeft = 0;
+    for (int pass = 0; pass < passes; ++pass) {
+        rowsLeft += rowsOf(pass);
+    }
+    Source& source = read.source();
+    for (int pass = 0; pass < passes; ++pass) {
+        const png_uint_32 rows = rowsOf(pass);
+        const png_uint_32 columns = interlaced ? PNG_PASS_COLS(width, pass) : width;
         for (png_uint_32 r = 0; r < rows; ++r) {
-            if (!readRow(png, row.data())) {
+            source.lastRowNext = --rowsLeft == 0;
+            if (!readRow(png, row.data()) && !source.stopped) {
                 return damaged();
             }
             const png_uint_32 y = interlaced ? PNG_ROW_FROM_PASS_ROW(r, pass) : r;
@@ -410,7 +525,9 @@ PngReading decode(const ReadStruct& read, int maxSide) {
             storeRow(layout, row.data(), {std::size_t{y} * width + x, columns, step}, raster);
         }
     }
-    if (!readEnd(png, read.end())) {
+    // Whatever follows the chunk the last row ended in is not read; that chunk is checked whole, as
+    // every chunk before it was.
+    if (!source.chunks.finishChunk(source.device)) {
         return damaged();
     }
     if (std::all_of(raster.straight.cbegin(), raster.straight.cend(), [](Pixel p) { return alphaOf(p) == 255; })) {
@@ -426,7 +543,7 @@ PngReading readPng(QIODevice& device, int maxSide) {
         return failed(std::move(*problem));
     }
     try {
-        const ReadStruct read(device);
+        ReadStruct read(device);
         if (!read.ok()) {
             return failed({LoadErrorKind::OutOfMemory, {}});
         }

@@ -47,7 +47,7 @@ AdjustmentPanel::AdjustmentPanel(QWidget* parent) : QGroupBox(QStringLiteral("�
                  radioRow(this, tone_, {{"toneRed", QStringLiteral("赤")}, {"toneLuma", QStringLiteral("明るさ")}}));
     form->addRow(QStringLiteral("ディザ"), radioRow(this, dither_,
                                                     {{"ditherNone", QStringLiteral("なし")},
-                                                     {"ditherOrdered", QStringLiteral("規則")},
+                                                     {"ditherOrdered", QStringLiteral("組織的ディザ")},
                                                      {"ditherFloydSteinberg", QStringLiteral("誤差拡散")},
                                                      {"ditherAtkinson", QStringLiteral("Atkinson")}}));
     invert_ = new QCheckBox(QStringLiteral("反転"), this);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Peak memory and wall time of trimconv-cli opening each hostile file (small files that declare
-# huge pictures or endless decodes) and each legitimate picture at the size bound, one process
-# per file, as /usr/bin/time -v reports them. The files come from make_image_files.
+# huge pictures or endless decodes, or carry what a picture does not need: compressed text, data
+# after the last row, empty data chunks) and each legitimate picture at the size bound, one
+# process per file, as /usr/bin/time -v reports them. The files come from make_image_files.
 #
 #   bench/picture_loading/hostile_files.sh [BUILD_DIR] [TIME_LIMIT_SECONDS] [NAME_FILTER]
 #

@@ -2,7 +2,11 @@
 // ImageMagick's best dithers, on pictures made here; whether flat greys keep their light; and what
 // Floyd-Steinberg costs on a 4096 x 4096 box. Prints every figure and whether each target is met.
 //
-//   prepare_quality [CONVERT]     CONVERT: ImageMagick's convert (default /usr/bin/convert)
+//   prepare_quality [CONVERT [PHOTO...]]
+//
+// CONVERT: ImageMagick's convert (default /usr/bin/convert). Each PHOTO (any file convert reads) is
+// measured after the pictures made here, against the same targets: a held-out picture that no
+// choice in the engine was tuned on.
 #include "change.h"
 #include "preparation.h"
 
@@ -224,6 +228,34 @@ Picture textAndShapes() {
         }
         return {0.85, 0.82, 0.72};
     });
+}
+
+// A photo as convert writes it in 8-bit sRGB; an empty picture when it cannot.
+Picture photo(const std::string& convert, const std::string& dir, const std::string& path) {
+    const std::string ppm = dir + "/photo.ppm";
+    const std::string command = convert + " '" + path + "' -alpha off -colorspace sRGB -depth 8 'ppm:" + ppm + "'";
+    Picture p{path.substr(path.find_last_of('/') + 1), 0, 0, {}};
+    if (std::system(command.c_str()) != 0) {
+        std::cerr << "failed: " << command << "\n";
+        return p;
+    }
+    std::ifstream in(ppm, std::ios::binary);
+    std::string magic;
+    int max = 0;
+    in >> magic >> p.width >> p.height >> max;
+    in.get();
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 3);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::remove(ppm.c_str());
+    if (magic != "P6" || max != 255 || !in || p.width > 32767 || p.height > 32767) {
+        std::cerr << "unreadable picture from: " << command << "\n";
+        return {p.name, 0, 0, {}};
+    }
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        p.pixels.push_back(0xFF000000U | bytes[i] | static_cast<std::uint32_t>(bytes[i + 1]) << 8 |
+                           static_cast<std::uint32_t>(bytes[i + 2]) << 16);
+    }
+    return p;
 }
 
 // The picture as a view magnified kZoom times, as the engine reads a window's view.
@@ -489,8 +521,15 @@ int main(int argc, char** argv) {
     std::ofstream(dir + "/palette4.pgm") << "P2\n4 1\n255\n0 85 170 255\n";
     std::ofstream(dir + "/palette2.pgm") << "P2\n2 1\n255\n0 255\n";
 
+    std::vector<Picture> pictures{gradients(), scene(), textAndShapes()};
+    for (int i = 2; i < argc; ++i) {
+        pictures.push_back(photo(convert, dir, argv[i]));
+        if (pictures.back().pixels.empty()) {
+            return 1;
+        }
+    }
     std::printf("Seen error: RMS of linear light, both pictures blurred by a Gaussian of sigma 1.2 cells.\n");
-    for (const Picture& p : {gradients(), scene(), textAndShapes()}) {
+    for (const Picture& p : pictures) {
         const std::string input = dir + "/picture.ppm";
         writePpm(p, input);
         for (std::int16_t mode : {1, 0}) {

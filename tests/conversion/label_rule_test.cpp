@@ -23,6 +23,7 @@ TEST(LabelRule, WhatAnAssemblerRefuses) {
         {"a leading dot passes", ".local", DeviceTarget::Ruputer, LabelFault::None, 0, ""},
         {"an empty label is refused", "", DeviceTarget::Ruputer, LabelFault::Empty, 0, ""},
         {"a leading digit is refused", "9sprite", DeviceTarget::Ruputer, LabelFault::LeadingDigit, 0, "9"},
+        {"a leading zero is a digit too", "0sprite", DeviceTarget::Ruputer, LabelFault::LeadingDigit, 0, "0"},
         {"a leading digit comes before a space", "9 my sprite", DeviceTarget::CBit, LabelFault::LeadingDigit, 0, "9"},
         {"a space inside is refused", "my sprite", DeviceTarget::Ruputer, LabelFault::Space, 2, " "},
         {"a trailing space is refused", "Name ", DeviceTarget::Ruputer, LabelFault::Space, 4, " "},

@@ -222,15 +222,15 @@ struct AlphaCase {
 };
 
 TEST(Preparation, TransparencyShowsTheBackdropAndBlendsInLinearLight) {
-    // Half-covered black over white is half the light (0.5), which is nearest grey 170 (0.40) in
-    // linear light and encodes to red 188; an sRGB blend would give 128, a darker level.
+    // Half-covered black over white is half the light (0.5, lightness 76), nearest grey 170 (70), and
+    // encodes to red 188; an sRGB blend would give 128, a darker level.
     const std::vector<AlphaCase> cases{
         {"transparent over white", 0x00000000U, Backdrop::White, 0, 0},
         {"transparent over black", 0x00FFFFFFU, Backdrop::Black, 3, 3},
         {"half black over white (the red tone reads the shown 127, as always)", 0x80000000U, Backdrop::White, 1, 2},
         {"half white over black", 0x80FFFFFFU, Backdrop::Black, 1, 1},
         {"black at any alpha over black", 0x40000000U, Backdrop::Black, 3, 3},
-        {"opaque red ignores the backdrop", 0xFF0000FFU, Backdrop::Black, 2, 0},
+        {"opaque red ignores the backdrop", 0xFF0000FFU, Backdrop::Black, 1, 0},
     };
     for (const AlphaCase& c : cases) {
         const AlphaSource view(1, 1, [&c](std::int32_t, std::int32_t) { return c.color; });
@@ -257,20 +257,42 @@ TEST(Preparation, TransparencyShowsTheBackdropAndBlendsInLinearLight) {
 }
 
 TEST(Preparation, TonesReadLuminanceOrRed) {
-    // Pure red, green, blue and yellow: the red tone sees red alone; luma sees how bright each looks
-    // (green, at 0.72, is nearer white than grey 170's 0.40).
+    // Pure red, green, blue and yellow: the red tone sees red alone; luma sees how light each looks
+    // (lightness 53, 88, 32 and 97 against the greys' 0, 36, 70 and 100).
     struct ToneCase {
         std::uint32_t color;
         int red;
         int luma;
     };
-    for (const ToneCase& c : {ToneCase{0xFF0000FFU, 0, 2}, ToneCase{0xFF00FF00U, 3, 0}, ToneCase{0xFFFF0000U, 3, 2},
+    for (const ToneCase& c : {ToneCase{0xFF0000FFU, 0, 1}, ToneCase{0xFF00FF00U, 3, 0}, ToneCase{0xFFFF0000U, 3, 2},
                               ToneCase{0xFF00FFFFU, 0, 0}}) {
         const AlphaSource view(1, 1, [&c](std::int32_t, std::int32_t) { return c.color; });
         EXPECT_EQ(levelsOf(view, 1, 1, 1, preparation(Tone::Red, Dither::None, true)).at(0, 0), 3 - c.red)
             << std::hex << c.color;
         EXPECT_EQ(levelsOf(view, 1, 1, 1, preparation(Tone::Luma, Dither::None)).at(0, 0), c.luma)
             << std::hex << c.color;
+    }
+}
+
+TEST(Preparation, WithoutDitheringAGreyRampSwitchesHalfwayInLightness) {
+    // The grey nearest in lightness (CIE L*: 0, 36, 70, 100 for the device's greys), so middle grey
+    // keeps its light; the nearest in linear light switched at 188 in MMP, and at 61, 137 and 218.
+    const AlphaSource ramp(256, 1, [](std::int32_t x, std::int32_t) { return opaque(static_cast<std::uint32_t>(x)); });
+    struct Case {
+        std::int16_t mode;
+        std::vector<std::int32_t> firstOfEachLevel; // the first sRGB grey at each level, darkest first
+    };
+    for (const Case& c : {Case{0, {0, 119}}, Case{1, {0, 45, 127, 212}}}) {
+        const LevelImage image = levelsOf(ramp, 256, 1, c.mode, preparation(Tone::Luma, Dither::None));
+        std::vector<std::int32_t> firsts{0};
+        for (std::int32_t x = 1; x < 256; ++x) {
+            if (image.at(x, 0) != image.at(x - 1, 0)) {
+                firsts.push_back(x);
+            }
+        }
+        EXPECT_EQ(firsts, c.firstOfEachLevel) << "mode " << c.mode;
+        EXPECT_EQ(image.at(0, 0), 3);
+        EXPECT_EQ(image.at(255, 0), 0);
     }
 }
 
@@ -321,6 +343,78 @@ TEST(Preparation, ARampNeverGetsDarkerAlongIt) {
                 EXPECT_EQ(image.at(255, 63), 0) << describe(p);
             }
         }
+    }
+}
+
+// Each dither's own levels, written out: mean light and monotonic ramps hold for many wrong
+// weights, these tables for one method only. They are the textbook methods worked in floating
+// point (nearest grey in linear light; Floyd-Steinberg 7, 3, 5 and 1 sixteenths, serpentine;
+// Atkinson an eighth to each of six cells, serpentine, a quarter dropped; the classic 8 x 8 Bayer
+// matrix), error past the box dropped, which on this picture the engine's fixed point equals.
+TEST(Preparation, EachDitherGivesTheTextbookLevelsOnASmallPicture) {
+    const AlphaSource picture(16, 6, [](std::int32_t x, std::int32_t y) {
+        return opaque(static_cast<std::uint32_t>(20 + 10 * x + 14 * y + (x * y * 7) % 13));
+    });
+    struct Case {
+        const char* method;
+        Dither dither;
+        std::int16_t mode;
+        const char* levels; // a row a line, 0 white ... 3 black
+    };
+    const std::vector<Case> cases{
+        {"ordered, MMP: the matrix's thresholds", Dither::Ordered, 0,
+         "3333033303030303\n"
+         "3333333333333030\n"
+         "3333330303030303\n"
+         "3333333333303030\n"
+         "0333030303030000\n"
+         "3333303030303030\n"},
+        {"ordered, TCP: the matrix between neighbouring greys", Dither::Ordered, 1,
+         "2323222212121111\n"
+         "3232222221211111\n"
+         "2322221212111101\n"
+         "3222222121111110\n"
+         "2222121211110100\n"
+         "2222212111111010\n"},
+        {"Floyd-Steinberg, MMP", Dither::FloydSteinberg, 0,
+         "3333333333333303\n"
+         "3333333330303030\n"
+         "3333330333303030\n"
+         "3333333030303030\n"
+         "3303033330303000\n"
+         "3333303030300300\n"},
+        {"Floyd-Steinberg, TCP", Dither::FloydSteinberg, 1,
+         "3333222222212111\n"
+         "3322222221211111\n"
+         "3232222112111111\n"
+         "2222221211111110\n"
+         "2222121111110100\n"
+         "2212112111010100\n"},
+        {"Atkinson, MMP", Dither::Atkinson, 0,
+         "3333333333333330\n"
+         "3333333333333003\n"
+         "3333333330030300\n"
+         "3333333303330330\n"
+         "3333303303000000\n"
+         "3333333033003000\n"},
+        {"Atkinson, TCP", Dither::Atkinson, 1,
+         "3333222222221111\n"
+         "3332222221111111\n"
+         "3222222211111111\n"
+         "2222221211111110\n"
+         "2222211111111000\n"
+         "2222111111110100\n"},
+    };
+    for (const Case& c : cases) {
+        const LevelImage image = levelsOf(picture, 16, 6, c.mode, preparation(Tone::Luma, c.dither));
+        std::string levels;
+        for (std::int64_t y = 0; y < image.height; ++y) {
+            for (std::int64_t x = 0; x < image.width; ++x) {
+                levels += static_cast<char>('0' + image.at(x, y));
+            }
+            levels += '\n';
+        }
+        EXPECT_EQ(levels, c.levels) << c.method;
     }
 }
 

@@ -160,6 +160,28 @@ QByteArray pngLayer(quint32 width, quint32 height, int bitDepth, int colourType)
     return pngChunk("IHDR", ihdr) + pngChunk("IDAT", zlibZeros(qint64{height} * (1 + rowBytes))) + pngChunk("IEND", {});
 }
 
+// A zlib stream (RFC 1950) of `count` copies of `fill`.
+QByteArray zlibRun(quint8 fill, qint64 count) {
+    QByteArray out("\x78\x01", 2);
+    out += deflateRun({}, fill, count, {});
+    const QByteArray block(1 << 20, static_cast<char>(fill));
+    uLong sum = adler32(0, nullptr, 0);
+    for (qint64 left = count; left > 0; left -= block.size()) {
+        const auto n = static_cast<uInt>(std::min<qint64>(left, block.size()));
+        sum = adler32(sum, reinterpret_cast<const Bytef*>(block.constData()), n);
+    }
+    put32be(out, static_cast<quint32>(sum));
+    return out;
+}
+
+QByteArray pngHeader(quint32 side) {
+    QByteArray ihdr;
+    put32be(ihdr, side);
+    put32be(ihdr, side);
+    ihdr.append('\x08').append(QByteArray(4, '\0')); // 8-bit grey
+    return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr);
+}
+
 QByteArray riffChunk(const char* type, const QByteArray& body) {
     QByteArray out(type, 4);
     put32le(out, static_cast<quint32>(body.size()));
@@ -210,6 +232,40 @@ QByteArray zlibZeros(qint64 count) {
 
 QByteArray png(quint32 width, quint32 height, int bitDepth, int colourType) {
     return QByteArray("\x89PNG\r\n\x1a\n", 8) + pngLayer(width, height, bitDepth, colourType);
+}
+
+QByteArray pngWithTextChunks(quint32 side, int count, qint64 textBytes) {
+    // Compressed text alternately without and with international fields, all before the picture.
+    const QByteArray zText = QByteArray("Comment\0\0", 9) + zlibRun(' ', textBytes);
+    const QByteArray iText = QByteArray("Comment\0\1\0\0\0", 12) + zlibRun(' ', textBytes);
+    QByteArray out = pngHeader(side);
+    out.reserve(out.size() + count * (zText.size() + 12) + 64);
+    for (int k = 0; k < count; ++k) {
+        out += k % 2 == 0 ? pngChunk("zTXt", zText) : pngChunk("iTXt", iText);
+    }
+    return out + pngChunk("IDAT", zlibZeros(qint64{side} * (side + 1))) + pngChunk("IEND", {});
+}
+
+QByteArray pngWithTrailingData(quint32 side, qint64 trailing) {
+    const QByteArray stream = zlibZeros(qint64{side} * (side + 1) + trailing);
+    QByteArray out = pngHeader(side);
+    constexpr qsizetype kChunk = 1 << 16;
+    out.reserve(out.size() + stream.size() + (stream.size() / kChunk + 2) * 12);
+    for (qsizetype at = 0; at < stream.size(); at += kChunk) {
+        out += pngChunk("IDAT", stream.mid(at, kChunk));
+    }
+    return out + pngChunk("IEND", {});
+}
+
+QByteArray pngWithEmptyDataChunks(quint32 side, qint64 count, bool beforeRows) {
+    const QByteArray empty = pngChunk("IDAT", {});
+    QByteArray padding;
+    padding.reserve(count * empty.size());
+    for (qint64 k = 0; k < count; ++k) {
+        padding += empty;
+    }
+    const QByteArray rows = pngChunk("IDAT", zlibZeros(qint64{side} * (side + 1)));
+    return pngHeader(side) + (beforeRows ? padding + rows : rows + padding) + pngChunk("IEND", {});
 }
 
 QByteArray mng(quint32 side, int layers, int bitDepth) {
@@ -443,6 +499,9 @@ std::vector<ImageFile> hostileFiles() {
          "the image is 4294967295 x 4294967295 pixels; the largest that opens is 16384 x 16384"},
         {"svgz_1_gib.svgz", svgz(qint64{1} << 30),
          "the SVG text is more than 64 MiB once unpacked; the most that opens is 64 MiB"},
+        // What a picture does not need, which a PNG reader may unpack and keep: they open.
+        {"png_1100_text_chunks.png", pngWithTextChunks(64, 1100, 7'900'000), {}},
+        {"png_16_gib_after_rows.png", pngWithTrailingData(64, qint64{16} << 30), {}},
     };
 }
 
@@ -454,6 +513,8 @@ std::vector<ImageFile> largeFiles() {
         {"jpeg_16384.jpg", baselineJpeg(16384), {}},
         {"webp_16384.webp", webp(16384, false), {}},
         {"mng_8bit_13800.mng", mng(13800, 1, 8), {}},
+        {"png_200_mb_empty_data_before.png", pngWithEmptyDataChunks(64, 200'000'000 / 12, true), {}},
+        {"png_200_mb_empty_data_after.png", pngWithEmptyDataChunks(64, 200'000'000 / 12, false), {}},
     };
 }
 

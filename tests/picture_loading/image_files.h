@@ -22,6 +22,18 @@ struct ImageFile {
 // PNG of `width` x `height` zero-valued pixels; `colourType` 0 grey, 2 RGB, 6 RGBA.
 [[nodiscard]] QByteArray png(quint32 width, quint32 height, int bitDepth, int colourType);
 
+// PNG of a `side` square of 8-bit grey zeros after `count` compressed text chunks (zTXt and iTXt
+// in turn), each unpacking to `textBytes` spaces.
+[[nodiscard]] QByteArray pngWithTextChunks(quint32 side, int count, qint64 textBytes);
+
+// PNG of a `side` square of grey zeros whose compressed data goes on for `trailing` more zero bytes
+// after the last row, in image data chunks of 64 KiB as an encoder splits them.
+[[nodiscard]] QByteArray pngWithTrailingData(quint32 side, qint64 trailing);
+
+// PNG of a `side` square of grey zeros with `count` empty image data chunks before or after the one
+// holding its rows.
+[[nodiscard]] QByteArray pngWithEmptyDataChunks(quint32 side, qint64 count, bool beforeRows);
+
 // MNG whose frame holds `layers` PNG layers of `side` x `side` 16-bit RGBA pixels.
 [[nodiscard]] QByteArray mng(quint32 side, int layers, int bitDepth);
 
@@ -49,7 +61,8 @@ struct ImageFile {
 // Small files that declare a huge picture or a long decode, each with the reason it is refused.
 [[nodiscard]] std::vector<ImageFile> hostileFiles();
 
-// Legitimate pictures at the size bound: they must open (large; for the bench, not the tests).
+// Large files that must open: legitimate pictures at the size bound, and small pictures padded with
+// hundreds of megabytes the picture does not need (for the bench, not the tests).
 [[nodiscard]] std::vector<ImageFile> largeFiles();
 
 } // namespace trimconv::image_files

@@ -2,6 +2,7 @@
 // Qt's PNG reader gave (followed by the same opaque and straight copies) for every kind of PNG, and
 // it must refuse what Qt's reader refused. Each case writes a PNG with libpng and compares.
 #include "cli_messages.h"
+#include "image_files.h"
 #include "picture_file.h"
 #include "picture_loading.h"
 #include "png_reading.h"
@@ -14,6 +15,7 @@
 #include <QtTest>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -176,6 +178,30 @@ bool withinOne(QRgb a, QRgb b) {
            std::abs(qBlue(a) - qBlue(b)) <= 1;
 }
 
+QByteArray chunk(const char* type, const QByteArray& data) {
+    QByteArray out;
+    QDataStream(&out, QIODevice::WriteOnly) << quint32(data.size());
+    const QByteArray typed = QByteArray(type, 4) + data;
+    out += typed;
+    QByteArray sum;
+    QDataStream(&sum, QIODevice::WriteOnly)
+        << quint32(crc32(0, reinterpret_cast<const Bytef*>(typed.constData()), static_cast<uInt>(typed.size())));
+    return out + sum;
+}
+
+// Where the chunk after the last image data chunk starts.
+qsizetype endOfImageData(const QByteArray& png) {
+    qsizetype end = -1;
+    for (qsizetype at = 8; at + 12 <= png.size();) {
+        const qsizetype next = at + 12 + qFromBigEndian<quint32>(png.constData() + at);
+        if (png.mid(at + 4, 4) == "IDAT") {
+            end = next;
+        }
+        at = next;
+    }
+    return end;
+}
+
 QString kindName(const PngKind& k) {
     return QStringLiteral("type %1, %2 bits%3%4%5%6")
         .arg(k.type)
@@ -198,6 +224,9 @@ private slots:
     void sameColoursAsQtsReader();
     void sixteenBitRgbWithATransparentColour();
     void damagedFilesAreRefusedAsQtRefusedThem();
+    void chunksThePictureDoesNotNeed_data();
+    void chunksThePictureDoesNotNeed();
+    void readingStopsAtTheLastRow();
     void commandLineSamplesTheSamePixels();
 };
 
@@ -300,12 +329,15 @@ void TestPngReading::sixteenBitRgbWithATransparentColour() {
 }
 
 // Damage in the compressed pixels, a checksum, the header or the palette: whatever Qt's reader
-// refused is refused as damaged data, and whatever it read is read the same.
+// refused is refused as damaged data, and whatever it read is read the same. What follows the
+// image data (the end chunk) is not read: damage there changes nothing.
 void TestPngReading::damagedFilesAreRefusedAsQtRefusedThem() {
     const QByteArray good = writePng({PNG_COLOR_TYPE_PALETTE, 4, false, true, 12}, 5);
+    const qsizetype pastTheImageData = endOfImageData(good);
     std::mt19937 random(11);
     int refused = 0;
     int read = 0;
+    int unread = 0;
     for (int round = 0; round < 300; ++round) {
         QByteArray bytes = good;
         const int flips = 1 + static_cast<int>(random() % 3);
@@ -313,25 +345,93 @@ void TestPngReading::damagedFilesAreRefusedAsQtRefusedThem() {
             const auto at = static_cast<qsizetype>(8 + random() % static_cast<unsigned>(bytes.size() - 8));
             bytes[at] = static_cast<char>(bytes[at] ^ static_cast<char>(1 << (random() % 8)));
         }
-        const LoadedPicture expected = decodedByQt(bytes);
+        const QByteArray readPart = bytes.left(pastTheImageData) + good.mid(pastTheImageData);
+        const LoadedPicture expected = decodedByQt(readPart);
         const LoadedPicture picture = decodedByTrimconv(bytes);
+        // A flip the structure check catches (a chunk length, the end chunk's name) is refused
+        // before Qt would read it.
+        if (!picture.ok() && picture.error->kind == LoadErrorKind::EndsInsidePixels) {
+            continue;
+        }
         if (!expected.ok()) {
             ++refused;
             QVERIFY2(!picture.ok(), qPrintable(QStringLiteral("round %1 opened").arg(round)));
             continue;
         }
-        // A flip the structure check catches (a chunk length) is refused before Qt would read it.
-        if (!picture.ok() && picture.error->kind == LoadErrorKind::EndsInsidePixels) {
-            continue;
-        }
         ++read;
+        unread += readPart != bytes && !decodedByQt(bytes).ok() ? 1 : 0;
         QVERIFY2(picture.ok(),
                  qPrintable(QStringLiteral("round %1: %2").arg(round).arg(loadErrorText(*picture.error))));
         QCOMPARE(picture.image, expected.image);
         QCOMPARE(picture.alpha, expected.alpha);
     }
-    // Both outcomes were met, so neither half of the comparison is empty.
-    QVERIFY(refused > 0 && read > 0);
+    // Every outcome was met, so no part of the comparison is empty.
+    QVERIFY(refused > 0 && read > 0 && unread > 0);
+}
+
+// Text, private chunks and empty image data around the pixels change nothing in them; what
+// follows the image data is not read at all.
+void TestPngReading::chunksThePictureDoesNotNeed_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<qsizetype>("stopsAt"); // where reading ends; -1: not looked at
+
+    const QByteArray png = writePng({PNG_COLOR_TYPE_RGB_ALPHA, 8, true}, 9);
+    const qsizetype first = png.indexOf("IDAT") - 4;
+    const qsizetype last = endOfImageData(png);
+    const auto compressed = [](const QByteArray& text) { return qCompress(text).mid(4); }; // zlib, no Qt prefix
+    const QByteArray words(5000, 'w');
+    const QByteArray text =
+        chunk("tEXt", "Comment\0" + words) + chunk("zTXt", QByteArray("Comment\0\0", 9) + compressed(words)) +
+        chunk("iTXt", QByteArray("Comment\0\1\0en\0\0", 14) + compressed(words)) + chunk("prVt", words);
+    QByteArray empty;
+    for (int k = 0; k < 1000; ++k) {
+        empty += chunk("IDAT", {});
+    }
+    const qsizetype notLooked = -1;
+    QTest::newRow("text and a private chunk before the pixels") << png.left(first) + text + png.mid(first) << notLooked;
+    QTest::newRow("text and a private chunk after the pixels") << png.left(last) + text + png.mid(last) << last;
+    QTest::newRow("empty image data before the pixels") << png.left(first) + empty + png.mid(first) << notLooked;
+    QTest::newRow("empty image data after the pixels") << png.left(last) + empty + png.mid(last) << last;
+    QTest::newRow("image data with bytes after the compressed rows")
+        << png.left(last) + chunk("IDAT", words) + png.mid(last) << last;
+}
+
+void TestPngReading::chunksThePictureDoesNotNeed() {
+    QFETCH(QByteArray, bytes);
+    QFETCH(qsizetype, stopsAt);
+    const LoadedPicture expected = decodedByQt(bytes);
+    QVERIFY(expected.ok());
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const PngReading reading = readPng(buffer);
+    QVERIFY(reading.raster);
+    if (stopsAt >= 0) {
+        QCOMPARE(buffer.pos(), stopsAt);
+    }
+    const LoadedPicture picture = decodedByTrimconv(bytes);
+    QVERIFY(picture.ok());
+    QCOMPARE(picture.image, expected.image);
+    QCOMPARE(picture.alpha, expected.alpha);
+}
+
+// Compressed data that goes on after the last row is neither unpacked nor read past the image data
+// chunk the last row ended in; that chunk's checksum is still checked.
+void TestPngReading::readingStopsAtTheLastRow() {
+    QByteArray bytes = image_files::pngWithTrailingData(64, qint64{1} << 30);
+    const qsizetype firstChunkEnd = bytes.indexOf("IDAT") + 4 + (1 << 16) + 4;
+    QVERIFY(bytes.size() > 4 * firstChunkEnd);
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const PngReading reading = readPng(buffer);
+    QVERIFY(reading.raster);
+    QCOMPARE(reading.raster->opaque, std::vector<std::uint32_t>(64 * 64, 0xFF000000U));
+    QCOMPARE(buffer.pos(), firstChunkEnd);
+
+    QByteArray damaged = bytes;
+    damaged[firstChunkEnd - 1] = static_cast<char>(damaged[firstChunkEnd - 1] ^ 1);
+    QBuffer damagedBuffer(&damaged);
+    damagedBuffer.open(QIODevice::ReadOnly);
+    QVERIFY(!readPng(damagedBuffer).raster);
 }
 
 // The command line samples the picture without Qt Gui's images: the same colours, with alpha.

@@ -167,28 +167,35 @@ private slots:
 
     void eachControlChangesThePreviewAndTheText_data() {
         QTest::addColumn<QString>("control");
+        QTest::addColumn<QString>("word"); // what the control says
         QTest::addColumn<Preparation>("preparation");
         const auto with = [](auto change) {
             Preparation preparation;
             change(preparation);
             return preparation;
         };
-        QTest::newRow("明るさ reads luminance") << "toneLuma" << with([](Preparation& p) { p.tone = Tone::Luma; });
-        QTest::newRow("規則 dithers by the matrix")
-            << "ditherOrdered" << with([](Preparation& p) { p.dither = Dither::Ordered; });
-        QTest::newRow("誤差拡散 diffuses the error")
-            << "ditherFloydSteinberg" << with([](Preparation& p) { p.dither = Dither::FloydSteinberg; });
+        QTest::newRow("明るさ reads luminance")
+            << "toneLuma" << QStringLiteral("明るさ") << with([](Preparation& p) { p.tone = Tone::Luma; });
+        QTest::newRow("組織的ディザ dithers by the matrix") << "ditherOrdered" << QStringLiteral("組織的ディザ")
+                                                            << with([](Preparation& p) { p.dither = Dither::Ordered; });
+        QTest::newRow("誤差拡散 diffuses the error") << "ditherFloydSteinberg" << QStringLiteral("誤差拡散")
+                                                     << with([](Preparation& p) { p.dither = Dither::FloydSteinberg; });
         QTest::newRow("Atkinson diffuses part of the error")
-            << "ditherAtkinson" << with([](Preparation& p) { p.dither = Dither::Atkinson; });
-        QTest::newRow("反転 makes a negative") << "invert" << with([](Preparation& p) { p.invert = true; });
+            << "ditherAtkinson" << QStringLiteral("Atkinson")
+            << with([](Preparation& p) { p.dither = Dither::Atkinson; });
+        QTest::newRow("反転 makes a negative")
+            << "invert" << QStringLiteral("反転") << with([](Preparation& p) { p.invert = true; });
         QTest::newRow("透明部分 黒 shows black through")
-            << "transparentBlack" << with([](Preparation& p) { p.transparent = Backdrop::Black; });
+            << "transparentBlack" << QStringLiteral("黒")
+            << with([](Preparation& p) { p.transparent = Backdrop::Black; });
     }
 
     void eachControlChangesThePreviewAndTheText() {
         QFETCH(QString, control);
+        QFETCH(QString, word);
         QFETCH(Preparation, preparation);
         auto form = openForm();
+        QCOMPARE(panelButton(*form, control)->text(), word);
         fixtures::mnuAdjust(*form)->trigger(); // in use, still the default values
         QVERIFY(panel(*form)->isChecked());
         const QImage plain = shownPicture(*form);
