@@ -1,6 +1,6 @@
 #include "bounded_input.h"
 
-#include <QFile>
+#include "byte_names.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -49,7 +49,7 @@ std::optional<InputPastBound::Bound> checkLines(const QByteArray& bytes, std::in
 Failure readBounded(const QString& path, std::FILE* in, const InputBounds& bounds, QByteArray& bytes) {
     bytes.clear();
     const bool fromStream = path == QLatin1String("-");
-    const int fd = fromStream ? fileno(in) : ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    const int fd = fromStream ? fileno(in) : ::open(bytesOfName(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         return ReadError{path, errno};
     }

@@ -70,7 +70,8 @@ struct InputPastBound {
 enum class LineSplit { Words, OpenQuote, Unsplittable, TooManyWords };
 
 // A job line that does not split, or whose options do not parse (`optionProblem`, worded by the
-// option parser as it words the command line's).
+// option parser as it words the command line's). What a line asks for is checked as the command
+// line's options are: a usage error.
 struct JobLineFault {
     static constexpr int kStatus = kExitUsage;
     QString origin; // "sprites.jobs:7"
@@ -78,8 +79,14 @@ struct JobLineFault {
     QString optionProblem;
 };
 
+// A job file past one of its bounds, like any input past a bound: a line of more words than a line
+// may hold, or more lines than a run converts.
+struct JobLineTooManyWords {
+    static constexpr int kStatus = kExitFailure;
+    QString origin;
+};
 struct TooManyJobs {
-    static constexpr int kStatus = kExitUsage;
+    static constexpr int kStatus = kExitFailure;
     QString origin; // the first line past the bound
 };
 
@@ -102,10 +109,13 @@ struct DuplicateLabel {
     JobPlace second;
 };
 
-// A file name a dependency file cannot hold.
+// A file name a dependency file cannot hold: a line break, or what Make or Ninja cannot read.
 struct DepfileName {
     static constexpr int kStatus = kExitFailure;
+    enum class Problem { LineBreak, Character, FinalCharacter, BackslashBefore };
     QString name;
+    Problem problem = Problem::LineBreak;
+    QChar character; // the one at fault (BackslashBefore: the one after the backslash)
 };
 
 // One conversion as a message names it; the label only where several run.
@@ -121,6 +131,13 @@ struct ImageFault {
     JobRef job;
     std::optional<LoadError> load;
     QString moduleFailure; // the loader's reason
+};
+
+// A conversion that would take the run past the cells one run converts.
+struct TooManyCells {
+    static constexpr int kStatus = kExitFailure;
+    JobRef job;
+    std::int64_t cells = 0; // the run's cells with this job's
 };
 
 // A conversion that delivered no block.
@@ -159,9 +176,14 @@ struct DecodedNotMade {
     QString path; // the text decoded
 };
 
-using Fault = std::variant<OutputClash, WriteError, ReadError, InputPastBound, JobLineFault, TooManyJobs, NoJobs,
-                           DuplicateLabel, DepfileName, ImageFault, NothingConverted, PngNotEncoded, DataTextFault,
-                           DecodedTooLarge, DecodedNotMade>;
+// The run needed more memory than it could have.
+struct OutOfMemory {
+    static constexpr int kStatus = kExitFailure;
+};
+
+using Fault = std::variant<OutputClash, WriteError, ReadError, InputPastBound, JobLineFault, JobLineTooManyWords,
+                           TooManyJobs, TooManyCells, NoJobs, DuplicateLabel, DepfileName, ImageFault, NothingConverted,
+                           PngNotEncoded, DataTextFault, DecodedTooLarge, DecodedNotMade, OutOfMemory>;
 
 // The outcome of a step: nothing, or what failed.
 struct Failure {

@@ -22,6 +22,10 @@ inline constexpr std::int64_t kMaxLabelBytes = 1024;
 // Ruputer TCP, is the largest block a run holds at once.
 static_assert(kMaxBoxSide == kMaxImageSide, "a box holds the cells of the largest picture");
 
+// The cells of a whole run, every box together: two of the largest box. Converting and writing
+// them stays within about 30 seconds, where a job file of tiny lines could otherwise ask for days.
+inline constexpr std::int64_t kMaxRunCells = 2 * kMaxBoxCells;
+
 // Text to decode: every text trimconv writes for a box of kMaxBoxCells with a label of
 // kMaxLabelBytes fits.
 inline constexpr std::int64_t kMaxDataTextBytes = std::int64_t{512} * 1024 * 1024;

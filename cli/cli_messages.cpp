@@ -1,5 +1,6 @@
 #include "cli_messages.h"
 
+#include "byte_names.h"
 #include "change.h"
 #include "cli_limits.h"
 #include "device_choices.h"
@@ -16,8 +17,9 @@ namespace trimconv {
 
 namespace {
 
+// A label or other bytes as given: shown as UTF-8 where they are, other bytes as \xHH.
 QString fromStd(const std::string& text) {
-    return QString::fromStdString(text);
+    return nameFromBytes(QByteArray::fromStdString(text));
 }
 
 // Numbers go in with the names in one arg() call, so a name holding "%1" stays as it is.
@@ -86,6 +88,11 @@ QString text(const InputPastBound& fault) {
     return QStringLiteral("%1: larger than %2 bytes, the most %3 may hold").arg(name, number(fault.limit), what);
 }
 
+QString text(const JobLineTooManyWords& fault) {
+    return QStringLiteral("%1: more than %2 words, the most a job line may hold")
+        .arg(fault.origin, number(kMaxJobLineWords));
+}
+
 QString text(const JobLineFault& fault) {
     QString reason;
     switch (fault.split) {
@@ -99,8 +106,7 @@ QString text(const JobLineFault& fault) {
         reason = QStringLiteral("the line cannot be split into words");
         break;
     case LineSplit::TooManyWords:
-        reason = QStringLiteral("more than %1 words, the most a job line may hold").arg(number(kMaxJobLineWords));
-        break;
+        return text(JobLineTooManyWords{fault.origin});
     }
     return QStringLiteral("%1: %2").arg(fault.origin, reason);
 }
@@ -122,6 +128,23 @@ QString text(const DuplicateLabel& fault) {
 }
 
 QString text(const DepfileName& fault) {
+    const QString character(fault.character);
+    switch (fault.problem) {
+    case DepfileName::Problem::LineBreak:
+        break;
+    case DepfileName::Problem::Character:
+        return QStringLiteral("--depfile: the file name '%1' holds '%2', which Make or Ninja cannot read in a "
+                              "dependency file")
+            .arg(shownName(fault.name), character);
+    case DepfileName::Problem::FinalCharacter:
+        return QStringLiteral("--depfile: the file name '%1' ends in '%2', which Make or Ninja cannot read in a "
+                              "dependency file")
+            .arg(shownName(fault.name), character);
+    case DepfileName::Problem::BackslashBefore:
+        return QStringLiteral("--depfile: the file name '%1' holds '\\' before '%2', which Make or Ninja cannot "
+                              "read in a dependency file")
+            .arg(shownName(fault.name), character);
+    }
     return QStringLiteral("--depfile: the file name '%1' holds a line break, which a dependency file cannot hold")
         .arg(shownName(fault.name));
 }
@@ -143,6 +166,12 @@ QString text(const ImageFault& fault) {
     return QStringLiteral("%1: %2").arg(describe(fault.job), reason);
 }
 
+QString text(const TooManyCells& fault) {
+    return QStringLiteral("%1: the run would convert %2 cells with this box; one run converts at most %3 (twice the "
+                          "largest box)")
+        .arg(describe(fault.job), number(fault.cells), number(kMaxRunCells));
+}
+
 QString text(const NothingConverted& fault) {
     return QStringLiteral("%1: nothing was converted").arg(describe(fault.job));
 }
@@ -162,6 +191,10 @@ QString text(const DataTextFault& fault) {
 QString text(const DecodedTooLarge& fault) {
     return QStringLiteral("%1: the picture is %2 x %3 cells; a PNG file holds at most %4 a side")
         .arg(inputName(fault.path), number(fault.width), number(fault.height), number(kMaxPngSide));
+}
+
+QString text(const OutOfMemory& /*fault*/) {
+    return QStringLiteral("not enough memory to finish the run; nothing was written");
 }
 
 QString text(const DecodedNotMade& fault) {
@@ -375,8 +408,11 @@ QString loadErrorText(const LoadError& error) {
 QString escapeControls(const QString& text) {
     QString escaped;
     escaped.reserve(text.size());
+    bool pairOpen = false; // the unit before was the first half of a surrogate pair
     for (const QChar c : text) {
         const char16_t unit = c.unicode();
+        const bool pairEnd = pairOpen && c.isLowSurrogate();
+        pairOpen = c.isHighSurrogate();
         switch (unit) {
         case u'\n':
             escaped += QLatin1String("\\n");
@@ -390,7 +426,10 @@ QString escapeControls(const QString& text) {
         default:
             break;
         }
-        if (unit < 0x20 || unit == 0x7F) {
+        if (const int byte = keptByte(unit); byte >= 0 && !pairEnd) {
+            // A byte of a name that is not UTF-8.
+            escaped += QLatin1String("\\x") + QString::number(byte, 16).toUpper();
+        } else if (unit < 0x20 || unit == 0x7F) {
             escaped += QLatin1String("\\x") + QString::number(unit, 16).toUpper().rightJustified(2, QLatin1Char('0'));
         } else if ((unit >= 0x80 && unit < 0xA0) || unit == 0x2028 || unit == 0x2029) {
             escaped += QLatin1String("\\u") + QString::number(unit, 16).toUpper().rightJustified(4, QLatin1Char('0'));
@@ -448,6 +487,17 @@ void reportError(std::FILE* err, const QString& message) {
         QStringLiteral("%1: %2\n").arg(QLatin1String(kProgramName), escapeControls(message)).toUtf8();
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), err);
     std::fflush(err);
+}
+
+void reportFailure(std::FILE* err, const Failure& failure) {
+    if (!failure.fault) {
+        return;
+    }
+    if (const auto* unwritten = std::get_if<WriteError>(&*failure.fault);
+        unwritten != nullptr && unwritten->path.isEmpty() && unwritten->errorNumber == EPIPE) {
+        return;
+    }
+    reportError(err, failureText(failure));
 }
 
 } // namespace trimconv

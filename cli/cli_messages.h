@@ -45,4 +45,8 @@ inline constexpr const char* kProgramName = "trimconv-cli";
 // Writes "trimconv-cli: MESSAGE" as one line, escaped and bounded.
 void reportError(std::FILE* err, const QString& message);
 
+// Reports a failure as one line; nothing for no failure, and nothing when standard output lost
+// its reader (`trimconv-cli ... | head`): the run ends quietly then, as other tools do.
+void reportFailure(std::FILE* err, const Failure& failure);
+
 } // namespace trimconv

@@ -1,5 +1,6 @@
 #include "cli_options.h"
 
+#include "byte_names.h"
 #include "change.h"
 #include "cli_limits.h"
 #include "cli_messages.h"
@@ -81,7 +82,9 @@ QString parseRect(const QString& text, ConversionRequest& options) {
         return QStringLiteral("--rect: width and height must be at least 1, got '%1'").arg(shownName(text));
     }
     // Every corner becomes a 16-bit selection variable; a wrapped corner would convert another box.
-    if (!fits16(x) || !fits16(y) || !fits16(x + width) || !fits16(y + height)) {
+    // The sides are bounded before they are added, so the sum cannot overflow.
+    constexpr qint64 kSpan = 65536;
+    if (!fits16(x) || !fits16(y) || width > kSpan || height > kSpan || !fits16(x + width) || !fits16(y + height)) {
         return QStringLiteral("--rect: X, Y, X+W and Y+H must lie in -32768..32767, got '%1'").arg(shownName(text));
     }
     // Refused before anything is allocated for it: the run holds one block's text at a time.
@@ -168,12 +171,12 @@ struct ConversionOptionSet {
         if (parser.isSet(name) && parser.isSet(nameFromFile)) {
             return QStringLiteral("--name and --name-from-file exclude each other");
         }
-        if (parser.isSet(name) && parser.value(name).toUtf8().size() > kMaxLabelBytes) {
+        if (parser.isSet(name) && bytesOfName(parser.value(name)).size() > kMaxLabelBytes) {
             return QStringLiteral("--name: the label is longer than %1 bytes, the most a label may hold")
                 .arg(kMaxLabelBytes);
         }
         if (parser.isSet(name)) {
-            request.settings.name = parser.value(name).toStdString();
+            request.settings.name = bytesOfName(parser.value(name)).toStdString();
             request.nameFromFile = false;
         }
         if (parser.isSet(nameFromFile)) {
@@ -215,7 +218,7 @@ CliOptions decodeOptions(const QCommandLineParser& parser, const ConversionOptio
     options.action = CliOptions::Action::Decode;
     options.decode.textPath = positional.constFirst();
     if (parser.isSet(conversionOptions.name)) {
-        options.decode.label = parser.value(conversionOptions.name).toStdString();
+        options.decode.label = bytesOfName(parser.value(conversionOptions.name)).toStdString();
     }
     if (parser.isSet(outputOption)) {
         options.decode.outputPath = parser.value(outputOption);
@@ -224,6 +227,53 @@ CliOptions decodeOptions(const QCommandLineParser& parser, const ConversionOptio
         }
     }
     return options;
+}
+
+// `text` in lines of at most kHelpColumns columns, each starting with `indent` spaces.
+constexpr int kHelpColumns = 80;
+QString wrapped(const QString& text, int indent) {
+    const QString margin(indent, QLatin1Char(' '));
+    QString lines;
+    QString line;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!line.isEmpty() && indent + line.size() + 1 + word.size() > kHelpColumns) {
+            lines += margin + line + QLatin1Char('\n');
+            line.clear();
+        }
+        line += (line.isEmpty() ? QString() : QStringLiteral(" ")) + word;
+    }
+    return line.isEmpty() ? lines : lines + margin + line + QLatin1Char('\n');
+}
+
+// The help as a manual page lays it out: each option on its line, its text indented below.
+QString helpText(const QString& description, const std::vector<const QCommandLineOption*>& options,
+                 const QString& helpAllText, const QString& argument, const QString& argumentText) {
+    const QString program = QLatin1String(kProgramName);
+    QString help = QStringLiteral("Usage: %1 [options] IMAGE...\n"
+                                  "       %1 [options] --jobs FILE|-\n"
+                                  "       %1 --decode [--name LABEL] [--output FILE.png] TEXTFILE|-\n\n")
+                       .arg(program);
+    help += wrapped(description, 0) + QStringLiteral("\nOptions:\n");
+    const auto item = [&help](const QString& names, const QString& text) {
+        help += QStringLiteral("  ") + names + QLatin1Char('\n') + wrapped(text, 8);
+    };
+    for (const QCommandLineOption* option : options) {
+        QStringList names;
+        for (const QString& name : option->names()) {
+            if (name != QLatin1String("?")) {
+                names << (name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name;
+            }
+        }
+        const QString value =
+            option->valueName().isEmpty() ? QString() : QStringLiteral(" <%1>").arg(option->valueName());
+        item(names.join(QStringLiteral(", ")) + value, option->description());
+        if (option->names().contains(QLatin1String("help"))) {
+            item(QStringLiteral("--help-all"), helpAllText);
+        }
+    }
+    help += QStringLiteral("\nArguments:\n");
+    item(argument, argumentText);
+    return help;
 }
 
 Job jobFor(const QString& imagePath, const ConversionRequest& request) {
@@ -240,11 +290,12 @@ Job jobFor(const QString& imagePath, const ConversionRequest& request) {
 
 CliOptions parseCliOptions(const QStringList& args) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Converts a box of an image into assembler data directives, eight vertical pixels a byte.\n"
-        "The text goes to standard output as UTF-8 with CR LF line ends; each block is followed by an empty line.\n"
-        "Several IMAGEs, or the lines of a job file, make one block each, in order; the output is written\n"
-        "only when every one of them converts."));
+    const QString description = QStringLiteral(
+        "Converts a box of an image into assembler data directives, eight vertical pixels a byte. The text goes to "
+        "standard output as UTF-8 with CR LF line ends; each block is followed by an empty line. Several IMAGEs, or "
+        "the lines of a job file, make one block each, in order; the output is written only when every one of them "
+        "converts.");
+    parser.setApplicationDescription(description);
     const QCommandLineOption helpOption = parser.addHelpOption();
     const QCommandLineOption versionOption = parser.addVersionOption();
     const ConversionOptionSet conversionOptions;
@@ -280,10 +331,9 @@ CliOptions parseCliOptions(const QStringList& args) {
                        "picks the block by its label (default: the first); --output names the PNG file (default: "
                        "standard output)."));
     parser.addOptions({jobsOption, outputOption, depfileOption, previewOption, decodeOption});
-    parser.addPositionalArgument(
-        QStringLiteral("IMAGE"),
-        QStringLiteral("Image files: BMP, PNG or any other format Qt reads. Each needs a label of its own."),
-        QStringLiteral("IMAGE..."));
+    const QString imageText =
+        QStringLiteral("Image files: BMP, PNG or any other format Qt reads. Each needs a label of its own.");
+    parser.addPositionalArgument(QStringLiteral("IMAGE"), imageText, QStringLiteral("IMAGE..."));
 
     if (!parser.parse(args)) {
         return usageError(shownName(withoutFinalStop(parser.errorText())) + QStringLiteral(" (see --help)"));
@@ -292,7 +342,14 @@ CliOptions parseCliOptions(const QStringList& args) {
     if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
         CliOptions options;
         options.action = CliOptions::Action::Help;
-        options.message = parser.helpText();
+        options.message = helpText(description,
+                                   {&helpOption, &versionOption, &conversionOptions.rect, &conversionOptions.target,
+                                    &conversionOptions.mode, &conversionOptions.tone, &conversionOptions.dither,
+                                    &conversionOptions.invert, &conversionOptions.transparent, &conversionOptions.name,
+                                    &conversionOptions.nameFromFile, &jobsOption, &outputOption, &depfileOption,
+                                    &previewOption, &decodeOption},
+                                   QStringLiteral("The same as --help: the command line has no window system options."),
+                                   QStringLiteral("IMAGE..."), imageText);
         return options;
     }
     if (parser.isSet(versionOption)) {

@@ -6,9 +6,13 @@
 #include "decode_command.h"
 #include "output_file.h"
 
+#include <new>
+
 namespace trimconv {
 
-int runCli(const QStringList& args, const CliStreams& streams) {
+namespace {
+
+int run(const QStringList& args, const CliStreams& streams) {
     const CliOptions options = parseCliOptions(args);
     switch (options.action) {
     case CliOptions::Action::Help:
@@ -22,7 +26,7 @@ int runCli(const QStringList& args, const CliStreams& streams) {
         }
         if (failure) {
             const Failure unwritten = *failure;
-            reportError(streams.err, failureText(unwritten));
+            reportFailure(streams.err, unwritten);
             return unwritten.status();
         }
         return kExitOk;
@@ -36,6 +40,19 @@ int runCli(const QStringList& args, const CliStreams& streams) {
         break;
     }
     return runConvert(options, streams);
+}
+
+} // namespace
+
+int runCli(const QStringList& args, const CliStreams& streams) {
+    try {
+        return run(args, streams);
+    } catch (const std::bad_alloc&) {
+        // Every output was dropped on the way out here; what was held is free again.
+        const Failure failure = OutOfMemory{};
+        reportFailure(streams.err, failure);
+        return failure.status();
+    }
 }
 
 int runCli(const QStringList& args, std::FILE* out, std::FILE* err) {

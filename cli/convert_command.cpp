@@ -1,6 +1,7 @@
 #include "convert_command.h"
 
 #include "block_order.h"
+#include "cli_limits.h"
 #include "cli_messages.h"
 #include "cli_options.h"
 #include "cli_run.h"
@@ -83,6 +84,15 @@ public:
             }
         }
         const ImageGroups groups = groupByImage(jobs);
+        // The boxes known before any image opens may pass the run's bound at once.
+        std::int64_t boxCells = 0;
+        for (const Job& job : jobs) {
+            const ConversionRequest& request = job.request;
+            boxCells += request.wholeImage ? 0 : std::int64_t{request.rectWidth} * request.rectHeight;
+            if (boxCells > kMaxRunCells) {
+                return TooManyCells{refer(job, jobs.size() > 1), boxCells};
+            }
+        }
 
         // Every file the run reads and writes, checked before anything is written.
         OutputPlan plan;
@@ -108,7 +118,8 @@ public:
                 prerequisites.prepend(options_.jobsPath);
             }
             // With standard output the dependency file is the one file of the run that has a name.
-            const QString target = options_.outputPath.isEmpty() ? options_.depfilePath : options_.outputPath;
+            const bool toStandardOutput = options_.outputPath.isEmpty() || namesStandardOutput(options_.outputPath);
+            const QString target = toStandardOutput ? options_.depfilePath : options_.outputPath;
             std::optional<DepfileName> problem;
             rule = makeDependencyRule(target, prerequisites, problem);
             if (problem) {
@@ -122,7 +133,7 @@ public:
         for (auto [path, file] :
              {std::pair{&options_.depfilePath, &depfile}, std::pair{&options_.previewPath, &preview_}}) {
             if (!path->isEmpty()) {
-                *file = std::make_unique<OutputFile>(*path, nullptr);
+                *file = std::make_unique<OutputFile>(*path, streams_.out);
                 outputs.push_back(file->get());
             }
         }
@@ -166,7 +177,7 @@ private:
         const bool several = jobs.size() > 1;
         const Job& first = jobs[group.front()];
         QString moduleFailure;
-        const OpenedPicture picture = openPicture(first.imagePath, moduleFailure);
+        const OpenedPicture picture = openImage(first.imagePath, moduleFailure);
         if (!picture.ok()) {
             return ImageFault{refer(first, false), picture.error, moduleFailure};
         }
@@ -179,6 +190,10 @@ private:
             const ConversionRequest& request = job.request;
             const int width = request.wholeImage ? pixels.width() : request.rectWidth;
             const int height = request.wholeImage ? pixels.height() : request.rectHeight;
+            runCells_ += std::int64_t{width} * height;
+            if (runCells_ > kMaxRunCells) {
+                return TooManyCells{refer(job, several), runCells_};
+            }
             Selection sel = request.wholeImage
                                 ? selectionFor(0, 0, width, height)
                                 : selectionFor(request.rectX, request.rectY, request.rectWidth, request.rectHeight);
@@ -210,15 +225,14 @@ private:
     const CliOptions& options_;
     const CliStreams& streams_;
     std::unique_ptr<OutputFile> preview_;
+    std::int64_t runCells_ = 0; // the cells converted so far
 };
 
 } // namespace
 
 int runConvert(const CliOptions& options, const CliStreams& streams) {
     const Failure failure = Conversion(options, streams).run();
-    if (failure.failed()) {
-        reportError(streams.err, failureText(failure));
-    }
+    reportFailure(streams.err, failure);
     return failure.status();
 }
 

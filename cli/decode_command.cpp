@@ -68,9 +68,7 @@ Failure decode(const DecodeOptions& options, const CliStreams& streams) {
 
 int runDecode(const DecodeOptions& options, const CliStreams& streams) {
     const Failure failure = decode(options, streams);
-    if (failure.failed()) {
-        reportError(streams.err, failureText(failure));
-    }
+    reportFailure(streams.err, failure);
     return failure.status();
 }
 

@@ -11,9 +11,11 @@
 
 namespace trimconv {
 
-// A Make-style dependency rule: `target` depends on every prerequisite, one a line. Spaces, '#' and
-// '$' are escaped as Make and Ninja read them. A name with a line break cannot be written: the
-// result is then empty and `problem` names it.
+// A Make-style dependency rule: `target` depends on every prerequisite, one a line. Spaces, ':', '#'
+// and '$' are escaped as Make and Ninja read them. A name that either cannot read (a line break, a
+// control character, ; * ? | = " ' & ` ^ < >, a bracket pattern, a final ':' or backslash, a
+// backslash before ':', '#' or '$') cannot be written: the result is then empty and `problem` names
+// it.
 [[nodiscard]] std::string makeDependencyRule(const QString& target, const QStringList& prerequisites,
                                              std::optional<DepfileName>& problem);
 

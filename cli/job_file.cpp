@@ -1,6 +1,7 @@
 #include "job_file.h"
 
 #include "bounded_input.h"
+#include "byte_names.h"
 #include "cli_limits.h"
 #include "cli_messages.h"
 
@@ -30,7 +31,7 @@ LineSplit splitJobLine(const QByteArray& line, QStringList& words) {
         return badQuoting ? LineSplit::OpenQuote : LineSplit::Unsplittable;
     }
     for (gint i = 0; i < count; ++i) {
-        words << QString::fromUtf8(argv[i]);
+        words << nameFromBytes(QByteArray(argv[i]));
     }
     g_strfreev(argv);
     if (words.size() > kMaxJobLineWords) {
@@ -55,6 +56,10 @@ Failure readJobFile(const CliOptions& options, std::FILE* in, std::vector<Job>& 
     } else if (!folder.isEmpty() && !folder.endsWith(QLatin1Char('/'))) {
         folder += QLatin1Char('/');
     }
+    // An editor's byte order mark marks the encoding, not the first line's words.
+    if (bytes.startsWith("\xEF\xBB\xBF")) {
+        bytes.remove(0, 3);
+    }
     const QList<QByteArray> lines = bytes.split('\n');
     bytes = QByteArray();
     QStringList words;
@@ -65,6 +70,9 @@ Failure readJobFile(const CliOptions& options, std::FILE* in, std::vector<Job>& 
         }
         const QString origin = QStringLiteral("%1:%2").arg(name, QString::number(i + 1));
         const LineSplit split = splitJobLine(line, words);
+        if (split == LineSplit::TooManyWords) {
+            return JobLineTooManyWords{origin};
+        }
         if (split != LineSplit::Words) {
             return JobLineFault{origin, split, QString()};
         }

@@ -1,6 +1,9 @@
 #include "output_file.h"
 
-#include <QFile>
+#include "byte_names.h"
+#include "temporary_files.h"
+
+#include <QDir>
 #include <QIODevice>
 
 #include <fcntl.h>
@@ -10,6 +13,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <string>
 #include <utility>
 
 namespace trimconv {
@@ -92,6 +96,27 @@ int Spool::read(std::int64_t offset, std::int64_t length, const std::function<bo
     return 0;
 }
 
+std::string missingTarget(std::string name, int& error) {
+    for (int hop = 0; hop < 40; ++hop) {
+        char link[PATH_MAX];
+        const ssize_t length = ::readlink(name.c_str(), link, sizeof link);
+        if (length < 0) {
+            return name;
+        }
+        const std::string to(link, static_cast<std::size_t>(length));
+        const std::size_t slash = name.rfind('/');
+        name = (!to.empty() && to.front() == '/') || slash == std::string::npos ? to : name.substr(0, slash + 1) + to;
+    }
+    error = ELOOP;
+    return name;
+}
+
+bool namesStandardOutput(const QString& path) {
+    const QString clean = QDir::cleanPath(path);
+    return clean == QLatin1String("/dev/stdout") || clean == QLatin1String("/dev/fd/1") ||
+           clean == QLatin1String("/proc/self/fd/1");
+}
+
 OutputFile::OutputFile(QString path, std::FILE* stream) : path_(std::move(path)), stream_(stream) {}
 
 OutputFile::~OutputFile() {
@@ -99,16 +124,17 @@ OutputFile::~OutputFile() {
 }
 
 WriteError OutputFile::failure(int errorNumber) const {
-    // Standard output has no path.
-    return WriteError{path_, errorNumber};
+    // Standard output is named as such, whatever name reached it.
+    return WriteError{mode_ == Mode::Stream ? QString() : path_, errorNumber};
 }
 
 std::optional<WriteError> OutputFile::open() {
-    if (path_.isEmpty()) {
+    if (path_.isEmpty() || namesStandardOutput(path_)) {
         mode_ = Mode::Stream;
         return std::nullopt;
     }
-    const QByteArray name = QFile::encodeName(path_);
+    const QByteArray name = bytesOfName(path_);
+    mode_ = Mode::Replace;
     struct stat info {};
     if (::stat(name.constData(), &info) == 0) {
         if (S_ISDIR(info.st_mode)) {
@@ -127,24 +153,46 @@ std::optional<WriteError> OutputFile::open() {
         target_ = resolved;
         permissions_ = info.st_mode & 07777U;
     } else if (errno == ENOENT) {
-        target_ = name.toStdString();
+        // A link to nothing makes its target, as `>` does, and stays a link.
+        int error = 0;
+        target_ = missingTarget(name.toStdString(), error);
+        if (error != 0) {
+            return failure(error);
+        }
         permissions_ = newFilePermissions();
     } else {
         // A loop of links, a folder that is a file, no permission: refused as `>` refuses it.
-        mode_ = Mode::Replace;
         return failure(errno);
     }
-    mode_ = Mode::Replace;
     const std::size_t slash = target_.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
-    const std::string base = slash == std::string::npos ? target_ : target_.substr(slash + 1);
-    std::string pattern = folder + "." + base + ".XXXXXX";
+    folder_ = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+    base_ = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+    // Unnamed until it is complete, so nothing is left behind whatever ends the run; where the
+    // system offers no unnamed files (or no /proc to link them by), a hidden name beside the target.
+    if (::access("/proc/self/fd", X_OK) == 0) {
+        fd_ = ::open(folder_.empty() ? "." : folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    }
+    if (fd_ >= 0) {
+        return std::nullopt;
+    }
+    std::string pattern = folder_ + "." + base_ + ".XXXXXX";
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0) {
         return failure(errno);
     }
-    tempName_ = pattern;
+    nameTemporary(pattern);
     return std::nullopt;
+}
+
+void OutputFile::nameTemporary(const std::string& name) {
+    tempName_ = name;
+    tempSlot_ = registerTemporary(name);
+}
+
+void OutputFile::dropTemporaryName() {
+    forgetTemporary(tempSlot_);
+    tempSlot_ = -1;
+    tempName_.clear();
 }
 
 void OutputFile::write(std::string_view bytes) {
@@ -172,6 +220,22 @@ std::optional<WriteError> OutputFile::commitReplace() {
     if (::fchmod(fd_, static_cast<mode_t>(permissions_)) != 0) {
         return failure(errno);
     }
+    if (tempName_.empty()) {
+        // The unnamed file gets a hidden name beside the target for as long as the rename takes: a
+        // link cannot replace a file, a rename can.
+        const std::string proc = "/proc/self/fd/" + std::to_string(fd_);
+        for (unsigned attempt = 0;; ++attempt) {
+            const std::string name =
+                folder_ + "." + base_ + "." + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+            if (::linkat(AT_FDCWD, proc.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+                nameTemporary(name);
+                break;
+            }
+            if (errno != EEXIST || attempt == 100) {
+                return failure(errno);
+            }
+        }
+    }
     const int fd = std::exchange(fd_, -1);
     if (::close(fd) != 0) {
         return failure(errno);
@@ -179,7 +243,7 @@ std::optional<WriteError> OutputFile::commitReplace() {
     if (::rename(tempName_.c_str(), target_.c_str()) != 0) {
         return failure(errno);
     }
-    tempName_.clear();
+    dropTemporaryName();
     return std::nullopt;
 }
 
@@ -203,7 +267,7 @@ std::optional<WriteError> OutputFile::commitInto() {
         }
         return error == 0 ? std::nullopt : std::optional(failure(error));
     }
-    const int fd = ::open(QFile::encodeName(path_).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(bytesOfName(path_).constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         return failure(errno);
     }
@@ -227,7 +291,7 @@ void OutputFile::discard() {
     }
     if (!tempName_.empty()) {
         ::unlink(tempName_.c_str());
-        tempName_.clear();
+        dropTemporaryName();
     }
     done_ = true;
 }

@@ -45,14 +45,23 @@ private:
     std::int64_t size_ = 0;
 };
 
+// The file a write to `name` makes when stat() finds nothing there: the name at the end of its
+// chain of links (a name that is no link is itself). `error` is ELOOP when the chain is too long.
+[[nodiscard]] std::string missingTarget(std::string name, int& error);
+
+// Whether `path` names the standard output the program was given (/dev/stdout, /dev/fd/1,
+// /proc/self/fd/1): it is written into where it stands, as a shell's `>>` or `>` left it.
+[[nodiscard]] bool namesStandardOutput(const QString& path);
+
 // One output of a run. A regular file, or a name that does not exist yet, is written to a
-// temporary file beside it and renamed into place on commit, so a failed run leaves neither a
-// half-written file nor a changed old one; a link is followed and stays a link. Anything else
-// that exists (a FIFO, a terminal, a device) is written into on commit, as a shell's `>` would,
-// and never replaced by a regular file; so is standard output. Nothing is visible before commit.
+// temporary file beside it (unnamed where the system allows) and renamed into place on commit, so
+// a failed run leaves neither a half-written file nor a changed old one; a link is followed and
+// stays a link, and a link to nothing makes its target. Anything else that exists (a FIFO, a
+// terminal, a device) is written into on commit, as a shell's `>` would, and never replaced by a
+// regular file; standard output is written into at its offset. Nothing is visible before commit.
 class OutputFile {
 public:
-    // `path` empty: `stream` (standard output).
+    // `path` empty or naming standard output: `stream`, the standard output.
     OutputFile(QString path, std::FILE* stream);
     ~OutputFile(); // an output that was not committed leaves no trace
     OutputFile(const OutputFile&) = delete;
@@ -77,14 +86,19 @@ private:
     [[nodiscard]] WriteError failure(int errorNumber) const;
     [[nodiscard]] std::optional<WriteError> commitInto();
     [[nodiscard]] std::optional<WriteError> commitReplace();
+    void nameTemporary(const std::string& name);
+    void dropTemporaryName();
 
     QString path_;
     std::FILE* stream_;
     Mode mode_ = Mode::Stream;
     Spool spool_;          // Stream and Into
     int fd_ = -1;          // Replace: the temporary file
-    std::string tempName_; // Replace
-    std::string target_;   // Replace: where the rename goes (a link's target)
+    std::string tempName_; // Replace: its name while it has one
+    int tempSlot_ = -1;    // its registration for removal on a signal
+    std::string folder_;   // Replace: the target's folder ("" or ending in '/') and name
+    std::string base_;
+    std::string target_; // Replace: where the rename goes (a link's target)
     unsigned permissions_ = 0;
     int error_ = 0; // the first failed write
     bool done_ = false;

@@ -1,17 +1,24 @@
 #include "output_plan.h"
 
+#include "byte_names.h"
+#include "output_file.h"
+
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 
 #include <sys/stat.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <string>
 
 namespace trimconv {
 
 namespace {
 
 bool statRegular(const QString& path, struct stat& info) {
-    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
+    return ::stat(bytesOfName(path).constData(), &info) == 0 && S_ISREG(info.st_mode);
 }
 
 // Whether writing `target` replaces the regular file open as `stream`.
@@ -27,18 +34,26 @@ bool replacesStream(const QString& target, std::FILE* stream) {
 bool replacesFile(const QString& target, const QString& other) {
     struct stat first {};
     struct stat second {};
-    const bool targetExists = ::stat(QFile::encodeName(target).constData(), &first) == 0;
-    const bool otherExists = ::stat(QFile::encodeName(other).constData(), &second) == 0;
+    const bool targetExists = ::stat(bytesOfName(target).constData(), &first) == 0;
+    const bool otherExists = ::stat(bytesOfName(other).constData(), &second) == 0;
     if (targetExists || otherExists) {
         return targetExists && otherExists && S_ISREG(first.st_mode) && S_ISREG(second.st_mode) &&
                first.st_dev == second.st_dev && first.st_ino == second.st_ino;
     }
-    // Neither exists yet: the same name in the same folder, however the folder is spelled.
+    // Neither exists yet: the same name in the same folder, however the folder is spelled, and
+    // wherever a link to nothing points.
     const auto place = [](const QString& name) {
-        const QFileInfo info(name);
-        const QString folder = info.absoluteDir().canonicalPath();
-        return folder.isEmpty() ? QDir::cleanPath(info.absoluteFilePath())
-                                : folder + QLatin1Char('/') + info.fileName();
+        int error = 0;
+        const std::string made = missingTarget(bytesOfName(name).toStdString(), error);
+        const std::size_t slash = made.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : made.substr(0, std::max<std::size_t>(slash, 1));
+        char resolved[PATH_MAX];
+        if (::realpath(folder.c_str(), resolved) == nullptr) {
+            return bytesOfName(
+                       QDir::cleanPath(QFileInfo(nameFromBytes(QByteArray::fromStdString(made))).absoluteFilePath()))
+                .toStdString();
+        }
+        return std::string(resolved) + "/" + (slash == std::string::npos ? made : made.substr(slash + 1));
     };
     return place(target) == place(other);
 }

@@ -45,7 +45,7 @@ private:
 
 } // namespace
 
-OpenedPicture openPicture(const QString& path, QString& moduleFailure) {
+OpenedPicture openImage(const QString& path, QString& moduleFailure) {
     FileOpening opening = openWithoutDecoding(path);
     if (!opening.toDecode) {
         return std::move(opening.picture);

@@ -11,6 +11,6 @@ namespace trimconv {
 // Opens the picture at `path`. Neither pixels nor a reason: the picture module did not load, and
 // `moduleFailure` says why. What decoder libraries print on their own goes nowhere meanwhile; the
 // command line reports one line of its own.
-[[nodiscard]] OpenedPicture openPicture(const QString& path, QString& moduleFailure);
+[[nodiscard]] OpenedPicture openImage(const QString& path, QString& moduleFailure);
 
 } // namespace trimconv

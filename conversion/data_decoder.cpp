@@ -3,6 +3,7 @@
 #include "bit_planes.h"
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace trimconv {
@@ -182,8 +183,9 @@ int writtenValue(const char* p, std::int16_t target) {
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
-// Appends the comma-separated values of one data line; returns how many it held.
-std::size_t readValues(std::string_view list, std::int16_t target, std::int64_t line, std::vector<std::uint8_t>& out) {
+// Hands the comma-separated values of one data line to `take`; returns how many it held.
+template <typename Take>
+std::size_t readValues(std::string_view list, std::int16_t target, std::int64_t line, Take&& take) {
     std::size_t count = 0;
     std::size_t pos = 0;
     for (;;) {
@@ -196,10 +198,10 @@ std::size_t readValues(std::string_view list, std::int16_t target, std::int64_t 
             comma = end == list.size() ? std::string_view::npos : end;
         }
         if (value >= 0) {
-            out.push_back(static_cast<std::uint8_t>(value));
+            take(static_cast<std::uint8_t>(value));
         } else {
             comma = list.find(',', pos);
-            out.push_back(parseValue(trimmed(list.substr(pos, comma - pos)), target, line));
+            take(parseValue(trimmed(list.substr(pos, comma - pos)), target, line));
         }
         ++count;
         if (comma == std::string_view::npos) {
@@ -252,7 +254,10 @@ std::int64_t equValue(std::string_view line, const std::string& name, SizeSide s
     return value;
 }
 
-DataBlock readBlock(Lines& lines, std::string_view first) {
+// Which blocks a read keeps the levels of; the others are only checked.
+using Keep = std::function<bool(const std::string& label)>;
+
+DataBlock readBlock(Lines& lines, std::string_view first, const Keep& keep) {
     DataBlock block;
     block.firstLine = lines.number();
     std::string_view list;
@@ -277,10 +282,17 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
             error.expected = quoted("\t.byte\t0xWW,0xHH");
             throw error;
         }
-        std::vector<std::uint8_t> size;
-        if (readValues(list, 0, sizeLine, size) != 2) {
+        std::uint8_t size[2] = {};
+        std::size_t count = 0;
+        readValues(list, 0, sizeLine, [&size, &count](std::uint8_t value) {
+            if (count < 2) {
+                size[count] = value;
+            }
+            ++count;
+        });
+        if (count != 2) {
             DecodeError error = errorAt(sizeLine, DecodeErrorKind::SizeLineCount);
-            error.found = static_cast<std::int64_t>(size.size());
+            error.found = static_cast<std::int64_t>(count);
             throw error;
         }
         width = size[0] + 1;
@@ -319,8 +331,13 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
 
     const BlockSize size = blockSize(width, height, 0);
     const auto bytes = static_cast<std::size_t>(size.bytesPerPlane);
+    const bool kept = keep(block.label);
+    // A block that is only checked keeps no values, only their count.
     std::vector<std::uint8_t> values;
-    values.reserve(std::min(2 * bytes, lines.remaining() / 4 + 1));
+    if (kept) {
+        values.reserve(std::min(2 * bytes, lines.remaining() / 4 + 1));
+    }
+    std::size_t count = 0;
     std::int64_t lastDataLine = sizeLine;
     std::int64_t overflowLine = 0;
     while (lines.next(line)) {
@@ -336,31 +353,36 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
             error.target = deviceTarget(block.Target);
             throw error;
         }
-        readValues(list, block.Target, lines.number(), values);
+        count += kept ? readValues(list, block.Target, lines.number(),
+                                   [&values](std::uint8_t value) { values.push_back(value); })
+                      : readValues(list, block.Target, lines.number(), [](std::uint8_t) {});
         lastDataLine = lines.number();
-        if (overflowLine == 0 && values.size() > 2 * bytes) {
+        if (overflowLine == 0 && count > 2 * bytes) {
             overflowLine = lastDataLine;
         }
     }
 
     const auto countFault = [&](std::int64_t at, DecodeErrorKind kind) {
         DecodeError error = errorAt(at, kind);
-        error.found = static_cast<std::int64_t>(values.size());
+        error.found = static_cast<std::int64_t>(count);
         error.cells = {width, height, static_cast<std::int64_t>(bytes), 2 * static_cast<std::int64_t>(bytes)};
         return error;
     };
-    if (values.size() == bytes) {
+    if (count == bytes) {
         block.ColorMode = 0;
-    } else if (values.size() == 2 * bytes) {
+    } else if (count == 2 * bytes) {
         block.ColorMode = 1;
-    } else if (block.Target == 0 && values.size() > bytes) {
+    } else if (block.Target == 0 && count > bytes) {
         throw countFault(sizeLine, DecodeErrorKind::SizeWrapped);
-    } else if (values.size() > 2 * bytes) {
+    } else if (count > 2 * bytes) {
         throw countFault(overflowLine, DecodeErrorKind::TooManyValues);
     } else {
         throw countFault(lastDataLine, DecodeErrorKind::TooFewValues);
     }
 
+    if (!kept) {
+        return block;
+    }
     Planes planes;
     planes.width = width;
     planes.height = height;
@@ -375,52 +397,72 @@ DataBlock readBlock(Lines& lines, std::string_view first) {
 
 } // namespace
 
-DecodedData decodeData(std::string_view text) {
-    DecodedData result;
+namespace {
+
+// Reads every block of `text`, keeping those `keep` asks for; `seen` hears of every block read.
+std::optional<DecodeError> readText(std::string_view text, const Keep& keep,
+                                    const std::function<void(DataBlock&&)>& seen) {
     try {
         Lines lines(text);
         std::string_view line;
+        bool any = false;
         while (lines.next(line)) {
             if (!isBlankLine(line)) {
-                result.blocks.push_back(readBlock(lines, line));
+                seen(readBlock(lines, line, keep));
+                any = true;
             }
         }
-        if (result.blocks.empty()) {
+        if (!any) {
             fail(std::max<std::int64_t>(lines.number(), 1), DecodeErrorKind::NoBlock);
         }
     } catch (DecodeError& e) {
+        return std::move(e);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+DecodedData decodeData(std::string_view text) {
+    DecodedData result;
+    result.fault = readText(
+        text, [](const std::string&) { return true; },
+        [&result](DataBlock&& block) { result.blocks.push_back(std::move(block)); });
+    if (result.fault) {
         result.blocks.clear();
-        result.fault = std::move(e);
     }
     return result;
 }
 
 DecodedBlock decodeBlock(std::string_view text, const std::optional<std::string>& label) {
-    DecodedData all = decodeData(text);
+    // Only the block asked for is decoded; the others are checked and give their labels.
+    constexpr std::size_t kNamed = 8; // enough to spot a typing slip, short enough for one line
     DecodedBlock result;
-    if (all.fault) {
-        result.fault = std::move(all.fault);
-        return result;
-    }
-    if (!label) {
-        result.block = std::move(all.blocks.front());
-        return result;
-    }
-    for (DataBlock& block : all.blocks) {
-        if (block.label == *label) {
-            result.block = std::move(block);
-            return result;
+    std::vector<std::string> labels;
+    std::int64_t blocks = 0;
+    const Keep keep = [&result, &label](const std::string& blockLabel) {
+        return !result.block && (!label || blockLabel == *label);
+    };
+    result.fault = readText(text, keep, [&](DataBlock&& block) {
+        if (labels.size() < kNamed) {
+            labels.push_back(quoted(block.label));
         }
+        ++blocks;
+        if (!result.block && (!label || block.label == *label)) {
+            result.block = std::move(block);
+        }
+    });
+    if (result.fault) {
+        result.block.reset();
+        return result;
     }
-    // Name a few labels: enough to spot a typing slip, short enough for one line.
-    constexpr std::size_t kNamed = 8;
-    DecodeError error = errorAt(0, DecodeErrorKind::NoSuchLabel);
-    error.text = quoted(*label);
-    for (std::size_t i = 0; i < std::min(all.blocks.size(), kNamed); ++i) {
-        error.labels.push_back(quoted(all.blocks[i].label));
+    if (!result.block) {
+        DecodeError error = errorAt(0, DecodeErrorKind::NoSuchLabel);
+        error.text = quoted(*label);
+        error.labels = std::move(labels);
+        error.moreLabels = blocks - static_cast<std::int64_t>(error.labels.size());
+        result.fault = std::move(error);
     }
-    error.moreLabels = static_cast<std::int64_t>(all.blocks.size() - error.labels.size());
-    result.fault = std::move(error);
     return result;
 }
 

@@ -50,6 +50,20 @@ QImage levelsPicture(const LevelImage& levels, const LevelImage& covered) {
     return picture;
 }
 
+QImage levelsPictureInPlace(LevelImage& levels) {
+    constexpr std::int64_t widest = std::numeric_limits<int>::max();
+    if (levels.width <= 0 || levels.height <= 0 || levels.width > widest || levels.height > widest ||
+        levels.levels.size() != static_cast<std::size_t>(levels.width * levels.height)) {
+        return {};
+    }
+    const std::uint8_t greys[4] = {levelGrey(0), levelGrey(1), levelGrey(2), levelGrey(3)};
+    for (std::uint8_t& level : levels.levels) {
+        level = greys[level & 3U];
+    }
+    return QImage(levels.levels.data(), static_cast<int>(levels.width), static_cast<int>(levels.height),
+                  static_cast<qsizetype>(levels.width), QImage::Format_Grayscale8);
+}
+
 QString writeGreyPngInto(const QImage& picture, QIODevice& device) {
     if (picture.isNull()) {
         return QStringLiteral("there is no picture to write");

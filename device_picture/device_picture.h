@@ -18,6 +18,11 @@ namespace trimconv {
 // fully transparent where the sprite leaves the cell to the screen. Format_ARGB32.
 [[nodiscard]] QImage levelsPicture(const LevelImage& levels, const LevelImage& covered);
 
+// The same picture made over the levels' own memory, each level turned into its grey where it
+// stands: no second copy of a large picture. The image is valid while `levels` is unchanged; its
+// levels are greys afterwards.
+[[nodiscard]] QImage levelsPictureInPlace(LevelImage& levels);
+
 // Encodes `picture` as an 8-bit greyscale PNG into `device`. Returns an empty string on success,
 // otherwise the reason in English.
 [[nodiscard]] QString writeGreyPngInto(const QImage& picture, QIODevice& device);

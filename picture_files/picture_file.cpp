@@ -7,32 +7,46 @@
 #include "raster.h"
 #include "structure_checks.h"
 
-#include <QFile>
-#include <QFileInfo>
+#include "byte_names.h"
 
+#include <QFile>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <memory>
 #include <utility>
 
 namespace trimconv {
 
 std::optional<LoadError> openPictureFile(QFile& file) {
-    const QFileInfo info(file.fileName());
-    if (!info.exists()) {
+    // Opened by the name's bytes, which are not always UTF-8.
+    const QByteArray name = bytesOfName(file.fileName());
+    struct stat info {};
+    if (::stat(name.constData(), &info) != 0) {
         return LoadError{LoadErrorKind::NoSuchFile, {}};
     }
-    if (info.isDir()) {
+    if (S_ISDIR(info.st_mode)) {
         return LoadError{LoadErrorKind::Folder, {}};
     }
-    if (!info.isFile()) {
+    if (!S_ISREG(info.st_mode)) {
         return LoadError{LoadErrorKind::NotRegularFile, {}};
     }
-    if (info.size() == 0) {
+    if (info.st_size == 0) {
         return LoadError{LoadErrorKind::EmptyFile, {}};
     }
-    if (!file.open(QIODevice::ReadOnly)) {
-        if (file.error() == QFileDevice::PermissionsError) {
+    const int fd = ::open(name.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == EACCES || errno == EPERM) {
             return LoadError{LoadErrorKind::PermissionDenied, {}};
         }
+        return LoadError{LoadErrorKind::OpenFailed, {QString::fromLocal8Bit(std::strerror(errno))}};
+    }
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
         return LoadError{LoadErrorKind::OpenFailed, {file.errorString()}};
     }
     return std::nullopt;

@@ -18,8 +18,8 @@ public:
     }
 
     [[nodiscard]] PngWriting writeLevelsPng(LevelImage levels, QIODevice& sink) const override {
-        QImage picture = levelsPicture(levels);
-        levels = LevelImage();
+        // Over the levels' own memory: the largest decoded picture is held once, not twice.
+        const QImage picture = levelsPictureInPlace(levels);
         if (picture.isNull()) {
             return {PngWriting::Step::NotMade, QStringLiteral("the picture is too large to make")};
         }

@@ -26,8 +26,8 @@ public:
     // Decodes a picture openWithoutDecoding handed back open, with the checks and reasons the
     // window program gives.
     [[nodiscard]] virtual OpenedPicture decodePicture(QIODevice& file, int maxSide) const = 0;
-    // Writes the device's levels as an 8-bit greyscale PNG into `sink`, dropping the levels once
-    // their picture is made.
+    // Writes the device's levels as an 8-bit greyscale PNG into `sink`; the picture is made over
+    // the levels' own memory, so it costs no second copy.
     [[nodiscard]] virtual PngWriting writeLevelsPng(LevelImage levels, QIODevice& sink) const = 0;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots from the real program under Xvfb: the main window with a box
 # drawn (docs/screenshot-main.png), the result window after converting it
-# (docs/screenshot-result.png) and the preview of the whole picture in TCP (docs/screenshot-preview.png).
+# (docs/screenshot-result.png), the preview of the whole picture in TCP (docs/screenshot-preview.png)
+# and the preview of a photo prepared with lightness and error diffusion (docs/screenshot-photo.png).
 # Usage: scripts/screenshots.sh [BUILD-DIR]    (default: build/default; build it first)
 set -euo pipefail
 
@@ -30,7 +31,7 @@ convert -size 140x90 xc:white \
     -type truecolor "BMP3:$image"
 
 start_and_open "$program" "$image"
-set_label_name 'ドット'
+set_label_name 'Dot'
 drag_cells 7 7 42 42 # the framed dot, 35 x 35 cells
 point_main "$(view_x 60)" "$(view_y 50)" # read-outs show the pointer, away from the box
 sleep 0.3
@@ -64,4 +65,37 @@ if [[ -x "$close_window" ]]; then
     exited() { ! kill -0 "$TRIMCONV_PID" 2>/dev/null; }
     wait_for 15 "trimconv to exit" exited
 fi
-echo "wrote docs/screenshot-main.png, docs/screenshot-result.png and docs/screenshot-preview.png"
+
+# A photo (ImageMagick's own rose), prepared: lightness, error diffusion, TCP, the preview open.
+photo="$DRIVER_TMP/rose.bmp"
+convert rose: -resize 300% -type truecolor "BMP3:$photo"
+mkdir -p "$XDG_CONFIG_HOME/trimconv"
+cat >"$XDG_CONFIG_HOME/trimconv/trimconv.conf" <<'CONF'
+[main]
+colorMode=1
+labelName=Rose
+
+[adjustment]
+inUse=true
+tone=luma
+dither=floyd-steinberg
+
+[preview]
+open=true
+CONF
+start_and_open "$program" "$photo"
+xdotool windowfocus "$MAIN_WINDOW"
+xdotool key ctrl+a # the view has the keys once a picture opens
+wait_for 20 "the preview window" has_visible_window 'プレビュー'
+preview=$(visible_window 'プレビュー')
+xdotool windowmove "$preview" 0 0
+xdotool windowsize "$preview" 760 420
+sleep 0.3
+xdotool mousemove --window "$preview" 720 402 click 1 # show the 調整 panel, folded in a narrow first window
+sleep 0.8
+import -window "$preview" "$root/docs/screenshot-photo.png"
+if [[ -x "$close_window" ]]; then
+    "$close_window" "$MAIN_WINDOW"
+    wait_for 15 "trimconv to exit" exited
+fi
+echo "wrote docs/screenshot-main.png, docs/screenshot-result.png, docs/screenshot-preview.png and docs/screenshot-photo.png"

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # The command line's peak memory against the 2.5 GB budget a whole run must stay within:
-#  - seven job lines, each the largest box (16384 x 16384 cells, Ruputer TCP: 403 MB of text each,
-#    the largest text a block can have), into --output and into standard output;
+#  - two job lines, each the largest box (16384 x 16384 cells, Ruputer TCP: 403 MB of text each,
+#    the largest text a block can have; two are the most cells one run converts), into --output and
+#    into standard output;
 #  - the largest box's C-Bit TCP text (Ruputer's header cannot hold its size), decoded into a PNG;
 #  - a text just under the decode bound declaring a picture 768,000,000 cells high, which is read
-#    whole before its size is refused (the most a refused text costs).
+#    whole before its size is refused (the most a refused text costs);
+#  - a text just under the decode bound made of tiny blocks, of which only the first is decoded;
+#  - a 16384 x 16384 RGBA PNG converted whole with --preview (the picture is held twice, opaque and
+#    with its alpha, beside the preview).
 # Prints the peak resident size and wall time of each, and exits non-zero when one is over budget.
-# Usage: bench/cli/memory_budget.sh [path/to/trimconv-cli]   (writes about 3 GB to a scratch folder)
+# Usage: bench/cli/memory_budget.sh [path/to/trimconv-cli]   (writes about 2 GB to a scratch folder)
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/../.." && pwd)
@@ -26,7 +30,7 @@ cd "$work"
 printf 'BM\x3a\x00\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00\x28\x00\x00\x00\x01\x00\x00\x00\x01\x00\x00\x00'\
 '\x01\x00\x18\x00\x00\x00\x00\x00\x04\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00\x00'\
 '\xff\xff\xff\x00' >dot.bmp
-for i in 1 2 3 4 5 6 7; do
+for i in 1 2; do
     echo "--name box$i --rect 0,0,16384,16384 dot.bmp"
 done >boxes.jobs
 
@@ -46,10 +50,10 @@ measure() {
     fi
 }
 
-measure "7 largest boxes, --output" /dev/null "$cli" --mode tcp --jobs boxes.jobs --output boxes.s
+measure "2 largest boxes, --output" /dev/null "$cli" --mode tcp --jobs boxes.jobs --output boxes.s
 echo "  text: $(stat -c %s boxes.s) bytes"
 rm -f boxes.s
-measure "7 largest boxes, standard output" boxes.s "$cli" --mode tcp --jobs boxes.jobs
+measure "2 largest boxes, standard output" boxes.s "$cli" --mode tcp --jobs boxes.jobs
 rm -f boxes.s
 measure "largest box, C-Bit text" box.s "$cli" --target c-bit --mode tcp --rect 0,0,16384,16384 dot.bmp
 echo "  text: $(stat -c %s box.s) bytes"
@@ -67,4 +71,28 @@ echo "  tall text: $(stat -c %s tall.s) bytes"
 # shellcheck disable=SC2016 # $0 and $? belong to the inner shell
 measure "too tall a picture, refused (exit 1 expected)" /dev/null \
     bash -c '"$0" --decode --output tall.png tall.s; [[ $? == 1 && ! -e tall.png ]]' "$cli"
+rm -f tall.s
+awk 'BEGIN {
+    block = "T:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01\r\n\r\n"
+    n = int((512 * 1024 * 1024 - 100) / length(block))
+    for (i = 0; i < n; i++) printf "%s", block
+}' >tiny.s
+echo "  tiny blocks: $(stat -c %s tiny.s) bytes"
+measure "tiny blocks, the first decoded" /dev/null "$cli" --decode --output tiny.png tiny.s
+rm -f tiny.s tiny.png
+python3 - <<'PNG'
+import struct, zlib
+side = 16384
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data))
+with open('rgba.png', 'wb') as out:
+    out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', side, side, 8, 6, 0, 0, 0)))
+    packer = zlib.compressobj(1)
+    row = b'\x00' + bytes(range(256)) * (side * 4 // 256)
+    for y in range(0, side, 256):
+        out.write(chunk(b'IDAT', packer.compress(row * 256)))
+    out.write(chunk(b'IDAT', packer.flush()) + chunk(b'IEND', b''))
+PNG
+measure "16384 x 16384 RGBA PNG whole, with --preview" /dev/null "$cli" --preview rgba-preview.png \
+    --output rgba.s rgba.png
 exit "$over"

@@ -209,11 +209,28 @@ TEST_F(CliBatch, AnyFailureWritesNothingAndNamesTheLineOrArgument) {
          "--name one ../a.bmp\n--name " + QByteArray(9000, 'x') + " a.png\n",
          1,
          {"sub/list.jobs:2", "8192"}},
+        // A job file past any of its bounds is exit status 1, as every input past a bound is.
         {"more words than a job line may hold",
          words({"--jobs", "sub/list.jobs"}),
          "--name one ../a.bmp\n" + QByteArray("--mode tcp ").repeated(20) + "a.png\n",
-         2,
+         1,
          {"sub/list.jobs:2", "32"}},
+        {"more lines than one run converts",
+         words({"--jobs", "sub/list.jobs"}),
+         QByteArray("a.png\n").repeated(65537),
+         1,
+         {"sub/list.jobs:65537", "65536"}},
+        {"boxes of more cells than one run converts, refused before any is converted",
+         words({"--jobs", "sub/list.jobs"}),
+         "--name one --rect 0,0,16384,16384 a.png\n--name two --rect 0,0,16384,16384 a.png\n--name three --rect "
+         "0,0,1,1 a.png\n",
+         1,
+         {"sub/list.jobs:3", "536870913", "536870912"}},
+        {"a comment line one byte past the bound",
+         words({"--jobs", "sub/list.jobs"}),
+         "--name one ../a.bmp\n#" + QByteArray(8192, 'x') + "\n",
+         1,
+         {"sub/list.jobs:2", "8192"}},
         {"a job file larger than a job file may be",
          words({"--jobs", "sub/list.jobs"}),
          "--name one ../a.bmp\n" + QByteArray("# a comment line\n").repeated(300000),
@@ -240,6 +257,24 @@ TEST_F(CliBatch, AnyFailureWritesNothingAndNamesTheLineOrArgument) {
         }
         EXPECT_EQ(readFile(QStringLiteral("out.s")), before);
         EXPECT_EQ(readFile(QStringLiteral("out.d")), before);
+    }
+}
+
+// A job file at its bounds reads, and a byte-order mark an editor puts first is no word of the line.
+TEST_F(CliBatch, JobFilesAtTheirBoundsAndWithAByteOrderMarkRead) {
+    const QByteArray expected = singles({words({"--name", "one", "a.bmp"})});
+    const QByteArray cases[] = {
+        "--name one ../a.bmp\n#" + QByteArray(8191, 'x') + "\n",
+        "--name one ../a.bmp\r\n#" + QByteArray(8190, 'x') + "\r\n",
+        "\xEF\xBB\xBF# a comment first\n--name one ../a.bmp\n",
+        "\xEF\xBB\xBF--name one ../a.bmp\n",
+    };
+    for (const QByteArray& jobs : cases) {
+        SCOPED_TRACE(jobs.left(30).toStdString());
+        writeFile(QStringLiteral("sub/list.jobs"), jobs);
+        const Outcome batch = run(words({"--jobs", "sub/list.jobs"}));
+        EXPECT_EQ(batch.exitCode, 0) << batch.err.toStdString();
+        EXPECT_EQ(batch.out, expected);
     }
 }
 

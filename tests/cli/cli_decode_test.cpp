@@ -92,6 +92,10 @@ TEST_F(CliDecode, EveryFormReadsBackIntoItsPicture) {
          {QStringLiteral("--name"), QStringLiteral("Dot")},
          {"#"}},
         {"LF line ends read as well", QByteArray(kCbitTcp).replace("\r\n", "\n"), {}, kTcpCard},
+        {"a line of 4096 bytes, the most a line may hold, reads",
+         kRuputerMmp + QByteArray(4095, ' ') + "\r\n",
+         {},
+         kMmpCard},
     };
     for (const Decoding& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -150,6 +154,10 @@ TEST_F(CliDecode, TextItCannotReadIsRefusedWithItsLineAndNothingIsWritten) {
          "Name" + QByteArray(5000, 'x') + ":\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01\r\n",
          {},
          ":1: the line is longer than 4096 bytes"},
+        {"a line one byte longer than a line may hold",
+         kRuputerMmp + QByteArray(4096, ' ') + "\r\n",
+         {},
+         ":5: the line is longer than 4096 bytes"},
         {"a NUL byte",
          QByteArray("Name:\r\n\t.byte\t0x00,0x00\r\n") + QByteArray(1, '\0') + "\t.byte\t0x01\r\n",
          {},

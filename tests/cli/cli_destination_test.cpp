@@ -24,6 +24,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -161,6 +162,168 @@ TEST_F(CliDestination, FullDiskUnderARegularFileSaysNoSpaceLeftAndKeepsTheOldFil
     EXPECT_EQ(err.toStdString(), "trimconv-cli: small/out.s: cannot write: no space left on device\n"
                                  "trimconv-cli: small/out.png: cannot write: no space left on device\n");
     EXPECT_EQ(process.readAllStandardOutput().toStdString(), "old\n");
+}
+
+// Runs `script` in the scratch folder with sh, "$0" being trimconv-cli: for what only a shell's
+// redirections and raw bytes show.
+Outcome shell(const QString& folder, const QString& script) {
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(QStringLiteral("sh"), {QStringLiteral("-c"), script, QStringLiteral(TRIMCONV_CLI_PATH)});
+    Outcome outcome;
+    if (!process.waitForFinished(120000)) {
+        ADD_FAILURE() << "the script did not finish: " << script.toStdString();
+        return outcome;
+    }
+    outcome.exitCode = process.exitCode();
+    outcome.out = process.readAllStandardOutput();
+    outcome.err = process.readAllStandardError();
+    return outcome;
+}
+
+// kText under another label.
+std::string textLabelled(const char* label) {
+    return std::string(label) + std::string(kText).substr(4);
+}
+
+// --output naming standard output writes into it where it stands, as `>>` and `>` left it: the
+// file it appends to keeps what it held, and two runs into one redirection follow each other.
+TEST_F(CliDestination, StandardOutputByNameIsWrittenIntoAtItsOffset) {
+    const Outcome appended =
+        shell(dir.path(), QStringLiteral("printf 'HEADER\\n' > app.s && \"$0\" --output /dev/stdout a.bmp >> app.s && "
+                                         "\"$0\" --output /dev/fd/1 --name B a.bmp >> app.s && "
+                                         "\"$0\" --output /proc/self/fd/1 --name C --depfile app.d a.bmp >> app.s"));
+    EXPECT_EQ(appended.exitCode, 0) << appended.err.toStdString();
+    EXPECT_EQ(readFile("app.s").toStdString(), "HEADER\n" + std::string(kText) + textLabelled("B") + textLabelled("C"));
+    // Standard output has no name a rule could use: the dependency file is its own target.
+    EXPECT_EQ(readFile("app.d").toStdString(), "app.d: \\\n a.bmp\n");
+
+    const Outcome grouped =
+        shell(dir.path(),
+              QStringLiteral(
+                  "{ \"$0\" --output /dev/stdout a.bmp && \"$0\" --output /dev/stdout --name B a.bmp; } > both.s"));
+    EXPECT_EQ(grouped.exitCode, 0) << grouped.err.toStdString();
+    EXPECT_EQ(readFile("both.s").toStdString(), std::string(kText) + textLabelled("B"));
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("app.d"), QStringLiteral("app.s"),
+                                      QStringLiteral("both.s")}));
+}
+
+// A link to nothing as an output makes its target, as `>` does, and stays a link; a target in a
+// folder that does not exist is refused as `>` refuses it.
+TEST_F(CliDestination, ALinkToNothingMakesItsTargetAndStaysALink) {
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+    ASSERT_TRUE(testsupport::writeFile(path("a.s"), kText));
+    struct LinkCase {
+        const char* rule;
+        QStringList args;
+        std::vector<std::pair<const char*, const char*>> links; // name, what it points to
+        const char* made;                                       // the file that gets the output
+    };
+    const LinkCase cases[] = {
+        {"a link beside its target", words({"--output", "dl.s", "a.bmp"}), {{"dl.s", "made.s"}}, "made.s"},
+        {"a relative link in a folder points from that folder",
+         words({"--output", "sub/dl.s", "a.bmp"}),
+         {{"sub/dl.s", "../made.s"}},
+         "made.s"},
+        {"a chain of links",
+         words({"--output", "dl.s", "a.bmp"}),
+         {{"dl.s", "dl2.s"}, {"dl2.s", "sub/made.s"}},
+         "sub/made.s"},
+        {"a dependency file",
+         words({"--output", "out.s", "--depfile", "dl.d", "a.bmp"}),
+         {{"dl.d", "made.d"}},
+         "made.d"},
+        {"a preview",
+         words({"--preview", "dl.png", "--output", "out.s", "a.bmp"}),
+         {{"dl.png", "made.png"}},
+         "made.png"},
+        {"a decoded picture", words({"--decode", "--output", "dl.png", "a.s"}), {{"dl.png", "made.png"}}, "made.png"},
+    };
+    for (const LinkCase& c : cases) {
+        SCOPED_TRACE(c.rule);
+        for (const auto& [name, to] : c.links) {
+            ASSERT_TRUE(QFile::link(QString::fromUtf8(to), path(name)));
+        }
+        const Outcome result = run(c.args);
+        EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+        for (const auto& [name, to] : c.links) {
+            EXPECT_EQ(fileType(path(name)), S_IFLNK) << name;
+        }
+        EXPECT_EQ(fileType(path(c.made)), S_IFREG);
+        EXPECT_FALSE(readFile(c.made).isEmpty());
+        for (const auto& [name, to] : c.links) {
+            QFile::remove(path(name));
+        }
+        for (const char* made : {c.made, "out.s"}) {
+            QFile::remove(path(made));
+        }
+    }
+    EXPECT_EQ(readFile("made.s").toStdString(), "(missing)");
+
+    ASSERT_TRUE(QFile::link(QStringLiteral("nowhere/made.s"), path("dl.s")));
+    const Outcome refused = run(words({"--output", "dl.s", "a.bmp"}));
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_EQ(refused.err.toStdString(), "trimconv-cli: dl.s: cannot write: no such file or directory\n");
+    EXPECT_EQ(fileType(path("dl.s")), S_IFLNK);
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("a.s"), QStringLiteral("dl.s"),
+                                      QStringLiteral("sub")}));
+}
+
+// Standard input's file is found behind /dev/stdin and /proc/self/fd/0, which are links: an output
+// naming it would overwrite the job file or the text being read.
+TEST_F(CliDestination, StandardInputByNameIsAFileTheRunReads) {
+    ASSERT_TRUE(testsupport::writeFile(path("list.jobs"), "a.bmp\n"));
+    ASSERT_TRUE(testsupport::writeFile(path("a.s"), kText));
+    struct StdinCase {
+        QStringList args;
+        const char* input;
+        const char* mentions;
+    };
+    const StdinCase cases[] = {
+        {words({"--jobs", "-", "--output", "/dev/stdin"}), "list.jobs", "the job file (standard input)"},
+        {words({"--jobs", "-", "--output", "/proc/self/fd/0"}), "list.jobs", "the job file (standard input)"},
+        {words({"--jobs", "-", "--output", "out.s", "--depfile", "/dev/stdin"}), "list.jobs",
+         "the job file (standard input)"},
+        {words({"--decode", "--output", "/dev/stdin", "-"}), "a.s", "the text to decode (standard input)"},
+        {words({"--decode", "--output", "/proc/self/fd/0", "-"}), "a.s", "the text to decode (standard input)"},
+    };
+    for (const StdinCase& c : cases) {
+        SCOPED_TRACE(c.args.join(QLatin1Char(' ')).toStdString());
+        const Outcome result = runCli(c.args, CliProcessSetup{QString(), dir.path(), QByteArray(), path(c.input)});
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err.count('\n'), 1) << result.err.toStdString();
+        EXPECT_TRUE(result.err.contains(c.mentions)) << result.err.toStdString();
+        EXPECT_EQ(readFile("list.jobs"), "a.bmp\n");
+        EXPECT_EQ(readFile("a.s").toStdString(), kText);
+    }
+    EXPECT_EQ(entries(), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("a.s"), QStringLiteral("list.jobs")}));
+}
+
+// Names are bytes: an image whose name is not UTF-8 opens, from the command line and from a job
+// file, and a label is written as given, byte for byte.
+TEST_F(CliDestination, NamesAndLabelsAreUsedAsTheirBytes) {
+    ASSERT_EQ(::link(QFile::encodeName(path("a.bmp")).constData(),
+                     (QFile::encodeName(dir.path()) + "/caf\xE9.bmp").constData()),
+              0);
+    ASSERT_TRUE(testsupport::writeFile(path("list.jobs"), "--name 'J\xFF' 'caf\xE9.bmp'\n"));
+    const Outcome result =
+        shell(dir.path(),
+              QStringLiteral(
+                  "\"$0\" --name \"$(printf 'L\\377')\" --depfile out.d --output out.s \"$(printf 'caf\\351.bmp')\" && "
+                  "\"$0\" --jobs list.jobs --output jobs.s && \"$0\" \"$(printf 'no\\351.bmp')\""));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(readFile("out.s").toStdString(), textLabelled("L\xFF"));
+    EXPECT_EQ(readFile("jobs.s").toStdString(), textLabelled("J\xFF"));
+    EXPECT_EQ(readFile("out.d").toStdString(), "out.s: \\\n caf\xE9.bmp\n");
+    // Messages show a byte that is not UTF-8 as \xHH: both labels are refused by an assembler.
+    EXPECT_EQ(
+        result.err.toStdString(),
+        "trimconv-cli: warning: caf\\xE9.bmp: an assembler will refuse the label 'L\\xFF': it holds '\\xFF' at "
+        "byte 2 (labels take ASCII letters, digits, _ . $ and ?, and do not start with a digit); written as given\n"
+        "trimconv-cli: warning: list.jobs:1: caf\\xE9.bmp: an assembler will refuse the label 'J\\xFF': it holds "
+        "'\\xFF' at byte 2 (labels take ASCII letters, digits, _ . $ and ?, and do not start with a digit); "
+        "written as given\n"
+        "trimconv-cli: no\\xE9.bmp: no such file\n");
 }
 
 TEST_F(CliDestination, DashIsStandardOutput) {

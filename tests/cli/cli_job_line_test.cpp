@@ -1,5 +1,6 @@
 // Job lines split as a shell splits them, a job line's options over the command line's defaults,
 // labels made from file names, and dependency rules as Make reads them.
+#include "byte_names.h"
 #include "cli_options.h"
 #include "cli_words.h"
 #include "depfile.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 
 namespace trimconv {
 namespace {
@@ -155,7 +157,8 @@ TEST(MakeDependencyRule, EscapesNamesAsMakeReadsThem) {
     const std::pair<const char*, const char*> cases[] = {
         {"plain.bmp", "plain.bmp"},
         {"a b.bmp", "a\\ b.bmp"},
-        {"tab\there.bmp", "tab\\\there.bmp"},
+        {"a:b.bmp", "a\\:b.bmp"},
+        {"C:/sprites/a.bmp", "C\\:/sprites/a.bmp"},
         {"cost $5.bmp", "cost\\ $$5.bmp"},
         {"#2.bmp", "\\#2.bmp"},
         // A backslash before a space is doubled, or Make would read it as escaping the space's escape.
@@ -163,6 +166,9 @@ TEST(MakeDependencyRule, EscapesNamesAsMakeReadsThem) {
         {"a\\\\ b.bmp", "a\\\\\\\\\\ b.bmp"},
         // A backslash elsewhere stays as it is.
         {"dir\\name.bmp", "dir\\name.bmp"},
+        // What both read as it is.
+        {"50%(1)[2!~,@+{}.bmp", "50%(1)[2!~,@+{}.bmp"},
+        {"caf\xC3\xA9.bmp", "caf\xC3\xA9.bmp"},
     };
     for (const auto& [name, word] : cases) {
         std::optional<DepfileName> problem;
@@ -171,10 +177,71 @@ TEST(MakeDependencyRule, EscapesNamesAsMakeReadsThem) {
             << name;
         EXPECT_FALSE(problem);
     }
-    std::optional<DepfileName> problem;
-    EXPECT_EQ(makeDependencyRule(QStringLiteral("out.s"), {QStringLiteral("two\nlines.bmp")}, problem), "");
-    ASSERT_TRUE(problem);
-    EXPECT_EQ(problem->name, QStringLiteral("two\nlines.bmp"));
+}
+
+// What Make or Ninja cannot read, escaped or not, is refused with the name and what is at fault:
+// Make takes ';' for a recipe and '=' for a variable, '[...]' and '*' for patterns; Ninja's depfile
+// reader ends a name at a control character or at ; * ? | " ' & ` ^ < >, and at a final ':'.
+TEST(MakeDependencyRule, RefusesWhatMakeOrNinjaCannotRead) {
+    using Problem = DepfileName::Problem;
+    const std::tuple<const char*, Problem, char16_t> cases[] = {
+        {"two\nlines.bmp", Problem::LineBreak, u'\n'},
+        {"cr\r.bmp", Problem::LineBreak, u'\r'},
+        {"tab\there.bmp", Problem::Character, u'\t'},
+        {"a\x01"
+         "b.bmp",
+         Problem::Character, u'\x01'},
+        {"a;b.bmp", Problem::Character, u';'},
+        {"a=b.bmp", Problem::Character, u'='},
+        {"a*b.bmp", Problem::Character, u'*'},
+        {"a?b.bmp", Problem::Character, u'?'},
+        {"a|b.bmp", Problem::Character, u'|'},
+        {"a\"b.bmp", Problem::Character, u'"'},
+        {"a'b.bmp", Problem::Character, u'\''},
+        {"a&b.bmp", Problem::Character, u'&'},
+        {"a`b.bmp", Problem::Character, u'`'},
+        {"a^b.bmp", Problem::Character, u'^'},
+        {"a<b>.bmp", Problem::Character, u'<'},
+        {"a[12].bmp", Problem::Character, u'['},
+        {"ends in a colon:", Problem::FinalCharacter, u':'},
+        {"ends in a backslash\\", Problem::FinalCharacter, u'\\'},
+        {"a\\:b.bmp", Problem::BackslashBefore, u':'},
+        {"a\\#b.bmp", Problem::BackslashBefore, u'#'},
+        {"a\\$b.bmp", Problem::BackslashBefore, u'$'},
+    };
+    for (const auto& [name, kind, character] : cases) {
+        SCOPED_TRACE(name);
+        for (const bool asTarget : {false, true}) {
+            const QString file = QString::fromUtf8(name);
+            std::optional<DepfileName> problem;
+            EXPECT_EQ(asTarget ? makeDependencyRule(file, {QStringLiteral("a.bmp")}, problem)
+                               : makeDependencyRule(QStringLiteral("out.s"), {QStringLiteral("a.bmp"), file}, problem),
+                      "");
+            ASSERT_TRUE(problem);
+            EXPECT_EQ(problem->name, file);
+            EXPECT_EQ(problem->problem, kind);
+            EXPECT_EQ(problem->character, QChar(character));
+        }
+    }
+}
+
+// Names are bytes: any byte sequence, UTF-8 or not, comes back as it was given.
+TEST(ByteNames, EveryByteSequenceComesBackAsGiven) {
+    const QByteArray cases[] = {
+        "plain.bmp",
+        "caf\xC3\xA9.bmp",                   // UTF-8
+        "caf\xE9.bmp",                       // Latin-1
+        "\xFF\xFE\x80",                      // no UTF-8 at all
+        "\xED\xB2\x80",                      // a surrogate written in UTF-8, which UTF-8 forbids
+        "\xC0\xAF",                          // an overlong '/'
+        "\xF0\x90\x82\x80 and \xF0\x90\x82", // U+10080 whole, then cut short
+        "\xF4\x90\x80\x80",                  // past U+10FFFF
+    };
+    for (const QByteArray& bytes : cases) {
+        EXPECT_EQ(bytesOfName(nameFromBytes(bytes)), bytes) << bytes.toHex(' ').toStdString();
+    }
+    EXPECT_EQ(nameFromBytes("caf\xC3\xA9"), QStringLiteral("caf\u00E9")) << "UTF-8 reads as text";
+    EXPECT_EQ(nameFromBytes("caf\xE9").size(), 4) << "a byte that is not UTF-8 is one code unit";
 }
 
 } // namespace

@@ -125,6 +125,9 @@ TEST(ParseCliOptions, RejectsBadCommandLinesNamingTheCulprit) {
         {{"--rect", "0,-32769,1,1", "in.bmp"}, "--rect"},
         {{"--rect", "-32768,0,65536,1", "in.bmp"}, "--rect"},
         {{"--rect", "0,0,4294967297,1", "in.bmp"}, "--rect"},
+        // X + W and Y + H are never computed past 64 bits (the sanitizer build would stop there).
+        {{"--rect", "1,0,9223372036854775807,1", "in.bmp"}, "--rect"},
+        {{"--rect", "0,1,1,9223372036854775807", "in.bmp"}, "--rect"},
         {{"--output", "", "in.bmp"}, "--output"},
         // More cells than the largest image: its text alone would outgrow the run's memory.
         {{"--rect", "-32768,-32768,65535,65535", "in.bmp"}, "268435456"},
@@ -192,6 +195,31 @@ TEST(ParseCliOptions, HelpAndVersionWinOverEverythingElse) {
             EXPECT_TRUE(help.message.contains(QLatin1String(word))) << asking << " " << word;
         }
     }
+}
+
+// The help names the program as a user calls it and lays each option out as a manual page does:
+// its line, then its text indented below, every line within 80 columns.
+TEST(ParseCliOptions, HelpIsLaidOutAsAManualPage) {
+    const QString help =
+        parseCliOptions({QStringLiteral("/usr/local/bin/trimconv-cli"), QStringLiteral("--help")}).message;
+    EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: trimconv-cli [options] IMAGE...\n")))
+        << help.left(80).toStdString();
+    const QStringList lines = help.split(QLatin1Char('\n'));
+    int options = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString& line = lines[i];
+        EXPECT_LE(line.size(), 80) << line.toStdString();
+        if (!line.startsWith(QStringLiteral("  -"))) {
+            continue;
+        }
+        ++options;
+        EXPECT_FALSE(line.contains(QStringLiteral("   "))) << "the text goes below: " << line.toStdString();
+        ASSERT_LT(i + 1, lines.size());
+        EXPECT_TRUE(lines[i + 1].startsWith(QStringLiteral("        ")) && lines[i + 1].at(8) != QLatin1Char(' '))
+            << line.toStdString() << " / " << lines[i + 1].toStdString();
+    }
+    EXPECT_EQ(options, 17) << "every option, --help-all among them";
+    EXPECT_FALSE(help.contains(QStringLiteral("/usr/local/bin")));
     const CliOptions version = parseCliOptions(commandLine({"--version"}));
     EXPECT_EQ(version.action, CliOptions::Action::Version);
     EXPECT_TRUE(version.message.contains(QLatin1String(TRIMCONV_VERSION))) << version.message.toStdString();

@@ -44,6 +44,7 @@ TEST_F(CliOutputPlan, WritingAFileTheRunReadsIsAUsageErrorAndWritesNothing) {
     ASSERT_TRUE(testsupport::writeFile(path("list.jobs"), "--name first a.bmp\n--name second sub/../a.bmp\n"));
     ASSERT_TRUE(testsupport::writeFile(path("t.s"), kText));
     ASSERT_TRUE(QFile::link(QStringLiteral("t.s"), path("t-link.s")));
+    ASSERT_TRUE(QFile::link(QStringLiteral("sub/made.s"), path("dangling.s")));
     const ClashCase cases[] = {
         {"--output is the image", words({"--output", "a.bmp", "a.bmp"}), "the image 'a.bmp'"},
         {"another spelling of the image", words({"--output", "sub/../a.bmp", "./a.bmp"}), "the image './a.bmp'"},
@@ -62,6 +63,9 @@ TEST_F(CliOutputPlan, WritingAFileTheRunReadsIsAUsageErrorAndWritesNothing) {
          "--preview 'hard.bmp' names the same file as the image 'a.bmp'"},
         {"--preview and --output on one new file", words({"--output", "p.png", "--preview", "./p.png", "a.bmp"}),
          "--preview './p.png' names the same file as --output 'p.png'"},
+        {"--depfile names the file a link to nothing makes for --output",
+         words({"--output", "dangling.s", "--depfile", "sub/made.s", "a.bmp"}),
+         "--depfile 'sub/made.s' names the same file as --output 'dangling.s'"},
         {"--preview and --depfile on one new file", words({"--depfile", "p.png", "--preview", "p.png", "a.bmp"}),
          "--preview 'p.png' names the same file as --depfile 'p.png'"},
         {"--decode --output is the text", words({"--decode", "--output", "t.s", "t.s"}), "the text to decode 't.s'"},

@@ -52,6 +52,50 @@ TEST(DataDecoder, AByteOrderMarkBeforeTheFirstLabelIsNotPartOfIt) {
     EXPECT_EQ(decoded.block->image.width, 3);
 }
 
+// Only the block asked for is decoded; every other block is still read and checked, so a text that
+// does not read fails whichever block is asked for.
+TEST(DataDecoder, TheBlockAskedForIsDecodedAndTheOthersChecked) {
+    const std::string dot = "Dot:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01\r\n\r\n";
+    const std::string outOfRange = "Bad:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x100\r\n\r\n";
+    const std::string tooMany = "Many:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01,0x01,0x01\r\n\r\n";
+    struct Case {
+        const char* rule;
+        std::string text;
+        std::optional<std::string> label;
+        std::optional<DecodeErrorKind> fault; // none: `label`'s block (or the first) is decoded
+    };
+    const Case cases[] = {
+        {"the first by default", kRuputerTcp + dot, std::nullopt, std::nullopt},
+        {"a later one by its label", kRuputerTcp + dot, std::string("Dot"), std::nullopt},
+        {"the first of two with one label", kRuputerTcp + "Tile:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01\r\n",
+         std::string("Tile"), std::nullopt},
+        {"a value out of range after the block asked for", kRuputerTcp + outOfRange, std::nullopt,
+         DecodeErrorKind::ValueOutOfRange},
+        {"a value out of range before it", outOfRange + kRuputerTcp, std::string("Tile"),
+         DecodeErrorKind::ValueOutOfRange},
+        {"too many values in a block not asked for", tooMany + dot, std::string("Dot"), DecodeErrorKind::SizeWrapped},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const DecodedBlock decoded = decodeBlock(c.text, c.label);
+        if (c.fault) {
+            EXPECT_FALSE(decoded.block);
+            ASSERT_TRUE(decoded.fault);
+            EXPECT_EQ(decoded.fault->kind, *c.fault);
+            continue;
+        }
+        ASSERT_TRUE(decoded.block) << fixtures::faultSeen(decoded.fault);
+        const DecodedData all = decodeData(c.text);
+        ASSERT_FALSE(all.fault);
+        const DataBlock& whole = all.blocks.at(c.label == std::string("Dot") ? 1 : 0);
+        EXPECT_EQ(decoded.block->label, whole.label);
+        EXPECT_EQ(decoded.block->firstLine, whole.firstLine);
+        EXPECT_EQ(decoded.block->ColorMode, whole.ColorMode);
+        EXPECT_EQ(decoded.block->image.levels, whole.image.levels);
+        EXPECT_EQ(decoded.block->image.width, whole.image.width);
+    }
+}
+
 TEST(DataDecoder, ReadsBothDialectsAndTheModeFromTheValueCount) {
     const std::string cbitMmp = "external\tName\t; Xsize = 2  Ysize = 3\r\n"
                                 "Name_w\tequ\t 2\r\n"
