@@ -59,10 +59,6 @@ QString unknownWord(const QString& option, const QString& given, std::string_vie
         .arg(option, shownName(given), QString::fromLatin1(choices.data(), static_cast<qsizetype>(choices.size())));
 }
 
-bool fits16(qint64 value) {
-    return value >= std::numeric_limits<std::int16_t>::min() && value <= std::numeric_limits<std::int16_t>::max();
-}
-
 // Fills the box from "X,Y,W,H"; on a bad value returns the reason.
 QString parseRect(const QString& text, ConversionRequest& options) {
     const QStringList parts = text.split(QLatin1Char(','));
@@ -78,17 +74,17 @@ QString parseRect(const QString& text, ConversionRequest& options) {
     const qint64 y = values[1];
     const qint64 width = values[2];
     const qint64 height = values[3];
-    if (width < 1 || height < 1) {
+    // The window's "範囲を指定" takes the same boxes by the same rule.
+    switch (checkBox(x, y, width, height)) {
+    case BoxFault::None:
+        break;
+    case BoxFault::NoSize:
         return QStringLiteral("--rect: width and height must be at least 1, got '%1'").arg(shownName(text));
-    }
-    // Every corner becomes a 16-bit selection variable; a wrapped corner would convert another box.
-    // The sides are bounded before they are added, so the sum cannot overflow.
-    constexpr qint64 kSpan = 65536;
-    if (!fits16(x) || !fits16(y) || width > kSpan || height > kSpan || !fits16(x + width) || !fits16(y + height)) {
+    case BoxFault::CornerPast16:
+        // Every corner becomes a 16-bit selection variable; a wrapped corner would convert another box.
         return QStringLiteral("--rect: X, Y, X+W and Y+H must lie in -32768..32767, got '%1'").arg(shownName(text));
-    }
-    // Refused before anything is allocated for it: the run holds one block's text at a time.
-    if (width * height > kMaxBoxCells) {
+    case BoxFault::TooManyCells:
+        // Refused before anything is allocated for it: the run holds one block's text at a time.
         return QStringLiteral("--rect: the box has %1 x %2 = %3 cells; a box holds at most %4 (%5 x %5)")
             .arg(QString::number(width), QString::number(height), QString::number(width * height),
                  QString::number(kMaxBoxCells), QString::number(kMaxImageSide));
