@@ -4,6 +4,7 @@
 // status.
 
 #include "data_decoder.h"
+#include "device_choices.h"
 #include "label_rule.h"
 #include "load_error.h"
 
@@ -107,6 +108,8 @@ struct DuplicateLabel {
     std::string label;
     JobPlace first;
     JobPlace second;
+    bool firstMask = false; // the label is the first conversion's mask block's (NAME_mask)
+    bool secondMask = false;
 };
 
 // A file name a dependency file cannot hold: a line break, or what Make or Ninja cannot read.
@@ -181,9 +184,23 @@ struct OutOfMemory {
     static constexpr int kStatus = kExitFailure;
 };
 
+// A block decoded with its mask whose mask block is missing or does not fit it.
+struct MaskBlockFault {
+    static constexpr int kStatus = kExitFailure;
+    enum class Problem { Missing, OtherSize, OtherTarget, TwoPlanes };
+    QString path;      // the text decoded
+    std::string label; // the block's; its mask block is maskLabel(label)
+    Problem problem = Problem::Missing;
+    std::int64_t width = 0; // OtherSize: the block's cells
+    std::int64_t height = 0;
+    std::int64_t maskWidth = 0; // OtherSize: the mask block's
+    std::int64_t maskHeight = 0;
+    DeviceTarget target = DeviceTarget::Ruputer; // OtherTarget: the block's
+};
+
 using Fault = std::variant<OutputClash, WriteError, ReadError, InputPastBound, JobLineFault, JobLineTooManyWords,
                            TooManyJobs, TooManyCells, NoJobs, DuplicateLabel, DepfileName, ImageFault, NothingConverted,
-                           PngNotEncoded, DataTextFault, DecodedTooLarge, DecodedNotMade, OutOfMemory>;
+                           PngNotEncoded, DataTextFault, DecodedTooLarge, DecodedNotMade, OutOfMemory, MaskBlockFault>;
 
 // The outcome of a step: nothing, or what failed.
 struct Failure {

@@ -4,6 +4,7 @@
 #include "change.h"
 #include "cli_limits.h"
 #include "device_choices.h"
+#include "mask.h"
 
 #include <QByteArray>
 #include <QStringList>
@@ -120,11 +121,14 @@ QString text(const NoJobs& fault) {
 }
 
 QString text(const DuplicateLabel& fault) {
-    const auto where = [](const JobPlace& place) {
-        return place.origin.isEmpty() ? QStringLiteral("IMAGE '%1'").arg(shownName(place.imagePath)) : place.origin;
+    const auto where = [](const JobPlace& place, bool mask) {
+        QString text =
+            place.origin.isEmpty() ? QStringLiteral("IMAGE '%1'").arg(shownName(place.imagePath)) : place.origin;
+        return mask ? text + QStringLiteral(" (its mask block)") : text;
     };
     return QStringLiteral("label '%1' given twice, by %2 and by %3; use --name or --name-from-file")
-        .arg(shownName(fromStd(fault.label)), where(fault.first), where(fault.second));
+        .arg(shownName(fromStd(fault.label)), where(fault.first, fault.firstMask),
+             where(fault.second, fault.secondMask));
 }
 
 QString text(const DepfileName& fault) {
@@ -199,6 +203,31 @@ QString text(const OutOfMemory& /*fault*/) {
 
 QString text(const DecodedNotMade& fault) {
     return QStringLiteral("%1: the picture is too large to make").arg(inputName(fault.path));
+}
+
+QString text(const MaskBlockFault& fault) {
+    const QString label = shownName(fromStd(fault.label));
+    const QString mask = shownName(fromStd(maskLabel(fault.label)));
+    QString what;
+    switch (fault.problem) {
+    case MaskBlockFault::Problem::Missing:
+        what = QStringLiteral("no mask block '%1' for the block '%2'").arg(mask, label);
+        break;
+    case MaskBlockFault::Problem::OtherSize:
+        what = QStringLiteral("the mask block '%1' is %2 x %3 cells, but the block '%4' is %5 x %6")
+                   .arg(mask, number(fault.maskWidth), number(fault.maskHeight), label, number(fault.width),
+                        number(fault.height));
+        break;
+    case MaskBlockFault::Problem::OtherTarget:
+        what = QStringLiteral("the mask block '%1' is written for the %2, but the block '%3' for the %4")
+                   .arg(mask, QLatin1String(targetName(otherTarget(fault.target))), label,
+                        QLatin1String(targetName(fault.target)));
+        break;
+    case MaskBlockFault::Problem::TwoPlanes:
+        what = QStringLiteral("the mask block '%1' has two planes; a mask has one").arg(mask);
+        break;
+    }
+    return QStringLiteral("%1: %2").arg(inputName(fault.path), what);
 }
 
 QString sideName(SizeSide side) {

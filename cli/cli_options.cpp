@@ -5,6 +5,7 @@
 #include "cli_limits.h"
 #include "cli_messages.h"
 #include "job_file.h"
+#include "mask.h"
 #include "preparation.h"
 
 #include <QCommandLineOption>
@@ -133,13 +134,27 @@ struct ConversionOptionSet {
         QStringLiteral("What shows through transparent pixels and points outside the image: white or black; a partly "
                        "transparent pixel is blended over it in linear light. Default: white."),
         QString::fromLatin1(backdropChoices().data(), static_cast<qsizetype>(backdropChoices().size()))};
+    QCommandLineOption mask{
+        QStringLiteral("mask"),
+        QStringLiteral("Also write a mask block NAME_mask after each block, one bit a cell: set where the pixel is "
+                       "opaque (alpha 128 or more), or with transparent where it is not; outside the image is "
+                       "transparent. The block itself does not change. Default: none."),
+        QString::fromLatin1(maskChoices().data(), static_cast<qsizetype>(maskChoices().size()))};
     QCommandLineOption nameFromFile{
         QStringLiteral("name-from-file"),
         QStringLiteral("Take each label from its image's file name, without folder and suffix; characters other "
                        "than letters, digits and _ become _, and a leading digit gets a _ in front.")};
 
     void addTo(QCommandLineParser& parser) const {
-        parser.addOptions({rect, target, mode, tone, dither, invert, transparent, name, nameFromFile});
+        parser.addOptions({rect, target, mode, tone, dither, invert, transparent, mask, name, nameFromFile});
+    }
+
+    // Takes --mask when it is given; on an unknown word returns the reason.
+    QString pickMask(const QCommandLineParser& parser, MaskPolarity& polarity) const {
+        if (parser.isSet(mask) && !pickWord(parser.value(mask), parseMask, polarity)) {
+            return unknownWord(QStringLiteral("mask"), parser.value(mask), maskChoices());
+        }
+        return QString();
     }
 
     // Overrides the fields of `request` whose options are given; on a bad value returns the reason.
@@ -163,6 +178,9 @@ struct ConversionOptionSet {
         }
         if (parser.isSet(invert)) {
             preparation.invert = true;
+        }
+        if (const QString problem = pickMask(parser, request.settings.mask); !problem.isEmpty()) {
+            return problem;
         }
         if (parser.isSet(name) && parser.isSet(nameFromFile)) {
             return QStringLiteral("--name and --name-from-file exclude each other");
@@ -192,7 +210,8 @@ QString withoutFinalStop(QString reason) {
     return reason;
 }
 
-// --decode reads one text; of the conversion's options it takes --name (which block) and --output.
+// --decode reads one text; of the conversion's options it takes --name (which block), --mask (the
+// block's mask too) and --output.
 CliOptions decodeOptions(const QCommandLineParser& parser, const ConversionOptionSet& conversionOptions,
                          std::initializer_list<const QCommandLineOption*> alsoExcluded,
                          const QCommandLineOption& outputOption) {
@@ -215,6 +234,9 @@ CliOptions decodeOptions(const QCommandLineParser& parser, const ConversionOptio
     options.decode.textPath = positional.constFirst();
     if (parser.isSet(conversionOptions.name)) {
         options.decode.label = bytesOfName(parser.value(conversionOptions.name)).toStdString();
+    }
+    if (const QString problem = conversionOptions.pickMask(parser, options.decode.mask); !problem.isEmpty()) {
+        return usageError(problem);
     }
     if (parser.isSet(outputOption)) {
         options.decode.outputPath = parser.value(outputOption);
@@ -318,14 +340,15 @@ CliOptions parseCliOptions(const QStringList& args) {
     const QCommandLineOption previewOption(
         QStringLiteral("preview"),
         QStringLiteral("Also write the box as the device shows it to FILE.png: 8-bit grey, one pixel per cell, "
-                       "black, 85, 170 or white. Takes one IMAGE; not with --jobs."),
+                       "black, 85, 170 or white; with --mask, grey and alpha. Takes one IMAGE; not with --jobs."),
         QStringLiteral("FILE.png"));
     const QCommandLineOption decodeOption(
         QStringLiteral("decode"),
         QStringLiteral("Read text this program wrote (the one argument is then that text file, - for standard "
                        "input) and write the picture of one block as an 8-bit grey PNG, one pixel per cell. --name "
                        "picks the block by its label (default: the first); --output names the PNG file (default: "
-                       "standard output)."));
+                       "standard output). With --mask opaque or transparent, the block NAME_mask is read as its "
+                       "mask and the PNG gets alpha 0 where the sprite leaves the screen."));
     parser.addOptions({jobsOption, outputOption, depfileOption, previewOption, decodeOption});
     const QString imageText =
         QStringLiteral("Image files: BMP, PNG or any other format Qt reads. Each needs a label of its own.");

@@ -9,6 +9,7 @@
 #include "device_choices.h"
 #include "job_file.h"
 #include "label_rule.h"
+#include "mask.h"
 #include "output_file.h"
 #include "output_plan.h"
 #include "picture_module_loader.h"
@@ -57,9 +58,24 @@ JobRef refer(const Job& job, bool withLabel) {
 // assembler refuses, or a Ruputer header whose size wraps, is worth a word.
 QStringList warningsFor(const Job& job, int width, int height, bool several) {
     QStringList warnings;
-    const DeviceTarget target = deviceTarget(job.request.settings.Target);
-    const LabelCheck check = checkLabel(job.request.settings.name, target);
-    if (check.fault != LabelFault::None) {
+    const ConversionSettings& settings = job.request.settings;
+    const DeviceTarget target = deviceTarget(settings.Target);
+    std::vector<LabelCheck> refused;
+    if (LabelCheck check = checkLabel(settings.name, target); check.fault != LabelFault::None) {
+        refused.push_back(std::move(check));
+    }
+    if (settings.mask != MaskPolarity::None) {
+        LabelCheck check = checkLabel(maskLabel(settings.name), target);
+        // Refused for the same character as NAME: one warning names the mask block's labels too.
+        if (check.fault != LabelFault::None && !refused.empty() && refused.front().fault == check.fault &&
+            refused.front().offset == check.offset) {
+            std::vector<std::string>& names = refused.front().names;
+            names.insert(names.end(), check.names.begin(), check.names.end());
+        } else if (check.fault != LabelFault::None) {
+            refused.push_back(std::move(check));
+        }
+    }
+    for (const LabelCheck& check : refused) {
         warnings << warningText(LabelRefused{refer(job, false), check});
     }
     if (target == DeviceTarget::Ruputer && ruputerHeaderWraps(width, height)) {
@@ -198,8 +214,14 @@ private:
                                 ? selectionFor(0, 0, width, height)
                                 : selectionFor(request.rectX, request.rectY, request.rectWidth, request.rectHeight);
             if (preview_) {
+                const ConversionSettings& settings = request.settings;
+                // With a mask, the cells the sprite leaves to the screen are transparent.
                 const QString failure =
-                    writeLevelsPngInto(deviceLevels(sel, request.settings, pixels), *preview_).reason;
+                    settings.mask == MaskPolarity::None
+                        ? writeLevelsPngInto(deviceLevels(sel, settings, pixels), *preview_).reason
+                        : writeMaskedLevelsPngInto(deviceLevels(sel, settings, pixels),
+                                                   coveredCells(sel, pixels, settings.Zoom), *preview_)
+                              .reason;
                 if (pixels.readError()) {
                     return pixelsMissing();
                 }

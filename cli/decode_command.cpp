@@ -5,6 +5,7 @@
 #include "cli_messages.h"
 #include "cli_run.h"
 #include "data_decoder.h"
+#include "mask_block.h"
 #include "output_file.h"
 #include "output_plan.h"
 #include "picture_module_loader.h"
@@ -41,6 +42,15 @@ Failure decode(const DecodeOptions& options, const CliStreams& streams) {
     }
     DecodedBlock decoded =
         decodeBlock(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), options.label);
+    LevelImage covered; // with --mask: which cells the sprite covers, from its NAME_mask block
+    if (decoded.block && options.mask != MaskPolarity::None) {
+        const Failure unmasked =
+            coveredByMaskBlock(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+                               *decoded.block, options.mask, options.textPath, covered);
+        if (unmasked.failed()) {
+            return unmasked;
+        }
+    }
     text = QByteArray();
     if (!decoded.block) {
         return DataTextFault{options.textPath, *decoded.fault};
@@ -51,7 +61,8 @@ Failure decode(const DecodeOptions& options, const CliStreams& streams) {
     if (levels.width > kMaxPngSide || levels.height > kMaxPngSide) {
         return DecodedTooLarge{options.textPath, levels.width, levels.height};
     }
-    const PngWriting png = writeLevelsPngInto(std::move(levels), output);
+    const PngWriting png = options.mask == MaskPolarity::None ? writeLevelsPngInto(std::move(levels), output)
+                                                              : writeMaskedLevelsPngInto(levels, covered, output);
     if (png.step == PngWriting::Step::NotMade) {
         return DecodedNotMade{options.textPath};
     }

@@ -4,6 +4,7 @@
 #include "byte_names.h"
 #include "cli_limits.h"
 #include "cli_messages.h"
+#include "mask.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -113,13 +114,25 @@ std::string labelFromFileName(const QString& path) {
 }
 
 std::optional<DuplicateLabel> duplicateLabel(const std::vector<Job>& jobs) {
-    std::unordered_map<std::string, std::size_t> firstWithLabel;
+    // Each label with the job that defines it first, and whether as that job's mask block.
+    std::unordered_map<std::string, std::pair<std::size_t, bool>> firstWithLabel;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
-        const auto [it, fresh] = firstWithLabel.emplace(jobs[i].request.settings.name, i);
-        if (!fresh) {
-            const Job& first = jobs[it->second];
-            return DuplicateLabel{
-                jobs[i].request.settings.name, {first.origin, first.imagePath}, {jobs[i].origin, jobs[i].imagePath}};
+        const ConversionSettings& settings = jobs[i].request.settings;
+        for (const bool mask : {false, true}) {
+            if (mask && settings.mask == MaskPolarity::None) {
+                continue;
+            }
+            std::string label = mask ? maskLabel(settings.name) : settings.name;
+            const auto [it, fresh] = firstWithLabel.try_emplace(label, i, mask);
+            if (!fresh) {
+                const auto [firstIndex, firstMask] = it->second;
+                const Job& first = jobs[firstIndex];
+                return DuplicateLabel{std::move(label),
+                                      {first.origin, first.imagePath},
+                                      {jobs[i].origin, jobs[i].imagePath},
+                                      firstMask,
+                                      mask};
+            }
         }
     }
     return std::nullopt;

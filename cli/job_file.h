@@ -28,7 +28,8 @@ namespace trimconv {
 // digits and '_' becomes '_', and a leading digit gets a '_' in front.
 [[nodiscard]] std::string labelFromFileName(const QString& path);
 
-// The first two jobs with the same label (the assembler would reject the second), if any.
+// The first two jobs with the same label (the assembler would reject the second), if any. A job
+// with a mask also defines its mask block's label, NAME_mask.
 [[nodiscard]] std::optional<DuplicateLabel> duplicateLabel(const std::vector<Job>& jobs);
 
 // Jobs grouped by image in order of first use, so each image is decoded once and only one is held

@@ -41,6 +41,10 @@ Loaded load() {
     return {nullptr, failure};
 }
 
+PngWriting notLoaded(const QString& failure) {
+    return {PngWriting::Step::NotEncoded, QStringLiteral("cannot load the image encoders: %1").arg(failure)};
+}
+
 } // namespace
 
 const PictureModule* pictureModule(QString* failure) {
@@ -62,10 +66,20 @@ PngWriting writeLevelsPngInto(LevelImage levels, OutputFile& file) {
     QString failure;
     const PictureModule* module = pictureModule(&failure);
     if (module == nullptr) {
-        return {PngWriting::Step::NotEncoded, QStringLiteral("cannot load the image encoders: %1").arg(failure)};
+        return notLoaded(failure);
     }
     OutputDevice device(file);
     return module->writeLevelsPng(std::move(levels), device);
+}
+
+PngWriting writeMaskedLevelsPngInto(const LevelImage& levels, const LevelImage& covered, OutputFile& file) {
+    QString failure;
+    const PictureModule* module = pictureModule(&failure);
+    if (module == nullptr) {
+        return notLoaded(failure);
+    }
+    OutputDevice device(file);
+    return module->writeMaskedLevelsPng(levels, covered, device);
 }
 
 } // namespace trimconv

@@ -20,4 +20,8 @@ void usePictureModule(const PictureModule& module);
 // Writes the device's levels as an 8-bit greyscale PNG into `file` through the picture module.
 [[nodiscard]] PngWriting writeLevelsPngInto(LevelImage levels, OutputFile& file);
 
+// Writes them as an 8-bit grey + alpha PNG, alpha 0 where `covered` holds 0.
+[[nodiscard]] PngWriting writeMaskedLevelsPngInto(const LevelImage& levels, const LevelImage& covered,
+                                                  OutputFile& file);
+
 } // namespace trimconv

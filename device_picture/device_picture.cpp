@@ -4,9 +4,90 @@
 #include <QImageWriter>
 #include <QSaveFile>
 
+#include <png.h>
+
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
 #include <limits>
+#include <vector>
 
 namespace trimconv {
+
+namespace {
+
+// Where libpng's reason for giving up is kept: a plain buffer, as the jump back skips destructors.
+struct PngFault {
+    char reason[200] = {};
+};
+
+[[noreturn]] void giveUp(png_structp png, png_const_charp message) {
+    auto* fault = static_cast<PngFault*>(png_get_error_ptr(png));
+    std::snprintf(fault->reason, sizeof fault->reason, "%s", message);
+    png_longjmp(png, 1);
+}
+void ignoreWarning(png_structp /*png*/, png_const_charp /*message*/) {}
+
+void writeToDevice(png_structp png, png_bytep data, std::size_t length) {
+    auto* device = static_cast<QIODevice*>(png_get_io_ptr(png));
+    if (device->write(reinterpret_cast<const char*>(data), static_cast<qint64>(length)) !=
+        static_cast<qint64>(length)) {
+        png_error(png, "Write Error");
+    }
+}
+void flushDevice(png_structp /*png*/) {}
+
+// Each step runs libpng under its own jump point and says false when libpng gave up. Nothing with a
+// destructor lives in them.
+bool writeHeader(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    return true;
+}
+
+bool writeRow(png_structp png, png_bytep row) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_write_row(png, row);
+    return true;
+}
+
+bool writeEnd(png_structp png, png_infop info) {
+    if (setjmp(png_jmpbuf(png))) {
+        return false;
+    }
+    png_write_end(png, info);
+    return true;
+}
+
+class WriteStruct {
+public:
+    WriteStruct(QIODevice& device, PngFault& fault)
+        : png_(png_create_write_struct(PNG_LIBPNG_VER_STRING, &fault, &giveUp, &ignoreWarning)) {
+        if (png_ != nullptr) {
+            info_ = png_create_info_struct(png_);
+            png_set_write_fn(png_, &device, &writeToDevice, &flushDevice);
+        }
+    }
+    ~WriteStruct() { png_destroy_write_struct(&png_, &info_); }
+    WriteStruct(const WriteStruct&) = delete;
+    WriteStruct& operator=(const WriteStruct&) = delete;
+
+    [[nodiscard]] bool ok() const { return png_ != nullptr && info_ != nullptr; }
+    [[nodiscard]] png_structp png() const { return png_; }
+    [[nodiscard]] png_infop info() const { return info_; }
+
+private:
+    png_structp png_;
+    png_infop info_ = nullptr;
+};
+
+} // namespace
 
 QImage levelsPicture(const LevelImage& levels) {
     constexpr std::int64_t widest = std::numeric_limits<int>::max();
@@ -73,6 +154,43 @@ QString writeGreyPngInto(const QImage& picture, QIODevice& device) {
         picture.format() == QImage::Format_Grayscale8 ? picture : picture.convertToFormat(QImage::Format_Grayscale8);
     if (!writer.write(grey)) {
         return writer.errorString();
+    }
+    return {};
+}
+
+QString writeGreyAlphaPngInto(const LevelImage& levels, const LevelImage& covered, QIODevice& device) {
+    constexpr std::int64_t widest = std::numeric_limits<int>::max();
+    const auto cells = static_cast<std::size_t>(levels.width * levels.height);
+    if (levels.width <= 0 || levels.height <= 0 || levels.width > widest || levels.height > widest ||
+        levels.levels.size() != cells || covered.width != levels.width || covered.height != levels.height ||
+        covered.levels.size() != cells) {
+        return QStringLiteral("there is no picture to write");
+    }
+    PngFault fault;
+    const WriteStruct write(device, fault);
+    if (!write.ok()) {
+        return QStringLiteral("not enough memory to encode the picture");
+    }
+    const auto width = static_cast<std::size_t>(levels.width);
+    if (!writeHeader(write.png(), write.info(), static_cast<png_uint_32>(levels.width),
+                     static_cast<png_uint_32>(levels.height))) {
+        return QString::fromUtf8(fault.reason);
+    }
+    const std::uint8_t greys[4] = {levelGrey(0), levelGrey(1), levelGrey(2), levelGrey(3)};
+    std::vector<png_byte> row(2 * width);
+    const std::uint8_t* level = levels.levels.data();
+    const std::uint8_t* cover = covered.levels.data();
+    for (std::int64_t y = 0; y < levels.height; ++y) {
+        for (std::size_t x = 0; x < width; ++x) {
+            row[2 * x] = greys[*level++ & 3U];
+            row[2 * x + 1] = *cover++ != 0 ? 255 : 0;
+        }
+        if (!writeRow(write.png(), row.data())) {
+            return QString::fromUtf8(fault.reason);
+        }
+    }
+    if (!writeEnd(write.png(), write.info())) {
+        return QString::fromUtf8(fault.reason);
     }
     return {};
 }

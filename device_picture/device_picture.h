@@ -30,6 +30,12 @@ namespace trimconv {
 // `picture` as an 8-bit greyscale PNG file's bytes; empty when it cannot be encoded.
 [[nodiscard]] QByteArray greyPng(const QImage& picture);
 
+// Encodes the device's levels as an 8-bit grey + alpha PNG into `device`, one pixel per cell, row
+// by row: the level's grey, with alpha 255 where `covered` holds 1 (the sprite covers the cell) and
+// 0 where it holds 0 (it leaves the screen as it is). `covered` has the size of `levels`, as
+// coveredCells gives it. Returns an empty string on success, otherwise the reason in English.
+[[nodiscard]] QString writeGreyAlphaPngInto(const LevelImage& levels, const LevelImage& covered, QIODevice& device);
+
 // Writes `picture` as an 8-bit greyscale PNG, all or nothing: the file appears only once it is
 // complete, and a failure leaves whatever was at `path` untouched. Returns an empty string on
 // success, otherwise the reason in English for the caller to word for its user.

@@ -29,6 +29,15 @@ public:
         }
         return {};
     }
+
+    [[nodiscard]] PngWriting writeMaskedLevelsPng(const LevelImage& levels, const LevelImage& covered,
+                                                  QIODevice& sink) const override {
+        const QString failure = writeGreyAlphaPngInto(levels, covered, sink);
+        if (!failure.isEmpty()) {
+            return {PngWriting::Step::NotEncoded, failure};
+        }
+        return {};
+    }
 };
 
 } // namespace

@@ -29,6 +29,10 @@ public:
     // Writes the device's levels as an 8-bit greyscale PNG into `sink`; the picture is made over
     // the levels' own memory, so it costs no second copy.
     [[nodiscard]] virtual PngWriting writeLevelsPng(LevelImage levels, QIODevice& sink) const = 0;
+    // Writes them as an 8-bit grey + alpha PNG into `sink`, alpha 0 where `covered` holds 0 (the
+    // sprite leaves the cell to the screen); `covered` has their size.
+    [[nodiscard]] virtual PngWriting writeMaskedLevelsPng(const LevelImage& levels, const LevelImage& covered,
+                                                          QIODevice& sink) const = 0;
 };
 
 // The name of the function the module exports; it returns the module's one PictureModule.

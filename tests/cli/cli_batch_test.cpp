@@ -114,6 +114,12 @@ TEST_F(CliBatch, JobFileWritesWhatTheSingleCallsWriteInOrder) {
          false,
          {words({"--name", "my sprite", "sub/b c.png"}), words({"--name", "$HOME 2", "sub/b c.png"}),
           words({"--name", "*", "a.bmp"})}},
+        {"a mask on the command line holds for every line that gives none",
+         words({"--mask", "opaque"}),
+         "--name one ../a.bmp\n--name two --mask none \"b c.png\"\n--name three --mask transparent a.png\n",
+         false,
+         {words({"--mask", "opaque", "--name", "one", "a.bmp"}), words({"--name", "two", "sub/b c.png"}),
+          words({"--mask", "transparent", "--name", "three", "sub/a.png"})}},
         {"standard input: paths are relative to the working folder",
          words({"--mode", "tcp"}),
          "--name first \"sub/b c.png\"\n--name second a.bmp\n",
@@ -324,6 +330,12 @@ TEST_F(CliBatch, RefusedLabelWarnsOnceAndIsWrittenAsGiven) {
          {"--target", "c-bit", "--name", "my sprite", "a.bmp"},
          "my sprite",
          "'my sprite_w', 'my sprite_h'"},
+        {"one warning names the mask block's labels beside the block's",
+         {"--target", "c-bit", "--mask", "opaque", "--name", "my sprite", "a.bmp"},
+         "my sprite",
+         "labels 'my sprite', 'my sprite_w', 'my sprite_h', 'my sprite_mask', 'my sprite_mask_w', "
+         "'my sprite_mask_h': it holds a space at byte 3"},
+        {"an empty label's mask label is taken", {"--mask", "opaque", "--name", "", "a.bmp"}, "", "label '': it is"},
         {"a name made from the file name is always taken", {"--name-from-file", "sub/b c.png"}, "b_c", nullptr},
     };
     for (const Case& c : cases) {

@@ -76,6 +76,12 @@ TEST(ParseJobLine, LineOptionsOverrideTheDefaultsAndTheRestStay) {
             .request.settings.preparation;
     EXPECT_TRUE((mixed == Preparation{Tone::Red, Dither::FloydSteinberg, true, Backdrop::Black}));
 
+    // So is its mask.
+    defaults.settings.mask = MaskPolarity::Opaque;
+    EXPECT_EQ(parseJobLine(words({"a.bmp"}), defaults).jobs.front().request.settings.mask, MaskPolarity::Opaque);
+    EXPECT_EQ(parseJobLine(words({"--mask", "none", "a.bmp"}), defaults).jobs.front().request.settings.mask,
+              MaskPolarity::None);
+
     // A line's own --name wins over --name-from-file given on the command line.
     defaults.nameFromFile = true;
     EXPECT_EQ(parseJobLine(words({"a.bmp"}), defaults).jobs.front().request.settings.name, "a");
@@ -94,6 +100,7 @@ TEST(ParseJobLine, RejectsWhatACommandLineWouldAndWhatOnlyItMayHold) {
         {{"--mode", "cmyk", "a.bmp"}, "--mode"},
         {{"--dither", "diffuse", "a.bmp"}, "--dither"},
         {{"--transparent", "clear", "a.bmp"}, "--transparent"},
+        {{"--mask", "and", "a.bmp"}, "--mask"},
         {{"--rect", "0,0,0,1", "a.bmp"}, "--rect"},
         {{"--name", "x", "--name-from-file", "a.bmp"}, "--name-from-file"},
         {{"--output", "x.s", "a.bmp"}, "output"},

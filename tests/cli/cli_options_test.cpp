@@ -178,6 +178,35 @@ TEST(ParseCliOptions, PreparationOptionsSetTheirValues) {
     }
 }
 
+// --mask on a conversion and on --decode, any case like the other words.
+TEST(ParseCliOptions, MaskTakesItsPolarity) {
+    struct Case {
+        std::initializer_list<const char*> words;
+        MaskPolarity expected;
+    };
+    const Case cases[] = {
+        {{"in.bmp"}, MaskPolarity::None},
+        {{"--mask", "none", "in.bmp"}, MaskPolarity::None},
+        {{"--mask", "opaque", "in.bmp"}, MaskPolarity::Opaque},
+        {{"--mask=Transparent", "in.bmp"}, MaskPolarity::Transparent},
+        {{"--decode", "in.s"}, MaskPolarity::None},
+        {{"--decode", "--mask", "OPAQUE", "in.s"}, MaskPolarity::Opaque},
+        {{"--decode", "--mask", "transparent", "--name", "Spr", "in.s"}, MaskPolarity::Transparent},
+    };
+    for (const Case& c : cases) {
+        const QStringList args = commandLine(c.words);
+        SCOPED_TRACE(args.join(QLatin1Char(' ')).toStdString());
+        const CliOptions options = parseCliOptions(args);
+        if (options.action == CliOptions::Action::Decode) {
+            EXPECT_EQ(options.decode.mask, c.expected);
+            continue;
+        }
+        ASSERT_EQ(options.action, CliOptions::Action::Convert) << options.message.toStdString();
+        ASSERT_EQ(options.jobs.size(), 1U);
+        EXPECT_EQ(options.jobs.front().request.settings.mask, c.expected);
+    }
+}
+
 TEST(ParseCliOptions, ALabelHasABound) {
     const std::string longest(1024, 'x');
     EXPECT_EQ(parseCliOptions(commandLine({"--name", longest.c_str(), "in.bmp"})).action, CliOptions::Action::Convert);
