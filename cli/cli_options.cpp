@@ -364,9 +364,9 @@ CliOptions parseCliOptions(const QStringList& args) {
         options.message = helpText(description,
                                    {&helpOption, &versionOption, &conversionOptions.rect, &conversionOptions.target,
                                     &conversionOptions.mode, &conversionOptions.tone, &conversionOptions.dither,
-                                    &conversionOptions.invert, &conversionOptions.transparent, &conversionOptions.name,
-                                    &conversionOptions.nameFromFile, &jobsOption, &outputOption, &depfileOption,
-                                    &previewOption, &decodeOption},
+                                    &conversionOptions.invert, &conversionOptions.transparent, &conversionOptions.mask,
+                                    &conversionOptions.name, &conversionOptions.nameFromFile, &jobsOption,
+                                    &outputOption, &depfileOption, &previewOption, &decodeOption},
                                    QStringLiteral("The same as --help: the command line has no window system options."),
                                    QStringLiteral("IMAGE..."), imageText);
         return options;
