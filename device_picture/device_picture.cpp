@@ -205,6 +205,30 @@ QByteArray greyPng(const QImage& picture) {
     return bytes;
 }
 
+namespace {
+
+// A masked picture (levelsPicture with the covered cells) back into its levels and covered cells,
+// so it is written as the command line's --preview writes it: grey and alpha.
+QString writeMaskedPictureInto(const QImage& picture, QIODevice& device) {
+    const QImage straight = picture.convertToFormat(QImage::Format_ARGB32);
+    LevelImage levels;
+    LevelImage covered;
+    levels.width = covered.width = straight.width();
+    levels.height = covered.height = straight.height();
+    levels.levels.reserve(static_cast<std::size_t>(levels.width * levels.height));
+    covered.levels.reserve(levels.levels.capacity());
+    for (int y = 0; y < straight.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(straight.constScanLine(y));
+        for (int x = 0; x < straight.width(); ++x) {
+            levels.levels.push_back(static_cast<std::uint8_t>((255 - qGray(row[x]) + 42) / 85));
+            covered.levels.push_back(qAlpha(row[x]) != 0 ? 1 : 0);
+        }
+    }
+    return writeGreyAlphaPngInto(levels, covered, device);
+}
+
+} // namespace
+
 QString writeGreyPng(const QImage& picture, const QString& path) {
     if (picture.isNull()) {
         return QStringLiteral("there is no picture to write");
@@ -213,7 +237,8 @@ QString writeGreyPng(const QImage& picture, const QString& path) {
     if (!file.open(QIODevice::WriteOnly)) {
         return file.errorString();
     }
-    const QString reason = writeGreyPngInto(picture, file);
+    const QString reason =
+        picture.hasAlphaChannel() ? writeMaskedPictureInto(picture, file) : writeGreyPngInto(picture, file);
     if (!reason.isEmpty()) {
         file.cancelWriting();
         return reason;

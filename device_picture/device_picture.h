@@ -36,9 +36,9 @@ namespace trimconv {
 // coveredCells gives it. Returns an empty string on success, otherwise the reason in English.
 [[nodiscard]] QString writeGreyAlphaPngInto(const LevelImage& levels, const LevelImage& covered, QIODevice& device);
 
-// Writes `picture` as an 8-bit greyscale PNG, all or nothing: the file appears only once it is
-// complete, and a failure leaves whatever was at `path` untouched. Returns an empty string on
-// success, otherwise the reason in English for the caller to word for its user.
+// Writes `picture` as an 8-bit greyscale PNG (grey and alpha for a masked picture), all or nothing: the file appears
+// only once it is complete, and a failure leaves whatever was at `path` untouched. Returns an empty string on success,
+// otherwise the reason in English for the caller to word for its user.
 [[nodiscard]] QString writeGreyPng(const QImage& picture, const QString& path);
 
 } // namespace trimconv

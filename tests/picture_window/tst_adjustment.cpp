@@ -386,6 +386,15 @@ private slots:
             const QColor drawn(screen.pixel(rect.topLeft() + QPoint(int(30.5 * factor), int(25.5 * factor))));
             QCOMPARE(drawn.red(), qGray(shown.pixel(30, 25)));
 
+            // "プレビューを保存…" writes what --preview writes: grey, and alpha where the sprite leaves the cell.
+            const QString saved = dir_.filePath(QStringLiteral("masked-preview.png"));
+            QCOMPARE(form->previewWindow()->savePicture(saved), QString());
+            const QImage read(saved);
+            QVERIFY(read.hasAlphaChannel());
+            QCOMPARE(qAlpha(read.pixel(3, 25)), 0);
+            QCOMPARE(read.pixel(30, 25), shown.pixel(30, 25));
+            QCOMPARE(read.pixel(7, 3), shown.pixel(7, 3));
+
             // Both controls show the choice.
             QVERIFY(fixtures::control<QAction>(*form, chosen == trimconv::MaskPolarity::Opaque ? "mnuMaskOpaque"
                                                                                                : "mnuMaskTransparent")
