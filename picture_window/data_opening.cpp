@@ -10,26 +10,49 @@
 #include <QPainter>
 #include <QStringList>
 
-#include <algorithm>
+#include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace trimconv {
 
 namespace {
 
-// The mask block of `block`: labelled NAME_mask, one plane, of its target and size.
-const DataBlock* maskBlockOf(const DecodedData& data, const DataBlock& block) {
-    const std::string label = maskLabel(block.label);
-    for (const DataBlock& candidate : data.blocks) {
-        if (candidate.label == label) {
-            const bool fits = candidate.Target == block.Target && candidate.ColorMode == 0 &&
-                              candidate.image.width == block.image.width &&
-                              candidate.image.height == block.image.height;
-            return fits ? &candidate : nullptr;
-        }
+// The blocks by label, the first of each label; a text may hold millions of small blocks, so
+// each lookup is one step rather than a walk over the text.
+using BlocksByLabel = std::unordered_map<std::string_view, const DataBlock*>;
+
+BlocksByLabel blocksByLabel(const DecodedData& data) {
+    BlocksByLabel byLabel;
+    byLabel.reserve(data.blocks.size());
+    for (const DataBlock& block : data.blocks) {
+        byLabel.emplace(block.label, &block);
     }
-    return nullptr;
+    return byLabel;
+}
+
+// The mask block of `block`: labelled NAME_mask, one plane, of its target and size.
+const DataBlock* maskBlockOf(const BlocksByLabel& byLabel, const DataBlock& block) {
+    const auto found = byLabel.find(maskLabel(block.label));
+    if (found == byLabel.end()) {
+        return nullptr;
+    }
+    const DataBlock& candidate = *found->second;
+    const bool fits = candidate.Target == block.Target && candidate.ColorMode == 0 &&
+                      candidate.image.width == block.image.width && candidate.image.height == block.image.height;
+    return fits ? &candidate : nullptr;
+}
+
+// Whether `block` is the mask block of another block of the text.
+bool isMaskBlock(const BlocksByLabel& byLabel, const DataBlock& block) {
+    constexpr std::string_view suffix = "_mask";
+    const std::string_view label = block.label;
+    if (label.size() < suffix.size() || label.substr(label.size() - suffix.size()) != suffix) {
+        return false;
+    }
+    const auto owner = byLabel.find(label.substr(0, label.size() - suffix.size()));
+    return owner != byLabel.end() && owner->second != &block && maskBlockOf(byLabel, *owner->second) == &block;
 }
 
 } // namespace
@@ -52,13 +75,10 @@ std::optional<OpenedData> openDataFile(QWidget* window, const QString& caption, 
             QStringLiteral("データを読めませんでした：\n%1\n\n%2").arg(shownPath, dataErrorMessage(*data.fault)));
     }
     // A mask block goes with its sprite: it is not offered as a picture of its own.
+    const BlocksByLabel byLabel = blocksByLabel(data);
     std::vector<const DataBlock*> pictures;
     for (const DataBlock& block : data.blocks) {
-        const bool isMask =
-            std::any_of(data.blocks.begin(), data.blocks.end(), [&data, &block](const DataBlock& other) {
-                return &other != &block && maskLabel(other.label) == block.label && maskBlockOf(data, other) == &block;
-            });
-        if (!isMask) {
+        if (!isMaskBlock(byLabel, block)) {
             pictures.push_back(&block);
         }
     }
@@ -81,7 +101,7 @@ std::optional<OpenedData> openDataFile(QWidget* window, const QString& caption, 
     if (opened.picture.isNull()) {
         return refuse(QStringLiteral("データの絵が大きすぎて開けませんでした：\n%1").arg(shownPath));
     }
-    if (const DataBlock* mask = maskBlockOf(data, block)) {
+    if (const DataBlock* mask = maskBlockOf(byLabel, block)) {
         opened.mask = polarity == MaskPolarity::None ? MaskPolarity::Opaque : polarity;
         // In "MMP" a set bit reads back as level 3; the sprite covers the cell where the bit says so.
         LevelImage covered = mask->image;
