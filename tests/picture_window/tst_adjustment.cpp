@@ -58,6 +58,17 @@ QImage adjustmentFixture() {
     return image;
 }
 
+// The whole fixture as a finished box, as the form's drag makes it.
+trimconv::Selection wholeBox() {
+    trimconv::Selection box;
+    box.StartX = 0;
+    box.StartY = 0;
+    box.EndX = kWidth;
+    box.EndY = kHeight;
+    box.SelState = 1;
+    return box;
+}
+
 // Lets a pending preview redraw happen: it comes within a frame of the last change.
 void settle(const Form1& form) {
     const auto* timer = form.findChild<QTimer*>(QStringLiteral("previewTimer"));
@@ -128,11 +139,7 @@ class AdjustmentTest : public QObject {
     QImage engineLevels(const Preparation& preparation) const {
         const trimconv::LoadedPicture picture = trimconv::loadPicture(imagePath_);
         const trimconv::ImagePixels pixels(picture.image, picture.alpha);
-        trimconv::Selection box;
-        box.StartX = 0;
-        box.StartY = 0;
-        box.EndX = kWidth;
-        box.EndY = kHeight;
+        const trimconv::Selection box = wholeBox();
         trimconv::ConversionSettings settings;
         settings.ColorMode = 1;
         settings.preparation = preparation;
@@ -143,12 +150,7 @@ class AdjustmentTest : public QObject {
     std::string engineText(trimconv::MaskPolarity mask) const {
         const trimconv::LoadedPicture picture = trimconv::loadPicture(imagePath_);
         const trimconv::ImagePixels pixels(picture.image, picture.alpha);
-        trimconv::Selection box;
-        box.StartX = 0;
-        box.StartY = 0;
-        box.EndX = kWidth;
-        box.EndY = kHeight;
-        box.SelState = 1;
+        trimconv::Selection box = wholeBox();
         trimconv::ConversionSettings settings;
         settings.ColorMode = 1;
         settings.mask = mask;
