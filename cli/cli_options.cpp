@@ -145,8 +145,15 @@ struct ConversionOptionSet {
         QStringLiteral("Take each label from its image's file name, without folder and suffix; characters other "
                        "than letters, digits and _ become _, and a leading digit gets a _ in front.")};
 
+    // Every conversion option, in the order the help lists them.
+    [[nodiscard]] std::vector<const QCommandLineOption*> all() const {
+        return {&rect, &target, &mode, &tone, &dither, &invert, &transparent, &mask, &name, &nameFromFile};
+    }
+
     void addTo(QCommandLineParser& parser) const {
-        parser.addOptions({rect, target, mode, tone, dither, invert, transparent, mask, name, nameFromFile});
+        for (const QCommandLineOption* option : all()) {
+            parser.addOption(*option);
+        }
     }
 
     // Takes --mask when it is given; on an unknown word returns the reason.
@@ -359,14 +366,13 @@ CliOptions parseCliOptions(const QStringList& args) {
     }
     // --help-all comes with addHelpOption; with no window system there are no further options to show.
     if (parser.isSet(helpOption) || parser.isSet(QStringLiteral("help-all"))) {
+        std::vector<const QCommandLineOption*> listed = {&helpOption, &versionOption};
+        const std::vector<const QCommandLineOption*> conversion = conversionOptions.all();
+        listed.insert(listed.end(), conversion.begin(), conversion.end());
+        listed.insert(listed.end(), {&jobsOption, &outputOption, &depfileOption, &previewOption, &decodeOption});
         CliOptions options;
         options.action = CliOptions::Action::Help;
-        options.message = helpText(description,
-                                   {&helpOption, &versionOption, &conversionOptions.rect, &conversionOptions.target,
-                                    &conversionOptions.mode, &conversionOptions.tone, &conversionOptions.dither,
-                                    &conversionOptions.invert, &conversionOptions.transparent, &conversionOptions.mask,
-                                    &conversionOptions.name, &conversionOptions.nameFromFile, &jobsOption,
-                                    &outputOption, &depfileOption, &previewOption, &decodeOption},
+        options.message = helpText(description, listed,
                                    QStringLiteral("The same as --help: the command line has no window system options."),
                                    QStringLiteral("IMAGE..."), imageText);
         return options;
