@@ -1,0 +1,81 @@
+#pragma once
+// A sprite sheet's frames: a grid of equal frames laid over a box, read in rows or in columns. The
+// window's "コマに分ける…" and the command line's --frame-* options both lay frames with it, so
+// the two programs cut a sheet the same way.
+
+#include "change.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace trimconv {
+
+enum class FrameOrder {
+    Rows,    // left to right, then the next row down
+    Columns, // top to bottom, then the next column right
+};
+
+// The grid, in cells (image pixels).
+struct FrameGrid {
+    std::int64_t width = 0; // one frame
+    std::int64_t height = 0;
+    std::int64_t gapX = 0; // between two frames side by side
+    std::int64_t gapY = 0; // between two frames one above the other
+    FrameOrder order = FrameOrder::Rows;
+    std::int64_t count = 0; // the first `count` frames in order; 0 takes every whole frame
+};
+
+enum class FrameFault {
+    None,
+    NoSize,        // a frame side below 1
+    NegativeGap,   // a gap below 0
+    NegativeCount, // a count below 0 (0 means all)
+    NoFrameFits,   // the box holds no whole frame
+    CountPastGrid, // more frames asked for than the box holds
+};
+
+// A box in cells: its top-left corner and size.
+struct CellBox {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+};
+
+// The frames of a grid over a box. Frames are computed one at a time, so a box of a million
+// one-cell frames costs nothing until they are read.
+struct FrameLayout {
+    FrameGrid grid;
+    CellBox box;
+    std::int64_t columns = 0;   // whole frames across the box
+    std::int64_t rows = 0;      // whole frames down the box
+    std::int64_t count = 0;     // frames taken: grid.count, or columns x rows
+    std::int64_t leftRight = 0; // cells of the box right of the last whole column
+    std::int64_t leftBelow = 0; // cells of the box below the last whole row
+
+    // Frame k (0 <= k < count) in order.
+    [[nodiscard]] CellBox frame(std::int64_t k) const;
+    // Whether the box is not filled exactly by its whole frames (the command line warns).
+    [[nodiscard]] bool leavesCells() const { return leftRight > 0 || leftBelow > 0; }
+};
+
+// Lays `grid` over `box` from its top-left corner. Only whole frames inside the box count; the
+// fault says why no layout results. Never overflows, whatever the values.
+[[nodiscard]] FrameFault layFrames(const CellBox& box, const FrameGrid& grid, FrameLayout& layout);
+
+// The label of frame k of label `name`: NAME_k, k from 0.
+[[nodiscard]] std::string frameLabel(const std::string& name, std::int64_t k);
+
+// The selection variables of a cell box, complete (SelState 1), for `change`: a frame converts as
+// a box drawn over exactly its cells (a box from column -1 comes with its columns exchanged, as
+// "no selection" is StartX = -1). The caller keeps the box inside the 16-bit range (checkBox).
+[[nodiscard]] Selection selectionOf(const CellBox& box);
+
+// Converts every frame of `layout`, frame k labelled frameLabel(settings.name, k): the text is the
+// concatenation of single conversions of each frame's box, in order, so error diffusion and the
+// mask run inside each frame.
+void changeFrames(const FrameLayout& layout, const ConversionSettings& settings, const PixelSource& pixels,
+                  ProgressDisplay& progress, ResultSink& sink);
+
+} // namespace trimconv

@@ -1,0 +1,231 @@
+// Frame grids over a box: where the frames fall and what is left over, the faults that give no
+// layout, and that a sheet's text is exactly the single conversions of its frames, one after another.
+#include "change.h"
+#include "engine_fixtures.h"
+#include "frame_grid.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace trimconv {
+namespace {
+
+using namespace fixtures;
+
+struct LayoutCase {
+    const char* rule;
+    CellBox box;
+    FrameGrid grid;
+    FrameFault fault;
+    std::int64_t columns, rows, leftRight, leftBelow;
+    std::vector<std::pair<std::int64_t, std::int64_t>> origins; // every frame's top-left, in order
+};
+
+class FrameLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(FrameLayoutTest, PlacesWholeFramesInOrder) {
+    const LayoutCase& c = GetParam();
+    FrameLayout layout;
+    ASSERT_EQ(layFrames(c.box, c.grid, layout), c.fault);
+    if (c.fault != FrameFault::None) {
+        return;
+    }
+    EXPECT_EQ(layout.columns, c.columns);
+    EXPECT_EQ(layout.rows, c.rows);
+    EXPECT_EQ(layout.leftRight, c.leftRight);
+    EXPECT_EQ(layout.leftBelow, c.leftBelow);
+    EXPECT_EQ(layout.leavesCells(), c.leftRight > 0 || c.leftBelow > 0);
+    ASSERT_EQ(layout.count, static_cast<std::int64_t>(c.origins.size()));
+    for (std::int64_t k = 0; k < layout.count; ++k) {
+        const CellBox f = layout.frame(k);
+        EXPECT_EQ(std::make_pair(f.x, f.y), c.origins[static_cast<std::size_t>(k)]) << "frame " << k;
+        EXPECT_EQ(f.width, c.grid.width);
+        EXPECT_EQ(f.height, c.grid.height);
+    }
+}
+
+constexpr std::int64_t kHuge = std::numeric_limits<std::int64_t>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Grids, FrameLayoutTest,
+    ::testing::Values(
+        LayoutCase{"rows", {0, 0, 6, 4}, {3, 2}, FrameFault::None, 2, 2, 0, 0, {{0, 0}, {3, 0}, {0, 2}, {3, 2}}},
+        LayoutCase{"columns",
+                   {0, 0, 6, 4},
+                   {3, 2, 0, 0, FrameOrder::Columns},
+                   FrameFault::None,
+                   2,
+                   2,
+                   0,
+                   0,
+                   {{0, 0}, {0, 2}, {3, 0}, {3, 2}}},
+        LayoutCase{"gaps and an offset box",
+                   {-1, 5, 8, 5},
+                   {2, 2, 1, 1},
+                   FrameFault::None,
+                   3,
+                   2,
+                   0,
+                   0,
+                   {{-1, 5}, {2, 5}, {5, 5}, {-1, 8}, {2, 8}, {5, 8}}},
+        LayoutCase{"left over right and below",
+                   {0, 0, 7, 5},
+                   {3, 2},
+                   FrameFault::None,
+                   2,
+                   2,
+                   1,
+                   1,
+                   {{0, 0}, {3, 0}, {0, 2}, {3, 2}}},
+        LayoutCase{"a gap after the last frame is left over",
+                   {0, 0, 4, 2},
+                   {2, 2, 1, 0},
+                   FrameFault::None,
+                   1,
+                   1,
+                   2,
+                   0,
+                   {{0, 0}}},
+        LayoutCase{"count in rows",
+                   {0, 0, 6, 4},
+                   {3, 2, 0, 0, FrameOrder::Rows, 3},
+                   FrameFault::None,
+                   2,
+                   2,
+                   0,
+                   0,
+                   {{0, 0}, {3, 0}, {0, 2}}},
+        LayoutCase{"count in columns",
+                   {0, 0, 6, 4},
+                   {3, 2, 0, 0, FrameOrder::Columns, 3},
+                   FrameFault::None,
+                   2,
+                   2,
+                   0,
+                   0,
+                   {{0, 0}, {0, 2}, {3, 0}}},
+        LayoutCase{
+            "one-cell frames", {2, 3, 2, 2}, {1, 1}, FrameFault::None, 2, 2, 0, 0, {{2, 3}, {3, 3}, {2, 4}, {3, 4}}},
+        LayoutCase{"a frame as large as the box", {0, 0, 4, 4}, {4, 4}, FrameFault::None, 1, 1, 0, 0, {{0, 0}}},
+        LayoutCase{
+            "a gap too large to overflow", {0, 0, 9, 9}, {4, 4, kHuge, kHuge}, FrameFault::None, 1, 1, 5, 5, {{0, 0}}},
+        LayoutCase{"no size", {0, 0, 4, 4}, {0, 2}, FrameFault::NoSize, 0, 0, 0, 0, {}},
+        LayoutCase{"negative gap", {0, 0, 4, 4}, {2, 2, 0, -1}, FrameFault::NegativeGap, 0, 0, 0, 0, {}},
+        LayoutCase{"negative count",
+                   {0, 0, 4, 4},
+                   {2, 2, 0, 0, FrameOrder::Rows, -1},
+                   FrameFault::NegativeCount,
+                   0,
+                   0,
+                   0,
+                   0,
+                   {}},
+        LayoutCase{"frame wider than the box", {0, 0, 4, 4}, {5, 1}, FrameFault::NoFrameFits, 0, 0, 0, 0, {}},
+        LayoutCase{"frame higher than the box", {0, 0, 4, 4}, {1, 5}, FrameFault::NoFrameFits, 0, 0, 0, 0, {}},
+        LayoutCase{"more frames asked for than fit",
+                   {0, 0, 6, 4},
+                   {3, 2, 0, 0, FrameOrder::Rows, 5},
+                   FrameFault::CountPastGrid,
+                   0,
+                   0,
+                   0,
+                   0,
+                   {}}),
+    [](const ::testing::TestParamInfo<LayoutCase>& info) {
+        std::string name;
+        for (const char* p = info.param.rule; *p != '\0'; ++p) {
+            name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+        }
+        return name;
+    });
+
+// A sheet whose every cell differs from its neighbours in every level, so a frame read one cell off
+// or in the wrong order changes the text; it has transparent cells for the mask.
+class SheetSource final : public PixelSource {
+public:
+    std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
+        const std::uint32_t c = colorWithAlphaAt(x, y);
+        return (c >> 24) == 0 && outside(x, y) ? -1 : static_cast<std::int32_t>(c & 0x00FFFFFFU);
+    }
+    std::uint32_t colorWithAlphaAt(std::int32_t x, std::int32_t y) const override {
+        if (outside(x, y)) {
+            return 0x00FFFFFFU;
+        }
+        const std::uint32_t cx = static_cast<std::uint32_t>(x / 4);
+        const std::uint32_t cy = static_cast<std::uint32_t>(y / 4);
+        const std::uint32_t grey = (cx * 37U + cy * 91U + cx * cy * 13U) % 256U;
+        const std::uint32_t alpha = (cx + 2U * cy) % 5U == 0 ? 0U : 255U;
+        return (alpha << 24) | (grey << 16) | (grey << 8) | grey;
+    }
+
+private:
+    static bool outside(std::int32_t x, std::int32_t y) { return x < 0 || y < 0 || x >= 4 * 40 || y >= 4 * 24; }
+};
+
+struct SheetCase {
+    const char* rule;
+    CellBox box;
+    FrameGrid grid;
+    std::vector<std::pair<std::int16_t, std::int16_t>> origins; // every frame's top-left, in order
+};
+
+// Every target and mode, plain, dithered (diffusion must restart in each frame) and masked.
+class SheetTest : public ::testing::TestWithParam<std::tuple<SheetCase, int, int, int>> {};
+
+TEST_P(SheetTest, IsTheSingleConversionsOfItsFramesInOrder) {
+    const auto& [c, target, mode, preparation] = GetParam();
+    ConversionSettings s = settings(static_cast<std::int16_t>(target), static_cast<std::int16_t>(mode), "Walk");
+    if (preparation == 1) {
+        s.preparation.tone = Tone::Luma;
+        s.preparation.dither = Dither::FloydSteinberg;
+    } else if (preparation == 2) {
+        s.mask = MaskPolarity::Opaque;
+    }
+    const SheetSource sheet;
+    FrameLayout layout;
+    ASSERT_EQ(layFrames(c.box, c.grid, layout), FrameFault::None);
+    Recorder rec;
+    rec.recordValues = false;
+    changeFrames(layout, s, sheet, rec, rec);
+
+    std::string expected;
+    std::int64_t k = 0;
+    for (const auto& [x, y] : c.origins) {
+        ConversionSettings single = s;
+        single.name = "Walk_" + std::to_string(k++);
+        const auto x2 = static_cast<std::int16_t>(x + c.grid.width);
+        const auto y2 = static_cast<std::int16_t>(y + c.grid.height);
+        // Column -1 cannot start a selection ("no selection"), so that frame is drawn right to left.
+        expected +=
+            x == -1 ? convert(complete(x2, y, x, y2), single, sheet) : convert(complete(x, y, x2, y2), single, sheet);
+    }
+    EXPECT_EQ(rec.text, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sheets, SheetTest,
+    ::testing::Combine(
+        ::testing::Values(
+            SheetCase{"rows", {0, 0, 16, 18}, {8, 9}, {{0, 0}, {8, 0}, {0, 9}, {8, 9}}},
+            SheetCase{"columns with gaps and a count",
+                      {3, 1, 23, 20},
+                      {7, 9, 1, 2, FrameOrder::Columns, 5},
+                      {{3, 1}, {3, 12}, {11, 1}, {11, 12}, {19, 1}}},
+            SheetCase{"one-cell frames from column -1", {-1, 0, 3, 1}, {1, 1}, {{-1, 0}, {0, 0}, {1, 0}}},
+            SheetCase{"past the picture, not filled exactly", {30, 14, 15, 13}, {6, 11, 1, 0}, {{30, 14}, {37, 14}}}),
+        ::testing::Values(0, 1), ::testing::Values(0, 1), ::testing::Values(0, 1, 2)));
+
+TEST(FrameLabel, NumbersFromZero) {
+    EXPECT_EQ(frameLabel("Walk", 0), "Walk_0");
+    EXPECT_EQ(frameLabel("Walk", 255), "Walk_255");
+}
+
+} // namespace
+} // namespace trimconv
