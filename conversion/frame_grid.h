@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace trimconv {
 
@@ -77,5 +78,23 @@ struct FrameLayout {
 // mask run inside each frame.
 void changeFrames(const FrameLayout& layout, const ConversionSettings& settings, const PixelSource& pixels,
                   ProgressDisplay& progress, ResultSink& sink);
+
+// How several frames are shown side by side, in a preview PNG and in data opened as an animation:
+// 16 frames a row, in order, one fully transparent pixel between frames and between rows.
+inline constexpr std::int64_t kSheetColumns = 16;
+
+// Top-left of frame k (from 0) of `width` x `height` in such a sheet.
+[[nodiscard]] constexpr std::pair<std::int64_t, std::int64_t> sheetOrigin(std::int64_t k, std::int64_t width,
+                                                                          std::int64_t height) {
+    return {(k % kSheetColumns) * (width + 1), (k / kSheetColumns) * (height + 1)};
+}
+
+// The whole sheet of `count` frames (count >= 1): as wide as its longest row, as high as its rows.
+[[nodiscard]] constexpr std::pair<std::int64_t, std::int64_t> sheetSize(std::int64_t count, std::int64_t width,
+                                                                        std::int64_t height) {
+    const std::int64_t across = count < kSheetColumns ? count : kSheetColumns;
+    const std::int64_t down = (count + kSheetColumns - 1) / kSheetColumns;
+    return {across * (width + 1) - 1, down * (height + 1) - 1};
+}
 
 } // namespace trimconv

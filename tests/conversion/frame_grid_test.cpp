@@ -222,6 +222,15 @@ INSTANTIATE_TEST_SUITE_P(
             SheetCase{"past the picture, not filled exactly", {30, 14, 15, 13}, {6, 11, 1, 0}, {{30, 14}, {37, 14}}}),
         ::testing::Values(0, 1), ::testing::Values(0, 1), ::testing::Values(0, 1, 2)));
 
+TEST(FrameSheet, SixteenARowOnePixelApart) {
+    EXPECT_EQ(sheetOrigin(0, 32, 24), std::make_pair(std::int64_t{0}, std::int64_t{0}));
+    EXPECT_EQ(sheetOrigin(15, 32, 24), std::make_pair(std::int64_t{15 * 33}, std::int64_t{0}));
+    EXPECT_EQ(sheetOrigin(16, 32, 24), std::make_pair(std::int64_t{0}, std::int64_t{25}));
+    EXPECT_EQ(sheetSize(1, 32, 24), std::make_pair(std::int64_t{32}, std::int64_t{24}));
+    EXPECT_EQ(sheetSize(3, 1, 1), std::make_pair(std::int64_t{5}, std::int64_t{1}));
+    EXPECT_EQ(sheetSize(17, 2, 3), std::make_pair(std::int64_t{16 * 3 - 1}, std::int64_t{7}));
+}
+
 TEST(FrameLabel, NumbersFromZero) {
     EXPECT_EQ(frameLabel("Walk", 0), "Walk_0");
     EXPECT_EQ(frameLabel("Walk", 255), "Walk_255");
