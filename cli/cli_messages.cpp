@@ -428,6 +428,12 @@ QString loadErrorText(const LoadError& error) {
             .arg(arg(0));
     case LoadErrorKind::VectorNeedsWindow:
         return QStringLiteral("vector pictures (SVG) open only in the window program");
+    case LoadErrorKind::TooManyFrames:
+        return QStringLiteral("the file has %1 frames; the most that open is %2").arg(arg(0), arg(1));
+    case LoadErrorKind::FramesTooLarge:
+        return QStringLiteral("its %1 frames of %2 x %3 pixels decode to %4 pixels; a file's frames may decode to at "
+                              "most %5")
+            .arg(arg(0), arg(1), arg(2), arg(3), arg(4));
     case LoadErrorKind::Count:
         break;
     }
