@@ -202,6 +202,9 @@ struct Refused {
 TEST_F(CliFrames, FrameUsageErrorsAreOneLineAndWriteNothing) {
     write(QStringLiteral("frames.jobs"), "--frame-gap 1,1 --name x sheet.png\n");
     write(QStringLiteral("labels.jobs"), "--name walk_1 sheet.png\n--name walk --frame-size 4,4 sheet.png\n");
+    write(QStringLiteral("twice.jobs"),
+          "--frame-size 4,4 sheet.png\n--name x sheet.png\n--image-frame all sheet.png\n");
+    write(QStringLiteral("mask.jobs"), "--frame-size 4,4 --mask opaque sheet.png\n--name Name_3_mask sheet.png\n");
     write(QStringLiteral("walk.gif"), animatedGif(2, 2, {{0, 0, 2, 2, 1, -1, 0, {0, 1, 2, 3}}}));
     const Refused cases[] = {
         {"a gap without a frame size", {"--frame-gap", "1,1", "IMAGE"}, 2, "--frame-gap needs --frame-size"},
@@ -264,12 +267,26 @@ TEST_F(CliFrames, FrameUsageErrorsAreOneLineAndWriteNothing) {
          2,
          "label 'walk_1' given twice, by JOBS/labels.jobs:1 and by JOBS/labels.jobs:2; use --name or "
          "--name-from-file"},
+        {"the same frame label from a grid and from a file's frames",
+         {"--jobs", "JOBS/twice.jobs"},
+         2,
+         "label 'Name_0' given twice, by JOBS/twice.jobs:1 and by JOBS/twice.jobs:3; use --name or "
+         "--name-from-file"},
+        {"a frame's mask label given by a plain block",
+         {"--jobs", "JOBS/mask.jobs"},
+         2,
+         "label 'Name_3_mask' given twice, by JOBS/mask.jobs:1 (its mask block) and by JOBS/mask.jobs:2; use --name "
+         "or --name-from-file"},
         {"a frame the file does not have",
          {"--image-frame", "1", "GIF"},
          1,
          "GIF: there is no frame 1; the file has 1 frame (0 to 0)"},
     };
     const QString output = dir.filePath(QStringLiteral("out.s"));
+    // A plain label that frame labels only start with is no clash.
+    const QString apart = write(QStringLiteral("apart.jobs"), "--name walk sheet.png\n--name walk --frame-size 4,4 "
+                                                              "sheet.png\n");
+    EXPECT_EQ(runCli({QStringLiteral("--jobs"), apart}).exitCode, 0);
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.rule);
         QStringList args{QStringLiteral("--output"), output};
