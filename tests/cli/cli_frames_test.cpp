@@ -336,6 +336,22 @@ TEST_F(CliFrames, ABoxNotFilledExactlyWarnsOnceOfWhatIsLeft) {
     }
 }
 
+// A label an assembler refuses warns once for all the frames it labels; the frames are written.
+TEST_F(CliFrames, ARefusedFrameLabelWarnsOnce) {
+    const Outcome run = runCli({QStringLiteral("--name"), QStringLiteral("my walk"), QStringLiteral("--frame-size"),
+                                QStringLiteral("11,8"), sheet});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err.toStdString(),
+              QStringLiteral("trimconv-cli: warning: %1: an assembler will refuse the label 'my walk_0': it holds a "
+                             "space at byte 3 (labels take ASCII letters, digits, _ . $ and ?, and do not start with "
+                             "a digit); written as given\n"
+                             "trimconv-cli: warning: %1: frames of 11 x 8 do not fill the 23 x 17 box; left over: 1 "
+                             "column at the right and 1 row at the bottom\n")
+                  .arg(sheet)
+                  .toStdString());
+    EXPECT_EQ(run.out.count("my walk_"), 4);
+}
+
 // Several frames' preview: each frame's own preview at (k mod 16)(W + 1), (k / 16)(H + 1), fully
 // transparent between them.
 TEST_F(CliFrames, APreviewOfSeveralFramesIsASheetOfTheirPreviews) {
