@@ -34,6 +34,10 @@ struct Form1Controls {
     QAction* mnuMaskNone = nullptr; // the checked one of the three shows the mask with the preview closed
     QAction* mnuMaskOpaque = nullptr;
     QAction* mnuMaskTransparent = nullptr;
+    QMenu* mnuLanguage = nullptr; // "言語 / Language": the same words in either language
+    QAction* mnuLanguageDesktop = nullptr;
+    QAction* mnuLanguageJapanese = nullptr;
+    QAction* mnuLanguageEnglish = nullptr;
     QMenu* mnuBox = nullptr;
     QAction* mnuSelectAll = nullptr;
     QAction* mnuSetBox = nullptr;
@@ -66,6 +70,8 @@ private:
     void buildMenus(QMainWindow* form);
     void buildClient(QMainWindow* form);
     void addDesktopConventions();
+    void addLanguageMenu(QMainWindow* form);
+    void addToolTips();
 };
 
 } // namespace trimconv

@@ -3,6 +3,7 @@
 #include "box_dialog.h"
 #include "window_settings.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 
@@ -47,8 +48,9 @@ QString chooseImageFile(QWidget* parent) {
     // The filter goes with the folder: after a PNG was opened through "すべて", the folder does not
     // show empty under "*.bmp" next time.
     QString filter = WindowSettings::imageFilter();
-    const QString path = chooseFile(parent, QString(), QStringLiteral("ビットマップ (*.bmp);;すべて (*.*)"),
-                                    QFileDialog::AcceptOpen, QString(), &filter);
+    const QString path = chooseFile(
+        parent, QString(), QCoreApplication::translate("trimconv::Form1Services", "ビットマップ (*.bmp);;すべて (*.*)"),
+        QFileDialog::AcceptOpen, QString(), &filter);
     if (!path.isEmpty()) {
         WindowSettings::rememberImageFilter(filter);
     }
@@ -56,20 +58,23 @@ QString chooseImageFile(QWidget* parent) {
 }
 
 QString chooseDataFile(QWidget* parent) {
-    return chooseFile(parent, QStringLiteral("データを開く"),
-                      QStringLiteral("アセンブラデータ (*.s *.asm *.inc *.txt);;すべて (*.*)"),
+    return chooseFile(parent, QCoreApplication::translate("trimconv::Form1Services", "データを開く"),
+                      QCoreApplication::translate("trimconv::Form1Services",
+                                                  "アセンブラデータ (*.s *.asm *.inc *.txt);;すべて (*.*)"),
                       QFileDialog::AcceptOpen);
 }
 
 QString choosePreviewFile(QWidget* parent) {
-    return chooseFile(parent, QStringLiteral("プレビューを保存"), QStringLiteral("PNG 画像 (*.png)"),
+    return chooseFile(parent, QCoreApplication::translate("trimconv::Form1Services", "プレビューを保存"),
+                      QCoreApplication::translate("trimconv::Form1Services", "PNG 画像 (*.png)"),
                       QFileDialog::AcceptSave, QStringLiteral("png"));
 }
 
 int chooseLabel(QWidget* parent, const QStringList& labels) {
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(parent, QStringLiteral("データを開く"),
-                                                 QStringLiteral("開くデータを選んでください："), labels, 0, false, &ok);
+    const QString chosen = QInputDialog::getItem(
+        parent, QCoreApplication::translate("trimconv::Form1Services", "データを開く"),
+        QCoreApplication::translate("trimconv::Form1Services", "開くデータを選んでください："), labels, 0, false, &ok);
     return ok ? static_cast<int>(labels.indexOf(chosen)) : -1;
 }
 
