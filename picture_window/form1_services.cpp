@@ -11,13 +11,25 @@ namespace trimconv {
 
 namespace {
 
+// The filter among `filters` that `remembered` names. It was remembered in the words of the window's
+// language then, so in another language the one with the same patterns is it.
+QString sameFilter(const QString& remembered, const QString& filters) {
+    const auto patterns = [](const QString& filter) { return filter.section(QLatin1Char('('), -1); };
+    for (const QString& filter : filters.split(QStringLiteral(";;"))) {
+        if (filter == remembered || patterns(filter) == patterns(remembered)) {
+            return filter;
+        }
+    }
+    return {};
+}
+
 // A file dialog, starting in the last image's folder, that returns the chosen path, or an empty one
 // when the user cancels.
 QString chooseFile(QWidget* parent, const QString& title, const QString& filter, QFileDialog::AcceptMode mode,
                    const QString& suffix = QString(), QString* chosenFilter = nullptr) {
     QFileDialog dialog(parent, title, WindowSettings::imageFolder(), filter);
     if (chosenFilter != nullptr && !chosenFilter->isEmpty()) {
-        dialog.selectNameFilter(*chosenFilter);
+        dialog.selectNameFilter(sameFilter(*chosenFilter, filter));
     }
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setAcceptMode(mode);
