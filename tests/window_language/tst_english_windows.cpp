@@ -24,6 +24,7 @@
 #include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionGroupBox>
+#include <QToolTip>
 
 #include <vector>
 
@@ -147,8 +148,9 @@ private slots:
     void englishWindowsShowNoJapanese() {
         Windows windows(WindowLanguage::English);
         trimconv::Form1& form = *windows.form;
-        // The status line's hint and the empty view's hint come from handlers, not the builder.
+        // "Convert" with no image answers with a hint of its own.
         form.Command3_Click();
+        QVERIFY(!QToolTip::text().isEmpty());
         QStringList left;
         const auto check = [&left](const QObject* object, const QStringList& texts) {
             for (const QString& text : texts) {
@@ -157,7 +159,7 @@ private slots:
                 }
             }
         };
-        check(fixtures::StatusBar1(form), {fixtures::StatusBar1(form)->currentMessage()});
+        check(fixtures::Command3(form), {QToolTip::text()});
         for (QWidget* top : windows.tops()) {
             check(top, textsOf(top));
             for (const QObject* child : top->findChildren<QObject*>()) {
