@@ -8,7 +8,6 @@
 
 #include <QActionGroup>
 #include <QButtonGroup>
-#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -103,32 +102,29 @@ void Form1Controls::setupUi(QMainWindow* form) {
 }
 
 void Form1Controls::buildMenus(QMainWindow* form) {
-    mnuFile = form->menuBar()->addAction(QCoreApplication::translate("trimconv::Form1", "ファイル"));
+    mnuFile = form->menuBar()->addAction(tr("ファイル"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
 
     // "ファイル" stays a command of its own on the menu bar; the newer commands get menus beside it.
-    mnuData = makeMenu(form, QCoreApplication::translate("trimconv::Form1", "データ"), "mnuData");
-    mnuOpenData = makeAction(mnuData, QCoreApplication::translate("trimconv::Form1", "データを開く…"), "mnuOpenData");
+    mnuData = makeMenu(form, tr("データ"), "mnuData");
+    mnuOpenData = makeAction(mnuData, tr("データを開く…"), "mnuOpenData");
     mnuOpenData->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
 
-    mnuView = makeMenu(form, QCoreApplication::translate("trimconv::Form1", "表示"), "mnuView");
-    mnuPreview = makeAction(mnuView, QCoreApplication::translate("trimconv::Form1", "プレビュー"), "mnuPreview");
+    mnuView = makeMenu(form, tr("表示"), "mnuView");
+    mnuPreview = makeAction(mnuView, tr("プレビュー"), "mnuPreview");
     mnuPreview->setCheckable(true);
     mnuPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnuSavePreview =
-        makeAction(mnuView, QCoreApplication::translate("trimconv::Form1", "プレビューを保存…"), "mnuSavePreview");
+    mnuSavePreview = makeAction(mnuView, tr("プレビューを保存…"), "mnuSavePreview");
     // Checked, the "調整" panel's values change what "変換" writes; the check shows it with the
     // preview closed too.
-    mnuAdjust = makeAction(mnuView, QCoreApplication::translate("trimconv::Form1", "調整を使う"), "mnuAdjust");
+    mnuAdjust = makeAction(mnuView, tr("調整を使う"), "mnuAdjust");
     mnuAdjust->setCheckable(true);
-    mnuMask = mnuView->addMenu(QCoreApplication::translate("trimconv::Form1", "マスク"));
+    mnuMask = mnuView->addMenu(tr("マスク"));
     mnuMask->setObjectName(QStringLiteral("mnuMask"));
     auto* masks = new QActionGroup(form);
-    for (auto [action, caption, name] :
-         {std::tuple{&mnuMaskNone, QCoreApplication::translate("trimconv::Form1", "なし"), "mnuMaskNone"},
-          std::tuple{&mnuMaskOpaque, QCoreApplication::translate("trimconv::Form1", "不透明を 1"), "mnuMaskOpaque"},
-          std::tuple{&mnuMaskTransparent, QCoreApplication::translate("trimconv::Form1", "透明を 1"),
-                     "mnuMaskTransparent"}}) {
+    for (auto [action, caption, name] : {std::tuple{&mnuMaskNone, tr("なし"), "mnuMaskNone"},
+                                         std::tuple{&mnuMaskOpaque, tr("不透明を 1"), "mnuMaskOpaque"},
+                                         std::tuple{&mnuMaskTransparent, tr("透明を 1"), "mnuMaskTransparent"}}) {
         *action = makeAction(mnuMask, caption, name);
         (*action)->setCheckable(true);
         masks->addAction(*action);
@@ -136,11 +132,11 @@ void Form1Controls::buildMenus(QMainWindow* form) {
     mnuMaskNone->setChecked(true);
     addLanguageMenu(form);
 
-    mnuBox = makeMenu(form, QCoreApplication::translate("trimconv::Form1", "範囲"), "mnuBox");
-    mnuSelectAll = makeAction(mnuBox, QCoreApplication::translate("trimconv::Form1", "すべて選択"), "mnuSelectAll");
+    mnuBox = makeMenu(form, tr("範囲"), "mnuBox");
+    mnuSelectAll = makeAction(mnuBox, tr("すべて選択"), "mnuSelectAll");
     // The label box takes Ctrl+A for its own text while it has the focus.
     mnuSelectAll->setShortcut(QKeySequence::SelectAll);
-    mnuSetBox = makeAction(mnuBox, QCoreApplication::translate("trimconv::Form1", "範囲を指定…"), "mnuSetBox");
+    mnuSetBox = makeAction(mnuBox, tr("範囲を指定…"), "mnuSetBox");
     mnuSelectAll->setEnabled(false);
     mnuSetBox->setEnabled(false);
 
@@ -155,8 +151,7 @@ void Form1Controls::buildClient(QMainWindow* form) {
     client->setFixedSize(twipsToPixels(10365), twipsToPixels(6420));
     form->setCentralWidget(client);
 
-    Label9 =
-        makeLabel(client, QCoreApplication::translate("trimconv::Form1", "ラベル名"), Qt::AlignLeft | Qt::AlignTop);
+    Label9 = makeLabel(client, tr("ラベル名"), Qt::AlignLeft | Qt::AlignTop);
     Label9->setFont(gothicFont(GothicFace::Proportional, 11.25));
 
     Text1 = new QLineEdit(QString::fromUtf8(kDefaultLabel), client);
@@ -178,7 +173,7 @@ void Form1Controls::buildClient(QMainWindow* form) {
     Option4 = makeOption(Frame2, QStringLiteral("C-Bit"), targetGroup, 1);
     Option3->setChecked(true);
 
-    Command3 = new QPushButton(QCoreApplication::translate("trimconv::Form1", "変換"), client);
+    Command3 = new QPushButton(tr("変換"), client);
     Command3->setFont(gothicFont(GothicFace::Proportional, 12));
 
     Picture1 = new PictureView(client);
@@ -286,55 +281,48 @@ void Form1Controls::addToolTips() {
     for (QMenu* menu : {mnuData, mnuView, mnuMask, mnuBox}) {
         menu->setToolTipsVisible(true);
     }
-    mnuFile->setToolTip(
-        QCoreApplication::translate("trimconv::Form1", "画像ファイルを開きます（%1）").arg(key(mnuFile)));
-    mnuData->menuAction()->setToolTip(QCoreApplication::translate("trimconv::Form1", "変換したデータを開きます"));
+    mnuFile->setToolTip(tr("画像ファイルを開きます（%1）").arg(key(mnuFile)));
+    mnuData->menuAction()->setToolTip(tr("変換したデータを開きます"));
     mnuOpenData->setToolTip(QCoreApplication::translate(
                                 "trimconv::Form1", "変換したデータを読み、そのブロックの絵を画像として開きます（%1）")
                                 .arg(key(mnuOpenData)));
-    mnuView->menuAction()->setToolTip(QCoreApplication::translate("trimconv::Form1", "プレビュー、調整、マスク、言語"));
-    mnuPreview->setToolTip(
-        QCoreApplication::translate("trimconv::Form1", "選んだ範囲を機器に映るとおりに別のウィンドウで見せます（%1）")
-            .arg(key(mnuPreview)));
-    mnuSavePreview->setToolTip(
-        QCoreApplication::translate("trimconv::Form1", "プレビューの絵を PNG 画像として保存します"));
+    mnuView->menuAction()->setToolTip(tr("プレビュー、調整、マスク、言語"));
+    mnuPreview->setToolTip(tr("選んだ範囲を機器に映るとおりに別のウィンドウで見せます（%1）").arg(key(mnuPreview)));
+    mnuSavePreview->setToolTip(tr("プレビューの絵を PNG 画像として保存します"));
     mnuAdjust->setToolTip(QCoreApplication::translate(
         "trimconv::Form1", "チェックすると、プレビューの「調整」の値で画像を整えてから変換します"));
-    mnuMask->menuAction()->setToolTip(
-        QCoreApplication::translate("trimconv::Form1", "各ブロックの後にマスクのブロックを書くかどうかを選びます"));
-    mnuMaskNone->setToolTip(QCoreApplication::translate("trimconv::Form1", "マスクを書きません"));
+    mnuMask->menuAction()->setToolTip(tr("各ブロックの後にマスクのブロックを書くかどうかを選びます"));
+    mnuMaskNone->setToolTip(tr("マスクを書きません"));
     mnuMaskOpaque->setToolTip(QCoreApplication::translate(
         "trimconv::Form1", "各ブロックの後に「名前_mask」を書き、不透明な点のビットを立てます"));
     mnuMaskTransparent->setToolTip(QCoreApplication::translate(
         "trimconv::Form1", "各ブロックの後に「名前_mask」を書き、透明な点のビットを立てます（AND マスク）"));
-    mnuBox->menuAction()->setToolTip(QCoreApplication::translate("trimconv::Form1", "変換する範囲を選びます"));
-    mnuSelectAll->setToolTip(
-        QCoreApplication::translate("trimconv::Form1", "画像全体を変換する範囲にします（%1）").arg(key(mnuSelectAll)));
-    mnuSetBox->setToolTip(QCoreApplication::translate("trimconv::Form1", "変換する範囲を数で指定します"));
-    boxReadOut->setToolTip(
-        QCoreApplication::translate("trimconv::Form1", "選んだ範囲の左上の位置と大きさ（画像のピクセル）"));
+    mnuBox->menuAction()->setToolTip(tr("変換する範囲を選びます"));
+    mnuSelectAll->setToolTip(tr("画像全体を変換する範囲にします（%1）").arg(key(mnuSelectAll)));
+    mnuSetBox->setToolTip(tr("変換する範囲を数で指定します"));
+    boxReadOut->setToolTip(tr("選んだ範囲の左上の位置と大きさ（画像のピクセル）"));
 
-    const QString labelTip = QCoreApplication::translate("trimconv::Form1", "変換データのラベルになる名前");
+    const QString labelTip = tr("変換データのラベルになる名前");
     Label9->setToolTip(labelTip);
     Text1->setToolTip(labelTip);
-    Frame1->setToolTip(QCoreApplication::translate("trimconv::Form1", "点の濃さの段階"));
-    Option1->setToolTip(QCoreApplication::translate("trimconv::Form1", "白と黒の 2 段階、1 面で変換します"));
-    Option2->setToolTip(QCoreApplication::translate("trimconv::Form1", "4 段階の濃さ、2 面で変換します"));
-    Frame2->setToolTip(QCoreApplication::translate("trimconv::Form1", "データを書く機器とアセンブラの書き方"));
-    Option3->setToolTip(QCoreApplication::translate("trimconv::Form1", "Ruputer のアセンブラの書き方で書きます"));
-    Option4->setToolTip(QCoreApplication::translate("trimconv::Form1", "C-Bit のアセンブラの書き方で書きます"));
+    Frame1->setToolTip(tr("点の濃さの段階"));
+    Option1->setToolTip(tr("白と黒の 2 段階、1 面で変換します"));
+    Option2->setToolTip(tr("4 段階の濃さ、2 面で変換します"));
+    Frame2->setToolTip(tr("データを書く機器とアセンブラの書き方"));
+    Option3->setToolTip(tr("Ruputer のアセンブラの書き方で書きます"));
+    Option4->setToolTip(tr("C-Bit のアセンブラの書き方で書きます"));
     Command3->setToolTip(QCoreApplication::translate(
         "trimconv::Form1", "選んだ範囲をアセンブラのデータに変換します（範囲をダブルクリックしても）"));
     Picture1->setToolTip(QCoreApplication::translate(
         "trimconv::Form1",
         "ドラッグで変換する範囲を選びます。矢印キーで範囲を動かし、Shift+Ctrl+矢印キーで大きさを変えます"));
-    VScroll1->setToolTip(QCoreApplication::translate("trimconv::Form1", "画像を上下に動かします（ホイール）"));
-    HScroll1->setToolTip(QCoreApplication::translate("trimconv::Form1", "画像を左右に動かします（Shift+ホイール）"));
-    const QString pointerTip = QCoreApplication::translate("trimconv::Form1", "マウスの位置（画像のピクセル）");
+    VScroll1->setToolTip(tr("画像を上下に動かします（ホイール）"));
+    HScroll1->setToolTip(tr("画像を左右に動かします（Shift+ホイール）"));
+    const QString pointerTip = tr("マウスの位置（画像のピクセル）");
     for (QLabel* label : {Label1, Label2, Label3, Label4}) {
         label->setToolTip(pointerTip);
     }
-    const QString sizeTip = QCoreApplication::translate("trimconv::Form1", "ドラッグ中の範囲の幅（WX）と高さ（WY）");
+    const QString sizeTip = tr("ドラッグ中の範囲の幅（WX）と高さ（WY）");
     for (QLabel* label : {Label5, Label6, Label7, Label8}) {
         label->setToolTip(sizeTip);
     }

@@ -2,6 +2,8 @@
 // The main window's controls and menus, built in one call in the shape of Qt's generated Ui
 // classes: the form connects them and holds the handlers.
 
+#include <QCoreApplication>
+
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -18,6 +20,10 @@ namespace trimconv {
 class PictureView;
 
 struct Form1Controls {
+    // The captions are the main window's texts: tr() here translates in Form1's context.
+    Q_DECLARE_TR_FUNCTIONS(trimconv::Form1)
+
+public:
     // Builds every control and menu into `form` at its designed place and size, each named after
     // itself (objectName) for tests and tools, and fixes the window's size around them. Nothing is
     // connected.

@@ -25,3 +25,9 @@ fi
 # Line numbers stay out of the file, so moving code does not make it differ.
 "$lupdate" -silent -no-obsolete -locations none -source-language ja_JP -target-language en_US \
     -extensions cpp,h app picture_window preview_window result_windows window_layout window_language -ts "$ts"
+
+# What still needs English, context and source text, one a line.
+awk '/<name>/ { gsub(/.*<name>|<\/name>.*/, ""); context = $0 }
+     /<source>/ { source = $0; sub(/.*<source>/, "", source); sub(/<\/source>.*/, "", source) }
+     /<translation type="unfinished"/ { print context ": " source; missing++ }
+     END { if (missing) printf "%d text(s) above need English in %s\n", missing, FILENAME }' "$ts"
