@@ -11,25 +11,13 @@ namespace trimconv {
 
 namespace {
 
-// The filter among `filters` that `remembered` names. It was remembered in the words of the window's
-// language then, so in another language the one with the same patterns is it.
-QString sameFilter(const QString& remembered, const QString& filters) {
-    const auto patterns = [](const QString& filter) { return filter.section(QLatin1Char('('), -1); };
-    for (const QString& filter : filters.split(QStringLiteral(";;"))) {
-        if (filter == remembered || patterns(filter) == patterns(remembered)) {
-            return filter;
-        }
-    }
-    return {};
-}
-
 // A file dialog, starting in the last image's folder, that returns the chosen path, or an empty one
 // when the user cancels.
 QString chooseFile(QWidget* parent, const QString& title, const QString& filter, QFileDialog::AcceptMode mode,
                    const QString& suffix = QString(), QString* chosenFilter = nullptr) {
     QFileDialog dialog(parent, title, WindowSettings::imageFolder(), filter);
     if (chosenFilter != nullptr && !chosenFilter->isEmpty()) {
-        dialog.selectNameFilter(sameFilter(*chosenFilter, filter));
+        dialog.selectNameFilter(sameNameFilter(*chosenFilter, filter));
     }
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setAcceptMode(mode);
@@ -88,6 +76,25 @@ int chooseLabel(QWidget* parent, const QStringList& labels) {
         parent, QCoreApplication::translate("trimconv::Form1Services", "データを開く"),
         QCoreApplication::translate("trimconv::Form1Services", "開くデータを選んでください："), labels, 0, false, &ok);
     return ok ? static_cast<int>(labels.indexOf(chosen)) : -1;
+}
+
+QString sameNameFilter(const QString& remembered, const QString& filters) {
+    // A filter is remembered in the words of the window's language then.
+    const auto patterns = [](const QString& filter) {
+        return filter.contains(QLatin1Char('(')) ? filter.section(QLatin1Char('('), -1) : QString();
+    };
+    const QStringList all = filters.split(QStringLiteral(";;"));
+    for (const QString& filter : all) {
+        if (filter == remembered) {
+            return filter;
+        }
+    }
+    for (const QString& filter : all) {
+        if (!patterns(filter).isEmpty() && patterns(filter) == patterns(remembered)) {
+            return filter;
+        }
+    }
+    return {};
 }
 
 std::optional<QRect> chooseBox(QWidget* parent, const QRect& current, const QSize& picture) {

@@ -284,6 +284,30 @@ private slots:
                  qPrintable(readOut->text()));
     }
 
+    // The image dialog's filter is remembered in the words of the language it was chosen in.
+    void rememberedFilterIsFoundInEitherLanguage_data() {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("filters");
+        QTest::addColumn<QString>("expected");
+        const QString japanese = QStringLiteral("ビットマップ (*.bmp);;すべて (*.*)");
+        const QString english = QStringLiteral("Bitmaps (*.bmp);;All files (*.*)");
+        QTest::newRow("same words") << QStringLiteral("すべて (*.*)") << japanese << QStringLiteral("すべて (*.*)");
+        QTest::newRow("Japanese words in the English dialog")
+            << QStringLiteral("すべて (*.*)") << english << QStringLiteral("All files (*.*)");
+        QTest::newRow("English words in the Japanese dialog")
+            << QStringLiteral("Bitmaps (*.bmp)") << japanese << QStringLiteral("ビットマップ (*.bmp)");
+        QTest::newRow("nothing remembered") << QString() << english << QString();
+        QTest::newRow("patterns no filter has") << QStringLiteral("PNG (*.png)") << english << QString();
+        QTest::newRow("a name without patterns matches only itself")
+            << QStringLiteral("すべて") << english << QString();
+    }
+    void rememberedFilterIsFoundInEitherLanguage() {
+        QFETCH(QString, remembered);
+        QFETCH(QString, filters);
+        QFETCH(QString, expected);
+        QCOMPARE(trimconv::sameNameFilter(remembered, filters), expected);
+    }
+
     // The choice is remembered for the next start; the running windows keep their language.
     void languageMenuAppliesAtTheNextStart() {
         Windows windows(WindowLanguage::Japanese);
