@@ -1,19 +1,18 @@
 #include "Form1.h"
+#include "window_language.h"
+#include "window_settings.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <QLibraryInfo>
-#include <QLocale>
 #include <QStringList>
-#include <QTranslator>
 
 #include <cstdio>
 #include <cstring>
 
 namespace {
 
-// The command line speaks English; the windows speak Japanese.
+// The command line speaks English; the windows speak the desktop's language or the one chosen.
 void describeCommandLine(QCommandLineParser& parser) {
     QCoreApplication::setApplicationName(QStringLiteral("trimconv"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TRIMCONV_VERSION));
@@ -58,13 +57,10 @@ int main(int argc, char* argv[]) {
         return 2;
     }
 
-    // Qt's own dialogs and menus (file dialog, message box buttons, the text boxes' context menus)
-    // speak Japanese like the captions, whatever the desktop's language.
-    QTranslator qtTexts;
-    if (qtTexts.load(QLocale(QLocale::Japanese, QLocale::Japan), QStringLiteral("qtbase"), QStringLiteral("_"),
-                     QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
-        QApplication::installTranslator(&qtTexts);
-    }
+    // Japanese on a Japanese desktop or where no language is set, English elsewhere, unless
+    // "言語 / Language" chose one; Qt's own dialogs and menus follow.
+    trimconv::installWindowLanguage(
+        trimconv::chosenLanguage(trimconv::WindowSettings::language(), trimconv::localeVariables()));
 
     // Without a file the main window asks for an image before it first shows.
     trimconv::Form1 form(trimconv::Form1Services::standard(), files.isEmpty() ? QString() : files.constFirst());

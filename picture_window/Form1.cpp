@@ -40,7 +40,10 @@ namespace trimconv {
 
 namespace {
 
-const QString kCaption = QStringLiteral("画像トリミング変換");
+// A function, not a constant: the translation is installed after static initialisation.
+QString caption() {
+    return Form1::tr("画像トリミング変換");
+}
 
 // The first dropped URL, when it names a local file.
 QString droppedLocalFile(const QMimeData* mime) {
@@ -55,17 +58,17 @@ QString droppedLocalFile(const QMimeData* mime) {
 
 Form1::Form1(Form1Services services, const QString& startImage) : services_(std::move(services)) {
     setObjectName(QStringLiteral("Form1"));
-    setWindowTitle(kCaption);
+    setWindowTitle(caption());
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setAttribute(Qt::WA_QuitOnClose);
     setAcceptDrops(true);
     setupUi(this);
     view_ = ViewModel(QSize(Picture1->clientWidth(), Picture1->clientHeight()), v_.Zoom);
-    opener_ = new ImageOpener(this, kCaption, services_.loadImage);
+    opener_ = new ImageOpener(this, caption(), services_.loadImage);
     connect(opener_, &ImageOpener::decoded, this, &Form1::imageDecoded);
     connect(opener_, &ImageOpener::cancelled, this, [this] { emit imageOpenEnded(false); });
-    preview_ = new PreviewPlumbing(this, kCaption, [this] {
+    preview_ = new PreviewPlumbing(this, caption(), [this] {
         return previewContent(conversionInput(), tool_.shownBox(), choices_.label().isEmpty());
     });
     // Ctrl+P closes the preview from the preview too.
@@ -87,6 +90,10 @@ Form1::Form1(Form1Services services, const QString& startImage) : services_(std:
         WindowSettings::rememberImageFolder(startImage);
         openImage(startImage);
     }
+    const LanguageChoice language = WindowSettings::language();
+    mnuLanguageDesktop->setChecked(language == LanguageChoice::Desktop);
+    mnuLanguageJapanese->setChecked(language == LanguageChoice::Japanese);
+    mnuLanguageEnglish->setChecked(language == LanguageChoice::English);
     if (WindowSettings::previewOpen()) {
         mnuPreview->setChecked(true);
     }
@@ -112,6 +119,9 @@ void Form1::connectControls() {
     connect(mnuMaskNone, &QAction::triggered, this, [this] { Mask_Change(MaskPolarity::None); });
     connect(mnuMaskOpaque, &QAction::triggered, this, [this] { Mask_Change(MaskPolarity::Opaque); });
     connect(mnuMaskTransparent, &QAction::triggered, this, [this] { Mask_Change(MaskPolarity::Transparent); });
+    connect(mnuLanguageDesktop, &QAction::triggered, this, [this] { mnuLanguage_Click(LanguageChoice::Desktop); });
+    connect(mnuLanguageJapanese, &QAction::triggered, this, [this] { mnuLanguage_Click(LanguageChoice::Japanese); });
+    connect(mnuLanguageEnglish, &QAction::triggered, this, [this] { mnuLanguage_Click(LanguageChoice::English); });
 
     connect(Text1, &QLineEdit::textChanged, this, &Form1::Text1_Change);
     connect(Text1, &QLineEdit::editingFinished, &choices_, &ConversionChoices::save);
@@ -177,7 +187,7 @@ void Form1::imageDecoded(const QString& path, const LoadedPicture& picture) {
 }
 
 void Form1::showLoadError(const QString& path, const LoadError& error) {
-    showWarning(this, kCaption, QStringLiteral("loadError"), loadErrorMessage(path, error));
+    showWarning(this, caption(), QStringLiteral("loadError"), loadErrorMessage(path, error));
 }
 
 void Form1::installImage(QImage image, QImage alpha) {
@@ -217,7 +227,7 @@ bool Form1::openData(const QString& path) {
     if (loading()) {
         return false;
     }
-    std::optional<OpenedData> data = openDataFile(this, kCaption, path, services_.chooseLabel, choices_.mask());
+    std::optional<OpenedData> data = openDataFile(this, caption(), path, services_.chooseLabel, choices_.mask());
     if (!data) {
         return false;
     }
@@ -239,6 +249,12 @@ void Form1::mnuPreview_Toggled(bool open) {
 
 void Form1::mnuSavePreview_Click() {
     preview_->save(services_.choosePreviewFile);
+}
+
+void Form1::mnuLanguage_Click(LanguageChoice choice) {
+    // The windows keep the language they started in: texts already shown, warnings and messages
+    // included, would otherwise come in two languages until each was shown again.
+    WindowSettings::rememberLanguage(choice);
 }
 
 void Form1::mnuAdjust_Toggled(bool inUse) {
@@ -316,8 +332,8 @@ void Form1::Command3_Click() {
     if (!tool_.shownBox()) {
         QToolTip::showText(Command3->mapToGlobal(QPoint(Command3->width() / 2, Command3->height())),
                            view_.clip().image.isNull()
-                               ? QStringLiteral("先に画像を開いてください（ファイル、Ctrl+O）")
-                               : QStringLiteral("変換する範囲を画像の上でドラッグしてください（すべて選択は Ctrl+A）"),
+                               ? tr("先に画像を開いてください（ファイル、Ctrl+O）")
+                               : tr("変換する範囲を画像の上でドラッグしてください（すべて選択は Ctrl+A）"),
                            Command3);
     }
     const ConversionInput input = conversionInput();
@@ -360,12 +376,9 @@ std::optional<QRect> Form1::boxInImage() const {
 
 void Form1::followBox() {
     const std::optional<QRect> box = boxInImage();
-    boxReadOut->setText(box ? QStringLiteral("X %1, Y %2, %3 × %4 ピクセル")
-                                  .arg(box->x())
-                                  .arg(box->y())
-                                  .arg(box->width())
-                                  .arg(box->height())
-                            : QString());
+    boxReadOut->setText(
+        box ? tr("X %1, Y %2, %3 × %4 ピクセル").arg(box->x()).arg(box->y()).arg(box->width()).arg(box->height())
+            : QString());
     // The menu bar places its corner widget only when its items change, which in a fixed window
     // they seldom do: the read-out would keep the width it had while empty and show "X (".
     resizeCornerReadOut();

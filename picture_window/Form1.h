@@ -7,6 +7,7 @@
 #include "form1_variables.h"
 #include "selection_tool.h"
 #include "view_model.h"
+#include "window_language.h"
 
 #include <QMainWindow>
 #include <QPoint>
@@ -72,6 +73,8 @@ public:
     void mnuPreview_Toggled(bool open);
     void mnuSavePreview_Click();
     void mnuAdjust_Toggled(bool inUse);
+    // "言語 / Language": remembered for the next start.
+    void mnuLanguage_Click(LanguageChoice choice);
     // The "調整" panel in the preview changed its values or its check.
     void Adjustment_Change(const Preparation& preparation, bool inUse);
     // "マスク" in the menu or beside the preview.

@@ -30,11 +30,11 @@ QString reasonFor(const QRect& box) {
     case BoxFault::None:
         return {};
     case BoxFault::NoSize:
-        return QStringLiteral("W と H は 1 以上にしてください");
+        return BoxDialog::tr("W と H は 1 以上にしてください");
     case BoxFault::CornerPast16:
-        return QStringLiteral("X、Y、X+W、Y+H は -32768 から 32767 までにしてください");
+        return BoxDialog::tr("X、Y、X+W、Y+H は -32768 から 32767 までにしてください");
     case BoxFault::TooManyCells:
-        return QStringLiteral("範囲が大きすぎます：%1 × %2 ピクセル（最大 %3 × %3 ピクセル分）")
+        return BoxDialog::tr("範囲が大きすぎます：%1 × %2 ピクセル（最大 %3 × %3 ピクセル分）")
             .arg(box.width())
             .arg(box.height())
             .arg(kMaxBoxSide);
@@ -47,7 +47,7 @@ QString reasonFor(const QRect& box) {
 BoxDialog::BoxDialog(QWidget* parent, const QRect& current, const QSize& picture)
     : QDialog(parent), picture_(picture.expandedTo(QSize(1, 1))) {
     setObjectName(QStringLiteral("boxDialog"));
-    setWindowTitle(QStringLiteral("範囲を指定"));
+    setWindowTitle(tr("範囲を指定"));
     // The box may start left of or above the picture and reach past its edges, as a dragged box
     // and --rect can: what lies outside the picture converts as white.
     X = makeField(this, "X", -kFieldLimit, kFieldLimit);
@@ -65,8 +65,7 @@ BoxDialog::BoxDialog(QWidget* parent, const QRect& current, const QSize& picture
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
 
-    pictureSize =
-        new QLabel(QStringLiteral("画像: %1 × %2 ピクセル").arg(picture_.width()).arg(picture_.height()), this);
+    pictureSize = new QLabel(tr("画像: %1 × %2 ピクセル").arg(picture_.width()).arg(picture_.height()), this);
     pictureSize->setObjectName(QStringLiteral("pictureSize"));
     reason = new QLabel(this);
     reason->setObjectName(QStringLiteral("reason"));
@@ -85,10 +84,16 @@ BoxDialog::BoxDialog(QWidget* parent, const QRect& current, const QSize& picture
     check();
 
     auto* form = new QFormLayout(this);
-    form->addRow(QStringLiteral("X（左端）:"), X);
-    form->addRow(QStringLiteral("Y（上端）:"), Y);
-    form->addRow(QStringLiteral("W（幅）:"), W);
-    form->addRow(QStringLiteral("H（高さ）:"), H);
+    X->setToolTip(tr("範囲の左端の列（画像のピクセル、画像の外でも）"));
+    Y->setToolTip(tr("範囲の上端の行（画像のピクセル、画像の外でも）"));
+    W->setToolTip(tr("範囲の幅（ピクセル）"));
+    H->setToolTip(tr("範囲の高さ（ピクセル）"));
+    ok->setToolTip(tr("この範囲を選びます（Enter）"));
+    buttons->button(QDialogButtonBox::Cancel)->setToolTip(tr("範囲を変えずに閉じます（Esc）"));
+    form->addRow(tr("X（左端）:"), X);
+    form->addRow(tr("Y（上端）:"), Y);
+    form->addRow(tr("W（幅）:"), W);
+    form->addRow(tr("H（高さ）:"), H);
     form->addRow(pictureSize);
     form->addRow(reason);
     form->addRow(buttons);

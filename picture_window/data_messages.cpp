@@ -3,6 +3,7 @@
 #include "change.h"
 #include "device_choices.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 #include <cstdint>
@@ -13,7 +14,8 @@ namespace trimconv {
 namespace {
 
 QString sizeName(SizeSide side) {
-    return side == SizeSide::Width ? QStringLiteral("幅") : QStringLiteral("高さ");
+    return side == SizeSide::Width ? QCoreApplication::translate("trimconv::DataMessages", "幅")
+                                   : QCoreApplication::translate("trimconv::DataMessages", "高さ");
 }
 
 QString number(std::int64_t value) {
@@ -27,76 +29,90 @@ QString dataErrorMessage(const DecodeError& error) {
     const QString expected = QString::fromStdString(error.expected);
     const HeaderCells& cells = error.cells;
     const QString fits =
-        QStringLiteral("見出しの %1×%2 のセルには %3 個（MMP）か %4 個（TCP）の値が入ります")
+        QCoreApplication::translate("trimconv::DataMessages",
+                                    "見出しの %1×%2 のセルには %3 個（MMP）か %4 個（TCP）の値が入ります")
             .arg(number(cells.width), number(cells.height), number(cells.mmpValues), number(cells.tcpValues));
     const std::int16_t flag = engineValue(error.target);
     const DeviceTarget lineTarget = otherTarget(error.target);
     QString what;
     switch (error.kind) {
     case DecodeErrorKind::NoBlock:
-        what = QStringLiteral("データのブロックがありません。");
+        what = QCoreApplication::translate("trimconv::DataMessages", "データのブロックがありません。");
         break;
     case DecodeErrorKind::DataBeforeLabel:
-        what = QStringLiteral("ラベルより前にデータの行があります。");
+        what = QCoreApplication::translate("trimconv::DataMessages", "ラベルより前にデータの行があります。");
         break;
     case DecodeErrorKind::UnreadableLine:
-        what = QStringLiteral("%1 を読めません（ラベルの行 \"Name:\" か \"external\" の行のはずです）。").arg(part);
+        what = QCoreApplication::translate("trimconv::DataMessages",
+                                           "%1 を読めません（ラベルの行 \"Name:\" か \"external\" の行のはずです）。")
+                   .arg(part);
         break;
     case DecodeErrorKind::EmptyValue:
-        what = QStringLiteral("カンマの間に値がありません。");
+        what = QCoreApplication::translate("trimconv::DataMessages", "カンマの間に値がありません。");
         break;
     case DecodeErrorKind::UnreadableValue:
-        what = QStringLiteral("値 %1 を読めません（%2～%3 のはずです）。")
+        what = QCoreApplication::translate("trimconv::DataMessages", "値 %1 を読めません（%2～%3 のはずです）。")
                    .arg(part, QString::fromStdString(BinHex(0, flag)), QString::fromStdString(BinHex(255, flag)));
         break;
     case DecodeErrorKind::ValueOutOfRange:
-        what = QStringLiteral("値 %1 が範囲（0～255）を超えています。").arg(part);
+        what =
+            QCoreApplication::translate("trimconv::DataMessages", "値 %1 が範囲（0～255）を超えています。").arg(part);
         break;
     case DecodeErrorKind::OtherTargetLine:
-        what = QStringLiteral("%3 のブロックの中に %1 の \"%2\" の行があります。")
-                   .arg(QLatin1String(targetName(lineTarget)), QLatin1String(directiveName(lineTarget)),
-                        QLatin1String(targetName(error.target)));
+        what =
+            QCoreApplication::translate("trimconv::DataMessages", "%3 のブロックの中に %1 の \"%2\" の行があります。")
+                .arg(QLatin1String(targetName(lineTarget)), QLatin1String(directiveName(lineTarget)),
+                     QLatin1String(targetName(error.target)));
         break;
     case DecodeErrorKind::EndsAfterLabel:
-        what = QStringLiteral("ラベルの後、大きさの行の前でテキストが終わっています。");
+        what = QCoreApplication::translate("trimconv::DataMessages",
+                                           "ラベルの後、大きさの行の前でテキストが終わっています。");
         break;
     case DecodeErrorKind::SizeLineExpected:
-        what = QStringLiteral("ラベルの後には大きさの行 %1 が要ります。").arg(expected);
+        what = QCoreApplication::translate("trimconv::DataMessages", "ラベルの後には大きさの行 %1 が要ります。")
+                   .arg(expected);
         break;
     case DecodeErrorKind::SizeLineCount:
-        what = QStringLiteral("大きさの行の値が 2 個でなく %1 個です。").arg(number(error.found));
+        what = QCoreApplication::translate("trimconv::DataMessages", "大きさの行の値が 2 個でなく %1 個です。")
+                   .arg(number(error.found));
         break;
     case DecodeErrorKind::UnreadableHeader:
-        what = QStringLiteral("見出し %1 を読めません（%2 の形のはずです）。").arg(part, expected);
+        what = QCoreApplication::translate("trimconv::DataMessages", "見出し %1 を読めません（%2 の形のはずです）。")
+                   .arg(part, expected);
         break;
     case DecodeErrorKind::EndsInHeader:
-        what = QStringLiteral("見出しの途中でテキストが終わっています。");
+        what = QCoreApplication::translate("trimconv::DataMessages", "見出しの途中でテキストが終わっています。");
         break;
     case DecodeErrorKind::SizeLineMissing:
-        what = QStringLiteral("%1の行 %2 が要ります。").arg(sizeName(error.side), expected);
+        what = QCoreApplication::translate("trimconv::DataMessages", "%1の行 %2 が要ります。")
+                   .arg(sizeName(error.side), expected);
         break;
     case DecodeErrorKind::SizeNotDecimal:
-        what = QStringLiteral("%1 %2 を読めません（10 進の数のはずです）。").arg(sizeName(error.side), part);
+        what = QCoreApplication::translate("trimconv::DataMessages", "%1 %2 を読めません（10 進の数のはずです）。")
+                   .arg(sizeName(error.side), part);
         break;
     case DecodeErrorKind::SizeTooLarge:
-        what = QStringLiteral("%1 %2 が大きすぎます。").arg(sizeName(error.side), part);
+        what = QCoreApplication::translate("trimconv::DataMessages", "%1 %2 が大きすぎます。")
+                   .arg(sizeName(error.side), part);
         break;
     case DecodeErrorKind::SizeZero:
-        what = QStringLiteral("%1が 0 です。").arg(sizeName(error.side));
+        what = QCoreApplication::translate("trimconv::DataMessages", "%1が 0 です。").arg(sizeName(error.side));
         break;
     case DecodeErrorKind::LabelLineExpected:
-        what = QStringLiteral("ラベルの行 %1 が要ります。").arg(expected);
+        what = QCoreApplication::translate("trimconv::DataMessages", "ラベルの行 %1 が要ります。").arg(expected);
         break;
     case DecodeErrorKind::TooFewValues:
-        what =
-            QStringLiteral("値が足りません：ブロックは %1 個で終わっていますが、%2。").arg(number(error.found), fits);
+        what = QCoreApplication::translate("trimconv::DataMessages",
+                                           "値が足りません：ブロックは %1 個で終わっていますが、%2。")
+                   .arg(number(error.found), fits);
         break;
     case DecodeErrorKind::TooManyValues:
-        what = QStringLiteral("値が多すぎます：%1。").arg(fits);
+        what = QCoreApplication::translate("trimconv::DataMessages", "値が多すぎます：%1。").arg(fits);
         break;
     case DecodeErrorKind::SizeWrapped:
-        what = QStringLiteral("ブロックには %1 個の値がありますが、%2。幅か高さが 256 セルを超える枠では、"
-                              "この見出しの大きさが一回りしてしまいます。")
+        what = QCoreApplication::translate("trimconv::DataMessages",
+                                           "ブロックには %1 個の値がありますが、%2。幅か高さが 256 セルを超える枠では、"
+                                           "この見出しの大きさが一回りしてしまいます。")
                    .arg(number(error.found), fits);
         break;
     case DecodeErrorKind::NoSuchLabel: {
@@ -106,15 +122,20 @@ QString dataErrorMessage(const DecodeError& error) {
         }
         const QString known = labels.join(QStringLiteral(", "));
         what = error.moreLabels == 0
-                   ? QStringLiteral("ラベル %1 のブロックがありません（あるのは %2）。").arg(part, known)
-                   : QStringLiteral("ラベル %1 のブロックがありません（あるのは %2 ほか %3 個）。")
+                   ? QCoreApplication::translate("trimconv::DataMessages",
+                                                 "ラベル %1 のブロックがありません（あるのは %2）。")
+                         .arg(part, known)
+                   : QCoreApplication::translate("trimconv::DataMessages",
+                                                 "ラベル %1 のブロックがありません（あるのは %2 ほか %3 個）。")
                          .arg(part, known, number(error.moreLabels));
         break;
     }
     case DecodeErrorKind::Count:
         break;
     }
-    return error.line > 0 ? QStringLiteral("%1 行目：%2").arg(number(error.line), what) : what;
+    return error.line > 0
+               ? QCoreApplication::translate("trimconv::DataMessages", "%1 行目：%2").arg(number(error.line), what)
+               : what;
 }
 
 } // namespace trimconv

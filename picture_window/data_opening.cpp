@@ -5,6 +5,7 @@
 #include "device_picture.h"
 #include "warning_box.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QPainter>
@@ -66,13 +67,14 @@ std::optional<OpenedData> openDataFile(QWidget* window, const QString& caption, 
     };
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        return refuse(QStringLiteral("データを開けませんでした：\n%1\n\n理由：%2").arg(shownPath, file.errorString()));
+        return refuse(QCoreApplication::translate("trimconv::DataOpening", "データを開けませんでした：\n%1\n\n理由：%2")
+                          .arg(shownPath, file.errorString()));
     }
     const QByteArray text = file.readAll();
     DecodedData data = decodeData(std::string_view(text.constData(), static_cast<std::size_t>(text.size())));
     if (data.fault) {
-        return refuse(
-            QStringLiteral("データを読めませんでした：\n%1\n\n%2").arg(shownPath, dataErrorMessage(*data.fault)));
+        return refuse(QCoreApplication::translate("trimconv::DataOpening", "データを読めませんでした：\n%1\n\n%2")
+                          .arg(shownPath, dataErrorMessage(*data.fault)));
     }
     // A mask block goes with its sprite: it is not offered as a picture of its own.
     const BlocksByLabel byLabel = blocksByLabel(data);
@@ -86,7 +88,9 @@ std::optional<OpenedData> openDataFile(QWidget* window, const QString& caption, 
     if (pictures.size() > 1) {
         QStringList labels;
         for (const DataBlock* block : pictures) {
-            labels << QStringLiteral("%1（%2 行目）").arg(QString::fromStdString(block->label)).arg(block->firstLine);
+            labels << QCoreApplication::translate("trimconv::DataOpening", "%1（%2 行目）")
+                          .arg(QString::fromStdString(block->label))
+                          .arg(block->firstLine);
         }
         chosen = chooseLabel ? chooseLabel(window, labels) : -1;
         if (chosen < 0 || chosen >= labels.size()) {
@@ -99,7 +103,9 @@ std::optional<OpenedData> openDataFile(QWidget* window, const QString& caption, 
     opened.label = QString::fromStdString(block.label);
     opened.ColorMode = block.ColorMode;
     if (opened.picture.isNull()) {
-        return refuse(QStringLiteral("データの絵が大きすぎて開けませんでした：\n%1").arg(shownPath));
+        return refuse(
+            QCoreApplication::translate("trimconv::DataOpening", "データの絵が大きすぎて開けませんでした：\n%1")
+                .arg(shownPath));
     }
     if (const DataBlock* mask = maskBlockOf(byLabel, block)) {
         opened.mask = polarity == MaskPolarity::None ? MaskPolarity::Opaque : polarity;

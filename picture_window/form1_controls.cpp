@@ -92,6 +92,7 @@ void Form1Controls::setupUi(QMainWindow* form) {
     buildMenus(form);
     buildClient(form);
     addDesktopConventions();
+    addToolTips();
 
     // A fixed frame: the window is exactly the menu bar over the client area.
     form->layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -101,41 +102,41 @@ void Form1Controls::setupUi(QMainWindow* form) {
 }
 
 void Form1Controls::buildMenus(QMainWindow* form) {
-    mnuFile = form->menuBar()->addAction(QStringLiteral("ファイル"));
+    mnuFile = form->menuBar()->addAction(tr("ファイル"));
     mnuFile->setObjectName(QStringLiteral("mnuFile"));
 
     // "ファイル" stays a command of its own on the menu bar; the newer commands get menus beside it.
-    mnuData = makeMenu(form, QStringLiteral("データ"), "mnuData");
-    mnuOpenData = makeAction(mnuData, QStringLiteral("データを開く…"), "mnuOpenData");
+    mnuData = makeMenu(form, tr("データ"), "mnuData");
+    mnuOpenData = makeAction(mnuData, tr("データを開く…"), "mnuOpenData");
     mnuOpenData->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
 
-    mnuView = makeMenu(form, QStringLiteral("表示"), "mnuView");
-    mnuPreview = makeAction(mnuView, QStringLiteral("プレビュー"), "mnuPreview");
+    mnuView = makeMenu(form, tr("表示"), "mnuView");
+    mnuPreview = makeAction(mnuView, tr("プレビュー"), "mnuPreview");
     mnuPreview->setCheckable(true);
     mnuPreview->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_P));
-    mnuSavePreview = makeAction(mnuView, QStringLiteral("プレビューを保存…"), "mnuSavePreview");
+    mnuSavePreview = makeAction(mnuView, tr("プレビューを保存…"), "mnuSavePreview");
     // Checked, the "調整" panel's values change what "変換" writes; the check shows it with the
     // preview closed too.
-    mnuAdjust = makeAction(mnuView, QStringLiteral("調整を使う"), "mnuAdjust");
+    mnuAdjust = makeAction(mnuView, tr("調整を使う"), "mnuAdjust");
     mnuAdjust->setCheckable(true);
-    mnuMask = mnuView->addMenu(QStringLiteral("マスク"));
+    mnuMask = mnuView->addMenu(tr("マスク"));
     mnuMask->setObjectName(QStringLiteral("mnuMask"));
     auto* masks = new QActionGroup(form);
-    for (auto [action, caption, name] :
-         {std::tuple{&mnuMaskNone, QStringLiteral("なし"), "mnuMaskNone"},
-          std::tuple{&mnuMaskOpaque, QStringLiteral("不透明を 1"), "mnuMaskOpaque"},
-          std::tuple{&mnuMaskTransparent, QStringLiteral("透明を 1"), "mnuMaskTransparent"}}) {
+    for (auto [action, caption, name] : {std::tuple{&mnuMaskNone, tr("なし"), "mnuMaskNone"},
+                                         std::tuple{&mnuMaskOpaque, tr("不透明を 1"), "mnuMaskOpaque"},
+                                         std::tuple{&mnuMaskTransparent, tr("透明を 1"), "mnuMaskTransparent"}}) {
         *action = makeAction(mnuMask, caption, name);
         (*action)->setCheckable(true);
         masks->addAction(*action);
     }
     mnuMaskNone->setChecked(true);
+    addLanguageMenu(form);
 
-    mnuBox = makeMenu(form, QStringLiteral("範囲"), "mnuBox");
-    mnuSelectAll = makeAction(mnuBox, QStringLiteral("すべて選択"), "mnuSelectAll");
+    mnuBox = makeMenu(form, tr("範囲"), "mnuBox");
+    mnuSelectAll = makeAction(mnuBox, tr("すべて選択"), "mnuSelectAll");
     // The label box takes Ctrl+A for its own text while it has the focus.
     mnuSelectAll->setShortcut(QKeySequence::SelectAll);
-    mnuSetBox = makeAction(mnuBox, QStringLiteral("範囲を指定…"), "mnuSetBox");
+    mnuSetBox = makeAction(mnuBox, tr("範囲を指定…"), "mnuSetBox");
     mnuSelectAll->setEnabled(false);
     mnuSetBox->setEnabled(false);
 
@@ -150,7 +151,7 @@ void Form1Controls::buildClient(QMainWindow* form) {
     client->setFixedSize(twipsToPixels(10365), twipsToPixels(6420));
     form->setCentralWidget(client);
 
-    Label9 = makeLabel(client, QStringLiteral("ラベル名"), Qt::AlignLeft | Qt::AlignTop);
+    Label9 = makeLabel(client, tr("ラベル名"), Qt::AlignLeft | Qt::AlignTop);
     Label9->setFont(gothicFont(GothicFace::Proportional, 11.25));
 
     Text1 = new QLineEdit(QString::fromUtf8(kDefaultLabel), client);
@@ -172,7 +173,7 @@ void Form1Controls::buildClient(QMainWindow* form) {
     Option4 = makeOption(Frame2, QStringLiteral("C-Bit"), targetGroup, 1);
     Option3->setChecked(true);
 
-    Command3 = new QPushButton(QStringLiteral("変換"), client);
+    Command3 = new QPushButton(tr("変換"), client);
     Command3->setFont(gothicFont(GothicFace::Proportional, 12));
 
     Picture1 = new PictureView(client);
@@ -241,8 +242,90 @@ void Form1Controls::addDesktopConventions() {
                                              " color: palette(highlighted-text); border: 2px inset palette(dark); }"));
     }
 
-    Picture1->setEmptyHint(
-        QStringLiteral("「ファイル」または Ctrl+O で画像を開くか、ここへ画像ファイルをドロップしてください"));
+    Picture1->setEmptyHint(QCoreApplication::translate(
+        "trimconv::Form1", "「ファイル」または Ctrl+O で画像を開くか、ここへ画像ファイルをドロップしてください"));
+}
+
+void Form1Controls::addLanguageMenu(QMainWindow* form) {
+    // Never translated: whoever cannot read the window's language can still find the way back.
+    mnuView->addSeparator();
+    mnuLanguage = mnuView->addMenu(QStringLiteral("言語 / Language"));
+    mnuLanguage->setObjectName(QStringLiteral("mnuLanguage"));
+    mnuLanguage->menuAction()->setObjectName(QStringLiteral("mnuLanguage"));
+    mnuLanguage->setToolTipsVisible(true);
+    auto* languages = new QActionGroup(form);
+    for (auto [action, caption, name] :
+         {std::tuple{&mnuLanguageDesktop, QStringLiteral("デスクトップの言語 / Desktop's language"),
+                     "mnuLanguageDesktop"},
+          std::tuple{&mnuLanguageJapanese, QStringLiteral("日本語"), "mnuLanguageJapanese"},
+          std::tuple{&mnuLanguageEnglish, QStringLiteral("English"), "mnuLanguageEnglish"}}) {
+        *action = makeAction(mnuLanguage, caption, name);
+        (*action)->setCheckable(true);
+        (*action)->setToolTip(QStringLiteral("次の起動から / From the next start"));
+        languages->addAction(*action);
+    }
+    mnuLanguage->menuAction()->setToolTip(QStringLiteral("ウィンドウの言語を選びます（次の起動から） / "
+                                                         "The window's language (from the next start)"));
+    // The choice takes effect when the program next starts; the menu says so where it is chosen.
+    mnuLanguage->addSeparator();
+    QAction* note = mnuLanguage->addAction(QStringLiteral("次の起動から / From the next start"));
+    note->setObjectName(QStringLiteral("mnuLanguageNote"));
+    note->setToolTip(
+        QStringLiteral("選んだ言語は次の起動から使われます / The language chosen is used from the next start"));
+    note->setEnabled(false);
+}
+
+void Form1Controls::addToolTips() {
+    // A key's name in the desktop's words, as the menu shows it beside the command.
+    const auto key = [](const QAction* action) { return action->shortcut().toString(QKeySequence::NativeText); };
+    for (QMenu* menu : {mnuData, mnuView, mnuMask, mnuBox}) {
+        menu->setToolTipsVisible(true);
+    }
+    mnuFile->setToolTip(tr("画像ファイルを開きます（%1）").arg(key(mnuFile)));
+    mnuData->menuAction()->setToolTip(tr("変換したデータを開きます"));
+    mnuOpenData->setToolTip(QCoreApplication::translate(
+                                "trimconv::Form1", "変換したデータを読み、そのブロックの絵を画像として開きます（%1）")
+                                .arg(key(mnuOpenData)));
+    mnuView->menuAction()->setToolTip(tr("プレビュー、調整、マスク、言語"));
+    mnuPreview->setToolTip(tr("選んだ範囲を機器に映るとおりに別のウィンドウで見せます（%1）").arg(key(mnuPreview)));
+    mnuSavePreview->setToolTip(tr("プレビューの絵を PNG 画像として保存します"));
+    mnuAdjust->setToolTip(QCoreApplication::translate(
+        "trimconv::Form1", "チェックすると、プレビューの「調整」の値で画像を整えてから変換します"));
+    mnuMask->menuAction()->setToolTip(tr("各ブロックの後にマスクのブロックを書くかどうかを選びます"));
+    mnuMaskNone->setToolTip(tr("マスクを書きません"));
+    mnuMaskOpaque->setToolTip(QCoreApplication::translate(
+        "trimconv::Form1", "各ブロックの後に「名前_mask」を書き、不透明な点のビットを立てます"));
+    mnuMaskTransparent->setToolTip(QCoreApplication::translate(
+        "trimconv::Form1", "各ブロックの後に「名前_mask」を書き、透明な点のビットを立てます（AND マスク）"));
+    mnuBox->menuAction()->setToolTip(tr("変換する範囲を選びます"));
+    mnuSelectAll->setToolTip(tr("画像全体を変換する範囲にします（%1）").arg(key(mnuSelectAll)));
+    mnuSetBox->setToolTip(tr("変換する範囲を数で指定します"));
+    boxReadOut->setToolTip(tr("選んだ範囲の左上の位置と大きさ（画像のピクセル）"));
+
+    const QString labelTip = tr("変換データのラベルになる名前");
+    Label9->setToolTip(labelTip);
+    Text1->setToolTip(labelTip);
+    Frame1->setToolTip(tr("点の濃さの段階"));
+    Option1->setToolTip(tr("白と黒の 2 段階、1 面で変換します"));
+    Option2->setToolTip(tr("4 段階の濃さ、2 面で変換します"));
+    Frame2->setToolTip(tr("データを書く機器とアセンブラの書き方"));
+    Option3->setToolTip(tr("Ruputer のアセンブラの書き方で書きます"));
+    Option4->setToolTip(tr("C-Bit のアセンブラの書き方で書きます"));
+    Command3->setToolTip(QCoreApplication::translate(
+        "trimconv::Form1", "選んだ範囲をアセンブラのデータに変換します（範囲をダブルクリックしても）"));
+    Picture1->setToolTip(QCoreApplication::translate(
+        "trimconv::Form1",
+        "ドラッグで変換する範囲を選びます。矢印キーで範囲を動かし、Shift+Ctrl+矢印キーで大きさを変えます"));
+    VScroll1->setToolTip(tr("画像を上下に動かします（ホイール）"));
+    HScroll1->setToolTip(tr("画像を左右に動かします（Shift+ホイール）"));
+    const QString pointerTip = tr("マウスの位置（画像のピクセル）");
+    for (QLabel* label : {Label1, Label2, Label3, Label4}) {
+        label->setToolTip(pointerTip);
+    }
+    const QString sizeTip = tr("ドラッグ中の範囲の幅（WX）と高さ（WY）");
+    for (QLabel* label : {Label5, Label6, Label7, Label8}) {
+        label->setToolTip(sizeTip);
+    }
 }
 
 } // namespace trimconv

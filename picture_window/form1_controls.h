@@ -2,6 +2,8 @@
 // The main window's controls and menus, built in one call in the shape of Qt's generated Ui
 // classes: the form connects them and holds the handlers.
 
+#include <QCoreApplication>
+
 class QAction;
 class QButtonGroup;
 class QGroupBox;
@@ -18,6 +20,10 @@ namespace trimconv {
 class PictureView;
 
 struct Form1Controls {
+    // The captions are the main window's texts: tr() here translates in Form1's context.
+    Q_DECLARE_TR_FUNCTIONS(trimconv::Form1)
+
+public:
     // Builds every control and menu into `form` at its designed place and size, each named after
     // itself (objectName) for tests and tools, and fixes the window's size around them. Nothing is
     // connected.
@@ -34,6 +40,10 @@ struct Form1Controls {
     QAction* mnuMaskNone = nullptr; // the checked one of the three shows the mask with the preview closed
     QAction* mnuMaskOpaque = nullptr;
     QAction* mnuMaskTransparent = nullptr;
+    QMenu* mnuLanguage = nullptr; // "言語 / Language": the same words in either language
+    QAction* mnuLanguageDesktop = nullptr;
+    QAction* mnuLanguageJapanese = nullptr;
+    QAction* mnuLanguageEnglish = nullptr;
     QMenu* mnuBox = nullptr;
     QAction* mnuSelectAll = nullptr;
     QAction* mnuSetBox = nullptr;
@@ -66,6 +76,8 @@ private:
     void buildMenus(QMainWindow* form);
     void buildClient(QMainWindow* form);
     void addDesktopConventions();
+    void addLanguageMenu(QMainWindow* form);
+    void addToolTips();
 };
 
 } // namespace trimconv

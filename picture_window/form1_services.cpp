@@ -3,6 +3,7 @@
 #include "box_dialog.h"
 #include "window_settings.h"
 
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 
@@ -16,7 +17,7 @@ QString chooseFile(QWidget* parent, const QString& title, const QString& filter,
                    const QString& suffix = QString(), QString* chosenFilter = nullptr) {
     QFileDialog dialog(parent, title, WindowSettings::imageFolder(), filter);
     if (chosenFilter != nullptr && !chosenFilter->isEmpty()) {
-        dialog.selectNameFilter(*chosenFilter);
+        dialog.selectNameFilter(sameNameFilter(*chosenFilter, filter));
     }
     dialog.setFileMode(mode == QFileDialog::AcceptOpen ? QFileDialog::ExistingFile : QFileDialog::AnyFile);
     dialog.setAcceptMode(mode);
@@ -47,8 +48,9 @@ QString chooseImageFile(QWidget* parent) {
     // The filter goes with the folder: after a PNG was opened through "すべて", the folder does not
     // show empty under "*.bmp" next time.
     QString filter = WindowSettings::imageFilter();
-    const QString path = chooseFile(parent, QString(), QStringLiteral("ビットマップ (*.bmp);;すべて (*.*)"),
-                                    QFileDialog::AcceptOpen, QString(), &filter);
+    const QString path = chooseFile(
+        parent, QString(), QCoreApplication::translate("trimconv::Form1Services", "ビットマップ (*.bmp);;すべて (*.*)"),
+        QFileDialog::AcceptOpen, QString(), &filter);
     if (!path.isEmpty()) {
         WindowSettings::rememberImageFilter(filter);
     }
@@ -56,21 +58,43 @@ QString chooseImageFile(QWidget* parent) {
 }
 
 QString chooseDataFile(QWidget* parent) {
-    return chooseFile(parent, QStringLiteral("データを開く"),
-                      QStringLiteral("アセンブラデータ (*.s *.asm *.inc *.txt);;すべて (*.*)"),
+    return chooseFile(parent, QCoreApplication::translate("trimconv::Form1Services", "データを開く"),
+                      QCoreApplication::translate("trimconv::Form1Services",
+                                                  "アセンブラデータ (*.s *.asm *.inc *.txt);;すべて (*.*)"),
                       QFileDialog::AcceptOpen);
 }
 
 QString choosePreviewFile(QWidget* parent) {
-    return chooseFile(parent, QStringLiteral("プレビューを保存"), QStringLiteral("PNG 画像 (*.png)"),
+    return chooseFile(parent, QCoreApplication::translate("trimconv::Form1Services", "プレビューを保存"),
+                      QCoreApplication::translate("trimconv::Form1Services", "PNG 画像 (*.png)"),
                       QFileDialog::AcceptSave, QStringLiteral("png"));
 }
 
 int chooseLabel(QWidget* parent, const QStringList& labels) {
     bool ok = false;
-    const QString chosen = QInputDialog::getItem(parent, QStringLiteral("データを開く"),
-                                                 QStringLiteral("開くデータを選んでください："), labels, 0, false, &ok);
+    const QString chosen = QInputDialog::getItem(
+        parent, QCoreApplication::translate("trimconv::Form1Services", "データを開く"),
+        QCoreApplication::translate("trimconv::Form1Services", "開くデータを選んでください："), labels, 0, false, &ok);
     return ok ? static_cast<int>(labels.indexOf(chosen)) : -1;
+}
+
+QString sameNameFilter(const QString& remembered, const QString& filters) {
+    // A filter is remembered in the words of the window's language then.
+    const auto patterns = [](const QString& filter) {
+        return filter.contains(QLatin1Char('(')) ? filter.section(QLatin1Char('('), -1) : QString();
+    };
+    const QStringList all = filters.split(QStringLiteral(";;"));
+    for (const QString& filter : all) {
+        if (filter == remembered) {
+            return filter;
+        }
+    }
+    for (const QString& filter : all) {
+        if (!patterns(filter).isEmpty() && patterns(filter) == patterns(remembered)) {
+            return filter;
+        }
+    }
+    return {};
 }
 
 std::optional<QRect> chooseBox(QWidget* parent, const QRect& current, const QSize& picture) {

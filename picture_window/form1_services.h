@@ -46,4 +46,8 @@ struct Form1Services {
 [[nodiscard]] int chooseLabel(QWidget* parent, const QStringList& labels);
 [[nodiscard]] std::optional<QRect> chooseBox(QWidget* parent, const QRect& current, const QSize& picture);
 
+// The filter among `filters` (";;" between them) that a remembered one names: the same words, or,
+// remembered in the window's other language, the same patterns. Empty when none is.
+[[nodiscard]] QString sameNameFilter(const QString& remembered, const QString& filters);
+
 } // namespace trimconv

@@ -25,8 +25,7 @@ bool ImageOpener::open(const QString& path) {
     busy_ = true;
     const unsigned generation = ++generation_;
 
-    progress_ =
-        new QProgressDialog(QStringLiteral("画像を読み込んでいます…"), QStringLiteral("キャンセル"), 0, 0, window_);
+    progress_ = new QProgressDialog(tr("画像を読み込んでいます…"), tr("キャンセル"), 0, 0, window_);
     progress_->setObjectName(QStringLiteral("loadProgress"));
     progress_->setWindowTitle(caption_);
     progress_->setWindowModality(Qt::WindowModal);

@@ -1,5 +1,6 @@
 #include "label_messages.h"
 
+#include <QCoreApplication>
 #include <QStringList>
 
 namespace trimconv {
@@ -29,13 +30,16 @@ QString labelWarningText(const LabelCheck& check) {
     QString reason;
     switch (check.fault) {
     case LabelFault::LeadingDigit:
-        reason = QStringLiteral("ラベル名「%1」は数字で始まっています。").arg(label);
+        reason =
+            QCoreApplication::translate("trimconv::LabelMessages", "ラベル名「%1」は数字で始まっています。").arg(label);
         break;
     case LabelFault::Space:
-        reason = QStringLiteral("ラベル名「%1」に空白が入っています。").arg(label);
+        reason =
+            QCoreApplication::translate("trimconv::LabelMessages", "ラベル名「%1」に空白が入っています。").arg(label);
         break;
     default:
-        reason = QStringLiteral("ラベル名「%1」の「%2」はラベルに使えません。").arg(label, visible(check.character));
+        reason = QCoreApplication::translate("trimconv::LabelMessages", "ラベル名「%1」の「%2」はラベルに使えません。")
+                     .arg(label, visible(check.character));
         break;
     }
     QStringList others;
@@ -43,10 +47,14 @@ QString labelWarningText(const LabelCheck& check) {
         others << visible(check.names[i]);
     }
     const QString alsoDefined =
-        others.isEmpty() ? QString() : QStringLiteral("（%1 も同じです）").arg(others.join(QStringLiteral("、")));
+        others.isEmpty() ? QString()
+                         : QCoreApplication::translate("trimconv::LabelMessages", "（%1 も同じです）")
+                               .arg(others.join(QCoreApplication::translate("trimconv::LabelMessages", "、")));
     return reason + alsoDefined +
-           QStringLiteral("アセンブラが受け付けません（使えるのは半角英数字と _ . $ ? で、数字で始まらない名前です）。"
-                          "テキストは入力どおりに書き出されます。");
+           QCoreApplication::translate(
+               "trimconv::LabelMessages",
+               "アセンブラが受け付けません（使えるのは半角英数字と _ . $ ? で、数字で始まらない名前です）。"
+               "テキストは入力どおりに書き出されます。");
 }
 
 } // namespace trimconv

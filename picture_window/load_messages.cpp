@@ -1,5 +1,6 @@
 #include "load_messages.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace trimconv {
@@ -8,55 +9,73 @@ QString japaneseLoadReason(const LoadError& error) {
     const auto arg = [&error](int i) { return i < error.args.size() ? error.args[i] : QString(); };
     switch (error.kind) {
     case LoadErrorKind::NoSuchFile:
-        return QStringLiteral("ファイルがありません");
+        return QCoreApplication::translate("trimconv::LoadMessages", "ファイルがありません");
     case LoadErrorKind::Folder:
-        return QStringLiteral("画像ファイルではなくフォルダーです");
+        return QCoreApplication::translate("trimconv::LoadMessages", "画像ファイルではなくフォルダーです");
     case LoadErrorKind::NotRegularFile:
-        return QStringLiteral("通常のファイルではありません");
+        return QCoreApplication::translate("trimconv::LoadMessages", "通常のファイルではありません");
     case LoadErrorKind::EmptyFile:
-        return QStringLiteral("ファイルが空です");
+        return QCoreApplication::translate("trimconv::LoadMessages", "ファイルが空です");
     case LoadErrorKind::PermissionDenied:
-        return QStringLiteral("ファイルを読む権限がありません");
+        return QCoreApplication::translate("trimconv::LoadMessages", "ファイルを読む権限がありません");
     case LoadErrorKind::OpenFailed:
-        return QStringLiteral("ファイルを開けませんでした（%1）").arg(arg(0));
+        return QCoreApplication::translate("trimconv::LoadMessages", "ファイルを開けませんでした（%1）").arg(arg(0));
     case LoadErrorKind::ReadFailed:
-        return QStringLiteral("ファイルを読み取れませんでした");
+        return QCoreApplication::translate("trimconv::LoadMessages", "ファイルを読み取れませんでした");
     case LoadErrorKind::UnknownFormat:
-        return QStringLiteral("このプログラムが読める形式の画像ではありません");
+        return QCoreApplication::translate("trimconv::LoadMessages", "このプログラムが読める形式の画像ではありません");
     case LoadErrorKind::DamagedData:
-        return QStringLiteral("画像データが壊れているか、不完全か、大きすぎて読み込めません");
+        return QCoreApplication::translate("trimconv::LoadMessages",
+                                           "画像データが壊れているか、不完全か、大きすぎて読み込めません");
     case LoadErrorKind::NotDecoded:
-        return QStringLiteral("画像を読み込めませんでした");
+        return QCoreApplication::translate("trimconv::LoadMessages", "画像を読み込めませんでした");
     case LoadErrorKind::NoPixels:
-        return QStringLiteral("画像に画素がありません");
+        return QCoreApplication::translate("trimconv::LoadMessages", "画像に画素がありません");
     case LoadErrorKind::OutOfMemory:
-        return QStringLiteral("画像を読み込むためのメモリが足りません");
+        return QCoreApplication::translate("trimconv::LoadMessages", "画像を読み込むためのメモリが足りません");
     case LoadErrorKind::EndsBeforePixels:
-        return QStringLiteral("画像データが不完全です。画素の前でファイルが終わっています");
+        return QCoreApplication::translate("trimconv::LoadMessages",
+                                           "画像データが不完全です。画素の前でファイルが終わっています");
     case LoadErrorKind::EndsInsidePixels:
-        return QStringLiteral("画像データが不完全です。画素がそろう前にファイルが終わっています");
+        return QCoreApplication::translate("trimconv::LoadMessages",
+                                           "画像データが不完全です。画素がそろう前にファイルが終わっています");
     case LoadErrorKind::TooLarge:
-        return QStringLiteral("画像は %1 × %2 ピクセルです。開けるのは %3 × %3 ピクセルまでです")
+        return QCoreApplication::translate("trimconv::LoadMessages",
+                                           "画像は %1 × %2 ピクセルです。開けるのは %3 × %3 ピクセルまでです")
             .arg(arg(0), arg(1), arg(2));
     case LoadErrorKind::GifTooLarge:
-        return QStringLiteral("画像は %1 × %2 ピクセルです。GIF で開けるのは %3 × %3 ピクセルまでです")
+        return QCoreApplication::translate("trimconv::LoadMessages",
+                                           "画像は %1 × %2 ピクセルです。GIF で開けるのは %3 × %3 ピクセルまでです")
             .arg(arg(0), arg(1), arg(2));
     case LoadErrorKind::TooMuchMemory:
-        return QStringLiteral("読み込みに約 %1 MiB のメモリが要ります。使えるのは %2 MiB までです").arg(arg(0), arg(1));
+        return QCoreApplication::translate("trimconv::LoadMessages",
+                                           "読み込みに約 %1 MiB のメモリが要ります。使えるのは %2 MiB までです")
+            .arg(arg(0), arg(1));
     case LoadErrorKind::TooManyScans:
-        return QStringLiteral("JPEG のスキャンが %1 を超えています。開けるのは %1 スキャンまでです").arg(arg(0));
+        return QCoreApplication::translate("trimconv::LoadMessages",
+                                           "JPEG のスキャンが %1 を超えています。開けるのは %1 スキャンまでです")
+            .arg(arg(0));
     case LoadErrorKind::SvgTooLong:
-        return QStringLiteral("SVG のテキストが %1 MiB を超えています。開けるのは %1 MiB までです").arg(arg(0));
+        return QCoreApplication::translate("trimconv::LoadMessages",
+                                           "SVG のテキストが %1 MiB を超えています。開けるのは %1 MiB までです")
+            .arg(arg(0));
     case LoadErrorKind::SvgTooLongUnpacked:
-        return QStringLiteral("展開した SVG のテキストが %1 MiB を超えています。開けるのは %1 MiB までです")
+        return QCoreApplication::translate(
+                   "trimconv::LoadMessages",
+                   "展開した SVG のテキストが %1 MiB を超えています。開けるのは %1 MiB までです")
             .arg(arg(0));
     case LoadErrorKind::VectorNeedsWindow:
-        return QStringLiteral("ベクター画像（SVG）はウィンドウのあるプログラムでだけ開けます");
+        return QCoreApplication::translate("trimconv::LoadMessages",
+                                           "ベクター画像（SVG）はウィンドウのあるプログラムでだけ開けます");
     case LoadErrorKind::TooManyFrames:
-        return QStringLiteral("ファイルのコマは %1 です。開けるのは %2 コマまでです").arg(arg(0), arg(1));
+        return QCoreApplication::translate("trimconv::LoadMessages",
+                                           "ファイルのコマは %1 です。開けるのは %2 コマまでです")
+            .arg(arg(0), arg(1));
     case LoadErrorKind::FramesTooLarge:
-        return QStringLiteral("%1 コマ（%2 × %3 ピクセル）で %4 ピクセルになります。ファイルのコマは合わせて %5 "
-                              "ピクセルまでです")
+        return QCoreApplication::translate(
+                   "trimconv::LoadMessages",
+                   "%1 コマ（%2 × %3 ピクセル）で %4 ピクセルになります。ファイルのコマは合わせて "
+                   "%5 ピクセルまでです")
             .arg(arg(0), arg(1), arg(2), arg(3), arg(4));
     case LoadErrorKind::Count:
         break;
@@ -65,7 +84,7 @@ QString japaneseLoadReason(const LoadError& error) {
 }
 
 QString loadErrorMessage(const QString& path, const LoadError& error) {
-    return QStringLiteral("画像を開けませんでした：\n%1\n\n理由：%2")
+    return QCoreApplication::translate("trimconv::LoadMessages", "画像を開けませんでした：\n%1\n\n理由：%2")
         .arg(QDir::toNativeSeparators(path), japaneseLoadReason(error));
 }
 

@@ -190,8 +190,7 @@ void PreviewPlumbing::save(const Form1Services::FileChooser& choose) {
         showWarning(owner_, caption_, QStringLiteral("previewError"), text);
     };
     if (content.picture.isNull()) {
-        warn(content.facts.width > 0 ? QStringLiteral("範囲が大きすぎるため、保存できません。")
-                                     : QStringLiteral("範囲が選択されていません。"));
+        warn(content.facts.width > 0 ? tr("範囲が大きすぎるため、保存できません。") : tr("範囲が選択されていません。"));
         return;
     }
     const QString path = choose ? choose(owner_) : QString();

@@ -37,6 +37,7 @@ Value rememberedWord(const QSettings& settings, const QString& key, Value fallba
 
 const QString kPreviewGeometryKey = QStringLiteral("preview/geometry");
 const QString kPreviewAdjustmentShownKey = QStringLiteral("preview/adjustmentShown");
+const QString kLanguageKey = QStringLiteral("window/language");
 
 QString word(std::string_view name) {
     return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
@@ -134,6 +135,14 @@ QRect previewGeometry() {
 
 void rememberPreviewGeometry(const QRect& geometry) {
     store().setValue(kPreviewGeometryKey, geometry);
+}
+
+LanguageChoice language() {
+    return parseLanguageChoice(store().value(kLanguageKey).toString());
+}
+
+void rememberLanguage(LanguageChoice choice) {
+    store().setValue(kLanguageKey, languageChoiceWord(choice));
 }
 
 } // namespace trimconv::WindowSettings

@@ -2,6 +2,7 @@
 
 #include "mask.h"
 #include "preparation.h"
+#include "window_language.h"
 
 #include <QRect>
 #include <QString>
@@ -61,6 +62,10 @@ void rememberPreviewAdjustmentShown(bool shown);
 // Where the preview window was and how large, when it was last hidden; invalid before the first.
 [[nodiscard]] QRect previewGeometry();
 void rememberPreviewGeometry(const QRect& geometry);
+
+// "言語 / Language": the desktop's language before the first choice, and for a word it does not know.
+[[nodiscard]] LanguageChoice language();
+void rememberLanguage(LanguageChoice choice);
 
 } // namespace WindowSettings
 

@@ -16,15 +16,21 @@ namespace trimconv {
 
 namespace {
 
+struct RadioChoice {
+    const char* name;
+    QString caption;
+    QString tip;
+};
+
 // Radio buttons, each with the enum value it stands for as its id: two in a row, more in a column,
 // so the panel stays narrow beside the picture.
-QBoxLayout* radioRow(QWidget* parent, QButtonGroup* group,
-                     std::initializer_list<std::pair<const char*, QString>> choices) {
+QBoxLayout* radioRow(QWidget* parent, QButtonGroup* group, std::initializer_list<RadioChoice> choices) {
     QBoxLayout* row = choices.size() > 2 ? static_cast<QBoxLayout*>(new QVBoxLayout) : new QHBoxLayout;
     int id = 0;
-    for (const auto& [name, caption] : choices) {
-        auto* button = new QRadioButton(caption, parent);
-        button->setObjectName(QString::fromLatin1(name));
+    for (const RadioChoice& choice : choices) {
+        auto* button = new QRadioButton(choice.caption, parent);
+        button->setObjectName(QString::fromLatin1(choice.name));
+        button->setToolTip(choice.tip);
         group->addButton(button, id++);
         row->addWidget(button);
     }
@@ -34,31 +40,38 @@ QBoxLayout* radioRow(QWidget* parent, QButtonGroup* group,
 
 } // namespace
 
-AdjustmentPanel::AdjustmentPanel(QWidget* parent) : QGroupBox(QStringLiteral("調整"), parent) {
+AdjustmentPanel::AdjustmentPanel(QWidget* parent) : QGroupBox(tr("調整"), parent) {
     setObjectName(QStringLiteral("adjustmentPanel"));
     setCheckable(true);
+    setToolTip(tr("チェックすると、ここの値で画像を整えてから変換します"));
 
     // The ids are the enums' values, in their declared order.
     tone_ = new QButtonGroup(this);
     dither_ = new QButtonGroup(this);
     transparent_ = new QButtonGroup(this);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("トーン"),
-                 radioRow(this, tone_, {{"toneRed", QStringLiteral("赤")}, {"toneLuma", QStringLiteral("明るさ")}}));
-    form->addRow(QStringLiteral("ディザ"), radioRow(this, dither_,
-                                                    {{"ditherNone", QStringLiteral("なし")},
-                                                     {"ditherOrdered", QStringLiteral("組織的ディザ")},
-                                                     {"ditherFloydSteinberg", QStringLiteral("誤差拡散")},
-                                                     {"ditherAtkinson", QStringLiteral("Atkinson")}}));
-    invert_ = new QCheckBox(QStringLiteral("反転"), this);
+    form->addRow(tr("トーン"), radioRow(this, tone_,
+                                        {{"toneRed", tr("赤"), tr("点の濃さを赤の値だけで決めます")},
+                                         {"toneLuma", tr("明るさ"), tr("点の濃さを色の明るさで決めます")}}));
+    form->addRow(
+        tr("ディザ"),
+        radioRow(this, dither_,
+                 {{"ditherNone", tr("なし"), tr("どの点もいちばん近い濃さにします")},
+                  {"ditherOrdered", tr("組織的ディザ"), tr("中間の濃さを決まった点の模様で表します")},
+                  {"ditherFloydSteinberg", tr("誤差拡散"), tr("丸めた誤差を右と下の点に広げます（Floyd–Steinberg）")},
+                  {"ditherAtkinson", QStringLiteral("Atkinson"),
+                   tr("誤差の一部だけを近くの点に広げ、明暗をはっきりさせます")}}));
+    invert_ = new QCheckBox(tr("反転"), this);
     invert_->setObjectName(QStringLiteral("invert"));
+    invert_->setToolTip(tr("白と黒を入れ替えます"));
     form->addRow(QString(), invert_);
-    form->addRow(QStringLiteral("透明部分"),
-                 radioRow(this, transparent_,
-                          {{"transparentWhite", QStringLiteral("白")}, {"transparentBlack", QStringLiteral("黒")}}));
+    form->addRow(tr("透明部分"), radioRow(this, transparent_,
+                                          {{"transparentWhite", tr("白"), tr("画像の透明な所を白として変換します")},
+                                           {"transparentBlack", tr("黒"), tr("画像の透明な所を黒として変換します")}}));
 
-    reset_ = new QPushButton(QStringLiteral("標準に戻す"), this);
+    reset_ = new QPushButton(tr("標準に戻す"), this);
     reset_->setObjectName(QStringLiteral("resetAdjustment"));
+    reset_->setToolTip(tr("調整の値をすべて標準に戻します"));
     auto* bottom = new QHBoxLayout;
     bottom->addStretch();
     bottom->addWidget(reset_);

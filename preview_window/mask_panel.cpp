@@ -6,7 +6,7 @@
 
 namespace trimconv {
 
-MaskPanel::MaskPanel(QWidget* parent) : QGroupBox(QStringLiteral("マスク"), parent) {
+MaskPanel::MaskPanel(QWidget* parent) : QGroupBox(tr("マスク"), parent) {
     setObjectName(QStringLiteral("maskPanel"));
     choices_ = new QButtonGroup(this);
     auto* column = new QVBoxLayout(this);
@@ -16,11 +16,11 @@ MaskPanel::MaskPanel(QWidget* parent) : QGroupBox(QStringLiteral("マスク"), p
         QString caption;
         QString tip;
     } rows[] = {
-        {MaskPolarity::None, "maskNone", QStringLiteral("なし"), QStringLiteral("マスクを書きません")},
-        {MaskPolarity::Opaque, "maskOpaque", QStringLiteral("不透明を 1"),
-         QStringLiteral("各ブロックの後に「名前_mask」を書き、不透明な点のビットを立てます")},
-        {MaskPolarity::Transparent, "maskTransparent", QStringLiteral("透明を 1"),
-         QStringLiteral("各ブロックの後に「名前_mask」を書き、透明な点のビットを立てます（AND マスク）")},
+        {MaskPolarity::None, "maskNone", tr("なし"), tr("マスクを書きません")},
+        {MaskPolarity::Opaque, "maskOpaque", tr("不透明を 1"),
+         tr("各ブロックの後に「名前_mask」を書き、不透明な点のビットを立てます")},
+        {MaskPolarity::Transparent, "maskTransparent", tr("透明を 1"),
+         tr("各ブロックの後に「名前_mask」を書き、透明な点のビットを立てます（AND マスク）")},
     };
     for (const auto& row : rows) {
         auto* button = new QRadioButton(row.caption, this);

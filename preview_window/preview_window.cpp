@@ -221,7 +221,7 @@ QImage previewShrunk(const QImage& greys, QSize size) {
 
 QString previewSizeText(const PreviewFacts& facts) {
     // A full-width space between the two sizes, as Japanese text separates phrases.
-    return QStringLiteral("X %1, Y %2, %3 × %4 ピクセル　%5 × %6 バイト × %7 面")
+    return PreviewWindow::tr("X %1, Y %2, %3 × %4 ピクセル　%5 × %6 バイト × %7 面")
         .arg(facts.x)
         .arg(facts.y)
         .arg(facts.width)
@@ -236,7 +236,7 @@ QString previewZoomText(double factor, bool fitting) {
     // Tenths where whole per cents would say too little, as 1/12 (8.3 %) and 1/16 (6.2 %) do.
     const QString number = percent >= 10 ? QString::number(std::floor(percent + kFactorSlack))
                                          : QString::number(std::floor(percent * 10 + kFactorSlack) / 10);
-    return QStringLiteral("表示 %1%%2").arg(number, fitting ? QStringLiteral("（全体）") : QString());
+    return PreviewWindow::tr("表示 %1%%2").arg(number, fitting ? PreviewWindow::tr("（全体）") : QString());
 }
 
 PreviewPicture::PreviewPicture(QWidget* parent) : QWidget(parent) {
@@ -364,7 +364,7 @@ void PreviewPicture::wheelEvent(QWheelEvent* event) {
 
 PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     setObjectName(QStringLiteral("previewWindow"));
-    setWindowTitle(QStringLiteral("プレビュー"));
+    setWindowTitle(tr("プレビュー"));
 
     picture_ = new PreviewPicture;
     scroll_ = new QScrollArea(this);
@@ -381,19 +381,23 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
         auto* action = new QAction(text, this);
         action->setObjectName(QString::fromLatin1(name));
         action->setShortcuts(keys);
+        action->setToolTip(tr("%1（%2）").arg(text, action->shortcut().toString(QKeySequence::NativeText)));
         connect(action, &QAction::triggered, this, act);
         addAction(action);
         picture_->addAction(action);
     };
     // Ctrl+= too: on most keyboards "+" needs Shift, and "=" shares its key.
-    addZoom(QStringLiteral("拡大"), "zoomIn", {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
+    addZoom(tr("拡大"), "zoomIn", {QKeySequence::ZoomIn, QKeySequence(Qt::CTRL | Qt::Key_Equal)},
             &PreviewWindow::zoomIn);
-    addZoom(QStringLiteral("縮小"), "zoomOut", {QKeySequence::ZoomOut}, &PreviewWindow::zoomOut);
-    addZoom(QStringLiteral("全体を表示"), "zoomToFit", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &PreviewWindow::zoomToFit);
+    addZoom(tr("縮小"), "zoomOut", {QKeySequence::ZoomOut}, &PreviewWindow::zoomOut);
+    addZoom(tr("全体を表示"), "zoomToFit", {QKeySequence(Qt::CTRL | Qt::Key_0)}, &PreviewWindow::zoomToFit);
     picture_->setContextMenuPolicy(Qt::ActionsContextMenu);
+    picture_->setToolTip(
+        tr("選んだ範囲を機器に映るとおりに拡大して見せます。Ctrl+ホイールか右クリックのメニューで拡大、縮小します"));
 
     size_ = new QLabel(this);
     size_->setObjectName(QStringLiteral("previewSize"));
+    size_->setToolTip(tr("範囲の位置と大きさ、変換したデータのバイト数と面の数、表示の倍率"));
     size_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     // A narrow window, as at twice the scale on a small screen, wraps the line rather than widening.
     size_->setWordWrap(true);
@@ -401,8 +405,8 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     adjustmentToggle_ = new QToolButton(this);
     adjustmentToggle_->setObjectName(QStringLiteral("adjustmentToggle"));
-    adjustmentToggle_->setText(QStringLiteral("調整"));
-    adjustmentToggle_->setToolTip(QStringLiteral("「調整」を表示するか、たたんで絵を広く見せます"));
+    adjustmentToggle_->setText(tr("調整"));
+    adjustmentToggle_->setToolTip(tr("「調整」を表示するか、たたんで絵を広く見せます"));
     adjustmentToggle_->setCheckable(true);
     adjustmentToggle_->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     connect(adjustmentToggle_, &QToolButton::clicked, this, [this](bool shown) {
@@ -412,11 +416,10 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 
     headerWrapWarning_ =
         makeWarning(this, QStringLiteral("headerWrapWarning"),
-                    QStringLiteral("幅か高さが 256 を超えています。Ruputer の見出しには下 2 桁しか書かれません。"));
-    outsideWarning_ =
-        makeWarning(this, QStringLiteral("outsideWarning"),
-                    QStringLiteral("枠が画像の外にはみ出しています。はみ出した所は画像の色になりません。"));
-    emptyNameWarning_ = makeWarning(this, QStringLiteral("emptyNameWarning"), QStringLiteral("ラベル名が空です。"));
+                    tr("幅か高さが 256 を超えています。Ruputer の見出しには下 2 桁しか書かれません。"));
+    outsideWarning_ = makeWarning(this, QStringLiteral("outsideWarning"),
+                                  tr("枠が画像の外にはみ出しています。はみ出した所は画像の色になりません。"));
+    emptyNameWarning_ = makeWarning(this, QStringLiteral("emptyNameWarning"), tr("ラベル名が空です。"));
     labelWarning_ = makeWarning(this, QStringLiteral("labelWarning"), QString());
 
     // Lines under the picture, as wide as it, wrapped: a warning takes height only while it is there.
@@ -469,8 +472,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
 void PreviewWindow::showPicture(const QImage& greys, const PreviewFacts& facts) {
     const bool selected = facts.width > 0 && facts.height > 0;
     facts_ = facts;
-    picture_->setPicture(greys, selected ? QStringLiteral("大きすぎるため表示できません")
-                                         : QStringLiteral("範囲が選択されていません"));
+    picture_->setPicture(greys, selected ? tr("大きすぎるため表示できません") : tr("範囲が選択されていません"));
     updateSizeLine();
     headerWrapWarning_->setVisible(selected && facts.headerWraps);
     outsideWarning_->setVisible(selected && facts.reachesOutside);
@@ -490,7 +492,8 @@ void PreviewWindow::updateSizeLine() {
     }
     QString text = previewSizeText(facts_);
     if (!picture().isNull()) {
-        text += QStringLiteral("　") + previewZoomText(picture_->factor(), picture_->fitting());
+        // Japanese separates the two with a full-width space.
+        text = tr("%1　%2").arg(text, previewZoomText(picture_->factor(), picture_->fitting()));
     }
     size_->setText(text);
 }
@@ -561,14 +564,13 @@ void PreviewWindow::zoomAround(std::optional<double> factor, QPoint anchor) {
 
 QString PreviewWindow::savePicture(const QString& path) const {
     if (picture().isNull()) {
-        return QStringLiteral("範囲が選択されていないため、プレビューを保存できません。");
+        return tr("範囲が選択されていないため、プレビューを保存できません。");
     }
     const QString reason = writeGreyPng(picture(), path);
     if (reason.isEmpty()) {
         return {};
     }
-    return QStringLiteral("プレビューを保存できませんでした：\n%1\n\n理由：%2")
-        .arg(QDir::toNativeSeparators(path), reason);
+    return tr("プレビューを保存できませんでした：\n%1\n\n理由：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
 void PreviewWindow::resizeEvent(QResizeEvent* event) {

@@ -84,7 +84,7 @@ Form2::Form2(QWidget* mainWindow)
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       mainWindow_(mainWindow) {
     setObjectName(QStringLiteral("Form2"));
-    setWindowTitle(QStringLiteral("変換データ"));
+    setWindowTitle(tr("変換データ"));
 
     const QFont buttonFont = gothicFont(GothicFace::Proportional, 7.5);
     const auto makeButton = [this, &buttonFont](const char* name, const QString& caption, int top) {
@@ -94,9 +94,9 @@ Form2::Form2(QWidget* mainWindow)
         button->setGeometry(twipsRect(120, top, 852, 372));
         return button;
     };
-    Command1 = makeButton("Command1", QStringLiteral("クリップボードに転送"), 120);
-    Command2 = makeButton("Command2", QStringLiteral("戻る"), 600);
-    Command3 = makeButton("Command3", QStringLiteral("クリア"), 1200);
+    Command1 = makeButton("Command1", tr("クリップボードに転送"), 120);
+    Command2 = makeButton("Command2", tr("戻る"), 600);
+    Command3 = makeButton("Command3", tr("クリア"), 1200);
 
     Text1 = new QPlainTextEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -108,6 +108,11 @@ Form2::Form2(QWidget* mainWindow)
     // Tab stops every eight characters, as assembler listings expect.
     Text1->setTabStopDistance(8 * QFontMetricsF(Text1->font()).horizontalAdvance(QLatin1Char(' ')));
 
+    Command1->setToolTip(tr("変換データをすべてクリップボードに送ります"));
+    Command2->setToolTip(tr("画像のウィンドウに戻ります"));
+    Command3->setToolTip(tr("変換データを消します（Ctrl+Z で元に戻せます）"));
+    Text1->setToolTip(tr("変換したアセンブラのデータ。書き換えられます。右クリックで保存（Ctrl+S）"));
+
     connect(Command1, &QPushButton::clicked, this, &Form2::Command1_Click);
     connect(Command2, &QPushButton::clicked, this, &Form2::Command2_Click);
     connect(Command3, &QPushButton::clicked, this, &Form2::Command3_Click);
@@ -118,9 +123,11 @@ Form2::Form2(QWidget* mainWindow)
 }
 
 void Form2::addSaving() {
-    saveAction = new QAction(QStringLiteral("保存…"), this);
+    saveAction = new QAction(tr("保存…"), this);
     saveAction->setObjectName(QStringLiteral("saveAction"));
     saveAction->setShortcut(QKeySequence::Save);
+    saveAction->setToolTip(
+        tr("変換データをファイルに保存します（%1）").arg(saveAction->shortcut().toString(QKeySequence::NativeText)));
     // Ctrl+S works wherever the focus is in this window, the text box included.
     saveAction->setShortcutContext(Qt::WindowShortcut);
     addAction(saveAction);
@@ -128,9 +135,11 @@ void Form2::addSaving() {
 
     // Ctrl+Z undoes in the text box wherever the focus is in this window, so a click on "クリア"
     // can be taken back at once; inside the box the box's own key does the same.
-    undoAction = new QAction(QStringLiteral("元に戻す"), this);
+    undoAction = new QAction(tr("元に戻す"), this);
     undoAction->setObjectName(QStringLiteral("undoAction"));
     undoAction->setShortcut(QKeySequence::Undo);
+    undoAction->setToolTip(
+        tr("最後の変更を取り消します（%1）").arg(undoAction->shortcut().toString(QKeySequence::NativeText)));
     undoAction->setShortcutContext(Qt::WindowShortcut);
     addAction(undoAction);
     connect(undoAction, &QAction::triggered, Text1, &QPlainTextEdit::undo);
@@ -163,8 +172,8 @@ bool Form2::textKept() const {
 }
 
 QString Form2::chooseSaveFile(QWidget* parent) {
-    QFileDialog dialog(parent, QStringLiteral("変換データを保存"), QString(),
-                       QStringLiteral("アセンブラソース (*.asm *.s *.inc);;テキスト (*.txt);;すべて (*)"));
+    QFileDialog dialog(parent, tr("変換データを保存"), QString(),
+                       tr("アセンブラソース (*.asm *.s *.inc);;テキスト (*.txt);;すべて (*)"));
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     // A name typed without an extension gets the assembler one.
@@ -177,14 +186,14 @@ QString Form2::chooseSaveFile(QWidget* parent) {
 }
 
 QMessageBox::StandardButton Form2::askBeforeDiscarding(QWidget* parent) {
-    QMessageBox box(QMessageBox::Question, QStringLiteral("変換データ"),
-                    QStringLiteral("変換データはまだ保存もクリップボードへの転送もされていません。\n"
-                                   "閉じると失われます。保存しますか？"),
+    QMessageBox box(QMessageBox::Question, tr("変換データ"),
+                    tr("変換データはまだ保存もクリップボードへの転送もされていません。\n"
+                       "閉じると失われます。保存しますか？"),
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setObjectName(QStringLiteral("discardQuestion"));
-    box.button(QMessageBox::Save)->setText(QStringLiteral("保存"));
-    box.button(QMessageBox::Discard)->setText(QStringLiteral("破棄"));
-    box.button(QMessageBox::Cancel)->setText(QStringLiteral("キャンセル"));
+    box.button(QMessageBox::Save)->setText(tr("保存"));
+    box.button(QMessageBox::Discard)->setText(tr("破棄"));
+    box.button(QMessageBox::Cancel)->setText(tr("キャンセル"));
     box.setDefaultButton(QMessageBox::Save);
     box.setEscapeButton(QMessageBox::Cancel);
     return static_cast<QMessageBox::StandardButton>(box.exec());
@@ -199,12 +208,12 @@ bool Form2::saveText() {
     const std::string text = resultText();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        showSaveError(path, QStringLiteral("ファイルを作れません（フォルダがないか、書き込みが許されていません）"));
+        showSaveError(path, tr("ファイルを作れません（フォルダがないか、書き込みが許されていません）"));
         return false;
     }
     if (file.write(text.data(), static_cast<qint64>(text.size())) != static_cast<qint64>(text.size()) ||
         !file.commit()) {
-        showSaveError(path, QStringLiteral("書き込めませんでした（ディスクの空きが足りないかもしれません）"));
+        showSaveError(path, tr("書き込めませんでした（ディスクの空きが足りないかもしれません）"));
         return false;
     }
     textKept_ = true;
@@ -212,8 +221,8 @@ bool Form2::saveText() {
 }
 
 void Form2::showSaveError(const QString& path, const QString& reason) {
-    showWarning(this, QStringLiteral("変換データ"), QStringLiteral("saveError"),
-                QStringLiteral("保存できませんでした：\n%1\n\n理由：%2").arg(QDir::toNativeSeparators(path), reason));
+    showWarning(this, tr("変換データ"), QStringLiteral("saveError"),
+                tr("保存できませんでした：\n%1\n\n理由：%2").arg(QDir::toNativeSeparators(path), reason));
 }
 
 std::string Form2::resultText() const {

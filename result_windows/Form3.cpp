@@ -17,7 +17,7 @@ Form3::Form3(QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowCloseButtonHint) {
     setObjectName(QStringLiteral("Form3"));
-    setWindowTitle(QStringLiteral("変換状況"));
+    setWindowTitle(tr("変換状況"));
     setFixedSize(twipsToPixels(4680), twipsToPixels(615));
 
     ProgressBar1 = new ProgressBar(this);
@@ -26,6 +26,7 @@ Form3::Form3(QWidget* parent)
     ProgressBar1->setRange(0, 100);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
+    ProgressBar1->setToolTip(tr("変換の進み具合"));
 }
 
 void Form3::setProgressMaximum(int maximum) {

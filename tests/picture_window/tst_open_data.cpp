@@ -95,9 +95,15 @@ private slots:
         QCOMPARE(fixtures::mnuOpenData(form)->text(), QStringLiteral("データを開く…"));
         QCOMPARE(fixtures::mnuOpenData(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
         QCOMPARE(bar[2]->text(), QStringLiteral("表示"));
-        QCOMPARE(bar[2]->menu()->actions(),
+        // The language menu comes last, set apart.
+        const QList<QAction*> view = bar[2]->menu()->actions();
+        QCOMPARE(view.size(), 6);
+        QCOMPARE(view.mid(0, 4),
                  (QList<QAction*>{fixtures::mnuPreview(form), fixtures::mnuSavePreview(form), fixtures::mnuAdjust(form),
                                   fixtures::control<QMenu>(form, "mnuMask")->menuAction()}));
+        QVERIFY(view[4]->isSeparator());
+        QCOMPARE(view[5], fixtures::control<QMenu>(form, "mnuLanguage")->menuAction());
+        QCOMPARE(view[5]->text(), QStringLiteral("言語 / Language"));
         QCOMPARE(fixtures::mnuPreview(form)->text(), QStringLiteral("プレビュー"));
         QVERIFY(fixtures::mnuPreview(form)->isCheckable());
         QCOMPARE(fixtures::mnuPreview(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));

@@ -1,0 +1,333 @@
+// The windows in each language: what an English desktop shows, that the longer English captions
+// still fit their controls (the test runs at scale 1 and 2), and that every control explains itself
+// in a tooltip in both languages.
+
+#include "../picture_window/fixtures.h"
+
+#include "Form3.h"
+#include "adjustment_panel.h"
+#include "box_dialog.h"
+#include "mask_panel.h"
+#include "preview_window.h"
+#include "window_language.h"
+#include "window_settings.h"
+
+#include <QAbstractButton>
+#include <QAbstractSlider>
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QGroupBox>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
+#include <QToolTip>
+
+#include <vector>
+
+using trimconv::WindowLanguage;
+
+Q_DECLARE_METATYPE(trimconv::WindowLanguage)
+
+namespace {
+
+bool japanese(const QString& text) {
+    static const QRegularExpression pattern(
+        QStringLiteral("[\\x{3000}-\\x{30FF}\\x{4E00}-\\x{9FFF}\\x{FF00}-\\x{FFEF}]"));
+    return pattern.match(text).hasMatch();
+}
+
+// The language menu reads the same in both languages, so it can be found from either.
+bool inTheLanguageMenu(const QObject* object) {
+    return object->objectName().startsWith(QLatin1String("mnuLanguage"));
+}
+
+// Every window a user meets, built after the language is installed, as the program does.
+struct Windows {
+    std::unique_ptr<trimconv::Form1> form;
+    std::unique_ptr<trimconv::BoxDialog> box;
+
+    explicit Windows(WindowLanguage language) {
+        trimconv::installWindowLanguage(language);
+        form = fixtures::makeForm();
+        box = std::make_unique<trimconv::BoxDialog>(form.get(), QRect(), QSize(64, 48));
+    }
+    ~Windows() { trimconv::installWindowLanguage(WindowLanguage::Japanese); }
+    Windows(const Windows&) = delete;
+    Windows& operator=(const Windows&) = delete;
+
+    [[nodiscard]] std::vector<QWidget*> tops() const {
+        return {form.get(), form->form2(), form->form3(), form->previewWindow(), box.get()};
+    }
+};
+
+// A control the user works or reads: it needs a tooltip. The parts Qt builds inside a control
+// (a spin box's text field, a text box's scroll bars) go with their control.
+bool isControl(const QWidget* widget) {
+    return qobject_cast<const QAbstractButton*>(widget) != nullptr ||
+           qobject_cast<const QAbstractSlider*>(widget) != nullptr ||
+           qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ||
+           qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
+           qobject_cast<const QProgressBar*>(widget) != nullptr ||
+           qobject_cast<const trimconv::PictureView*>(widget) != nullptr ||
+           widget->objectName() == QLatin1String("previewPicture") ||
+           (qobject_cast<const QGroupBox*>(widget) != nullptr && static_cast<const QGroupBox*>(widget)->isCheckable());
+}
+
+bool partOfAnotherControl(const QWidget* widget, const QWidget* top) {
+    if (widget->objectName().startsWith(QLatin1String("qt_"))) {
+        return true;
+    }
+    for (const QWidget* up = widget->parentWidget(); up != nullptr && up != top; up = up->parentWidget()) {
+        if (isControl(up) || up->objectName().startsWith(QLatin1String("qt_"))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+QString describe(const QObject* object) {
+    return QStringLiteral("%1 \"%2\"").arg(QLatin1String(object->metaObject()->className()), object->objectName());
+}
+
+// Each text the window shows of a widget or action: captions, titles, tooltips.
+QStringList textsOf(const QObject* object) {
+    QStringList texts;
+    if (const auto* widget = qobject_cast<const QWidget*>(object)) {
+        texts << widget->toolTip();
+        if (widget->isWindow()) {
+            texts << widget->windowTitle();
+        }
+    }
+    if (const auto* button = qobject_cast<const QAbstractButton*>(object)) {
+        texts << button->text();
+    } else if (const auto* label = qobject_cast<const QLabel*>(object)) {
+        texts << label->text();
+    } else if (const auto* group = qobject_cast<const QGroupBox*>(object)) {
+        texts << group->title();
+    } else if (const auto* menu = qobject_cast<const QMenu*>(object)) {
+        texts << menu->title();
+    } else if (const auto* action = qobject_cast<const QAction*>(object)) {
+        texts << action->text() << action->toolTip();
+    }
+    return texts;
+}
+
+void addLanguages() {
+    QTest::addColumn<WindowLanguage>("language");
+    QTest::newRow("Japanese") << WindowLanguage::Japanese;
+    QTest::newRow("English") << WindowLanguage::English;
+}
+
+// The width a push button's caption needs against the room inside its bevel.
+bool captionFits(const QPushButton* button) {
+    const int need = button->fontMetrics().horizontalAdvance(button->text());
+    const int room = button->contentsRect().width() - 2 * button->style()->pixelMetric(QStyle::PM_ButtonMargin) / 2;
+    return need <= room;
+}
+
+} // namespace
+
+class EnglishWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void theTranslationLoadsFromTheProgramItself() {
+        QVERIFY(trimconv::installWindowLanguage(WindowLanguage::English));
+        QCOMPARE(trimconv::installedWindowLanguage(), WindowLanguage::English);
+        QCOMPARE(QCoreApplication::translate("trimconv::Form1", "変換"), QStringLiteral("Convert"));
+        QVERIFY(trimconv::installWindowLanguage(WindowLanguage::Japanese));
+        QCOMPARE(QCoreApplication::translate("trimconv::Form1", "変換"), QStringLiteral("変換"));
+    }
+
+    // On an English desktop no Japanese is left in a window, a menu, a tooltip or a read-out.
+    void englishWindowsShowNoJapanese() {
+        Windows windows(WindowLanguage::English);
+        trimconv::Form1& form = *windows.form;
+        // "Convert" with no image answers with a hint of its own.
+        form.Command3_Click();
+        QVERIFY(!QToolTip::text().isEmpty());
+        QStringList left;
+        const auto check = [&left](const QObject* object, const QStringList& texts) {
+            for (const QString& text : texts) {
+                if (japanese(text)) {
+                    left << describe(object) + QStringLiteral(": ") + text;
+                }
+            }
+        };
+        check(fixtures::Command3(form), {QToolTip::text()});
+        for (QWidget* top : windows.tops()) {
+            check(top, textsOf(top));
+            for (const QObject* child : top->findChildren<QObject*>()) {
+                if (!inTheLanguageMenu(child)) {
+                    check(child, textsOf(child));
+                }
+            }
+        }
+        QVERIFY2(left.isEmpty(), qPrintable(left.join(QLatin1Char('\n'))));
+        QCOMPARE(form.windowTitle(), QStringLiteral("Image Trim Converter"));
+        QCOMPARE(fixtures::Command3(form)->text(), QStringLiteral("Convert"));
+    }
+
+    void everyControlHasATooltip_data() { addLanguages(); }
+    void everyControlHasATooltip() {
+        QFETCH(WindowLanguage, language);
+        Windows windows(language);
+        QStringList without;
+        int controls = 0;
+        for (QWidget* top : windows.tops()) {
+            for (QWidget* widget : top->findChildren<QWidget*>()) {
+                if (!isControl(widget) || partOfAnotherControl(widget, top)) {
+                    continue;
+                }
+                ++controls;
+                if (widget->toolTip().trimmed().isEmpty()) {
+                    without << describe(widget) + QStringLiteral(" in ") + describe(top);
+                }
+            }
+            // Menu commands and window-wide commands: Qt shows the caption when a tooltip is not
+            // set, which explains nothing.
+            for (const QAction* action : top->findChildren<QAction*>()) {
+                if (action->isSeparator() || action->text().isEmpty()) {
+                    continue;
+                }
+                QString caption = action->text();
+                caption.remove(QLatin1Char('&'));
+                caption.remove(QChar(0x2026));
+                if (action->toolTip().trimmed().isEmpty() || action->toolTip() == caption ||
+                    action->toolTip() == action->text()) {
+                    without << describe(action) + QStringLiteral(" in ") + describe(top);
+                }
+            }
+        }
+        QVERIFY2(controls > 20, "the walk found hardly any controls");
+        QVERIFY2(without.isEmpty(),
+                 qPrintable(QStringLiteral("without a tooltip:\n") + without.join(QLatin1Char('\n'))));
+        // The controls explain themselves in the window's language.
+        const QString tip = fixtures::Command3(*windows.form)->toolTip();
+        QCOMPARE(japanese(tip), language == WindowLanguage::Japanese);
+    }
+
+    // The main window's and result window's sizes are fixed in twips: a longer caption must fit
+    // the control as it is, at either scale.
+    void captionsFitTheirControls_data() { addLanguages(); }
+    void captionsFitTheirControls() {
+        QFETCH(WindowLanguage, language);
+        Windows windows(language);
+        trimconv::Form1& form = *windows.form;
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        for (QPushButton* button : {fixtures::Command3(form), fixtures::Option1(form), fixtures::Option2(form),
+                                    fixtures::Option3(form), fixtures::Option4(form)}) {
+            QVERIFY2(captionFits(button), qPrintable(describe(button) + QStringLiteral(": ") + button->text()));
+        }
+        // The label caption is narrowed to fit rather than cut off.
+        QLabel* label = fixtures::Label9(form);
+        QVERIFY2(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width(),
+                 qPrintable(label->text()));
+
+        // Group titles inside their frames.
+        for (QGroupBox* group : {fixtures::Frame1(form), fixtures::Frame2(form),
+                                 static_cast<QGroupBox*>(form.previewWindow()->adjustment()),
+                                 static_cast<QGroupBox*>(form.previewWindow()->mask())}) {
+            form.previewWindow()->show();
+            QStyleOptionGroupBox option;
+            option.initFrom(group);
+            option.text = group->title();
+            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame |
+                                 (group->isCheckable() ? QStyle::SC_GroupBoxCheckBox : QStyle::SC_None);
+            option.lineWidth = 1;
+            option.textAlignment = group->alignment();
+            const QRect title =
+                group->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+            const int need = group->fontMetrics().horizontalAdvance(group->title());
+            QVERIFY2(title.right() < group->width() && need <= group->width() - title.left(),
+                     qPrintable(describe(group) + QStringLiteral(": ") + group->title()));
+        }
+        form.previewWindow()->hide();
+
+        // The result window's buttons wrap and shrink their captions down to six pixels at least.
+        trimconv::Form2* form2 = form.form2();
+        for (const char* name : {"Command1", "Command2", "Command3"}) {
+            auto* button = form2->findChild<QPushButton*>(QLatin1String(name));
+            QVERIFY(button != nullptr);
+            const QRect area = button->rect().adjusted(2, 2, -2, -2);
+            QFont smallest = button->font();
+            smallest.setPixelSize(6);
+            const QRect need =
+                QFontMetrics(smallest).boundingRect(area, Qt::AlignCenter | Qt::TextWordWrap, button->text());
+            QVERIFY2(area.contains(need), qPrintable(describe(button) + QStringLiteral(": ") + button->text()));
+        }
+
+        // The menus and the box read-out share the menu bar of a window that does not grow.
+        fixtures::mnuFile(form);
+        auto* readOut = form.findChild<QLabel*>(QStringLiteral("boxReadOut"));
+        QVERIFY(readOut != nullptr);
+        readOut->setText(QCoreApplication::translate("trimconv::Form1", "X %1, Y %2, %3 × %4 ピクセル")
+                             .arg(-32768)
+                             .arg(-32768)
+                             .arg(65535)
+                             .arg(65535));
+        form.menuBar()->setCornerWidget(readOut, Qt::TopRightCorner);
+        QTest::qWait(0);
+        QMenuBar* bar = form.menuBar();
+        int menusEnd = 0;
+        for (QAction* action : bar->actions()) {
+            menusEnd = std::max(menusEnd, bar->actionGeometry(action).right());
+        }
+        QVERIFY2(menusEnd < readOut->geometry().left(), "the read-out covers a menu");
+        QVERIFY2(readOut->fontMetrics().horizontalAdvance(readOut->text()) <= readOut->contentsRect().width(),
+                 qPrintable(readOut->text()));
+    }
+
+    // The image dialog's filter is remembered in the words of the language it was chosen in.
+    void rememberedFilterIsFoundInEitherLanguage_data() {
+        QTest::addColumn<QString>("remembered");
+        QTest::addColumn<QString>("filters");
+        QTest::addColumn<QString>("expected");
+        const QString japanese = QStringLiteral("ビットマップ (*.bmp);;すべて (*.*)");
+        const QString english = QStringLiteral("Bitmaps (*.bmp);;All files (*.*)");
+        QTest::newRow("same words") << QStringLiteral("すべて (*.*)") << japanese << QStringLiteral("すべて (*.*)");
+        QTest::newRow("Japanese words in the English dialog")
+            << QStringLiteral("すべて (*.*)") << english << QStringLiteral("All files (*.*)");
+        QTest::newRow("English words in the Japanese dialog")
+            << QStringLiteral("Bitmaps (*.bmp)") << japanese << QStringLiteral("ビットマップ (*.bmp)");
+        QTest::newRow("nothing remembered") << QString() << english << QString();
+        QTest::newRow("patterns no filter has") << QStringLiteral("PNG (*.png)") << english << QString();
+        QTest::newRow("a name without patterns matches only itself")
+            << QStringLiteral("すべて") << english << QString();
+    }
+    void rememberedFilterIsFoundInEitherLanguage() {
+        QFETCH(QString, remembered);
+        QFETCH(QString, filters);
+        QFETCH(QString, expected);
+        QCOMPARE(trimconv::sameNameFilter(remembered, filters), expected);
+    }
+
+    // The choice is remembered for the next start; the running windows keep their language.
+    void languageMenuAppliesAtTheNextStart() {
+        Windows windows(WindowLanguage::Japanese);
+        trimconv::Form1& form = *windows.form;
+        auto* english = form.findChild<QAction*>(QStringLiteral("mnuLanguageEnglish"));
+        auto* desktop = form.findChild<QAction*>(QStringLiteral("mnuLanguageDesktop"));
+        QVERIFY(english != nullptr && desktop != nullptr);
+        QVERIFY2(desktop->isChecked(), "before any choice the desktop decides");
+        english->trigger();
+        QCOMPARE(trimconv::WindowSettings::language(), trimconv::LanguageChoice::English);
+        QCOMPARE(fixtures::Command3(form)->text(), QStringLiteral("変換"));
+
+        // The next window starts with the choice checked.
+        trimconv::Form1 next(fixtures::services());
+        QVERIFY(next.findChild<QAction*>(QStringLiteral("mnuLanguageEnglish"))->isChecked());
+        QVERIFY(!next.findChild<QAction*>(QStringLiteral("mnuLanguageDesktop"))->isChecked());
+        next.findChild<QAction*>(QStringLiteral("mnuLanguageDesktop"))->trigger();
+        QCOMPARE(trimconv::WindowSettings::language(), trimconv::LanguageChoice::Desktop);
+    }
+};
+
+QTEST_MAIN(EnglishWindows)
+#include "tst_english_windows.moc"
