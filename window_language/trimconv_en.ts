@@ -769,6 +769,14 @@ Reason: %2</translation>
 
 Reason: %2</translation>
     </message>
+    <message>
+        <source>ファイルのコマは %1 です。開けるのは %2 コマまでです</source>
+        <translation>The file has %1 frames; at most %2 frames open</translation>
+    </message>
+    <message>
+        <source>%1 コマ（%2 × %3 ピクセル）で %4 ピクセルになります。ファイルのコマは合わせて %5 ピクセルまでです</source>
+        <translation>%1 frames of %2 × %3 pixels make %4 pixels; a file&apos;s frames may hold at most %5 pixels together</translation>
+    </message>
 </context>
 <context>
     <name>trimconv::MaskPanel</name>
