@@ -5,6 +5,7 @@
 #include "adjustment_panel.h"
 #include "box_rule.h"
 #include "data_opening.h"
+#include "frames_dialog.h"
 #include "image_opener.h"
 #include "load_messages.h"
 #include "mask_panel.h"
@@ -66,7 +67,7 @@ Form1::Form1(Form1Services services, const QString& startImage) : services_(std:
     connect(opener_, &ImageOpener::decoded, this, &Form1::imageDecoded);
     connect(opener_, &ImageOpener::cancelled, this, [this] { emit imageOpenEnded(false); });
     preview_ = new PreviewPlumbing(this, kCaption, [this] {
-        return previewContent(conversionInput(), tool_.shownBox(), choices_.label().isEmpty());
+        return previewContent(conversionInput(), tool_.shownBox(), choices_.label().isEmpty(), frameLayout());
     });
     // Ctrl+P closes the preview from the preview too.
     preview_->window()->addAction(mnuPreview);
@@ -106,6 +107,7 @@ void Form1::connectControls() {
     connect(mnuAdjust, &QAction::toggled, this, &Form1::mnuAdjust_Toggled);
     connect(mnuSelectAll, &QAction::triggered, this, &Form1::mnuSelectAll_Click);
     connect(mnuSetBox, &QAction::triggered, this, &Form1::mnuSetBox_Click);
+    connect(mnuSplitFrames, &QAction::triggered, this, &Form1::mnuSplitFrames_Click);
     connect(preview_, &PreviewPlumbing::closed, this, [this] { mnuPreview->setChecked(false); });
     connect(preview_->window()->adjustment(), &AdjustmentPanel::adjusted, this, &Form1::Adjustment_Change);
     connect(preview_->window()->mask(), &MaskPanel::chosen, this, &Form1::Mask_Change);
@@ -197,6 +199,7 @@ void Form1::installImage(QImage image, QImage alpha) {
     const bool shown = !view_.clip().image.isNull();
     mnuSelectAll->setEnabled(shown);
     mnuSetBox->setEnabled(shown);
+    mnuSplitFrames->setEnabled(shown);
     RefreshView();
     // A new picture is what the keys are for: Ctrl+A and the arrows act on it at once; a click or
     // Tab into the label box still edits the label.
@@ -224,6 +227,12 @@ bool Form1::openData(const QString& path) {
     installImage(std::move(data->picture), std::move(data->alpha));
     if (data->mask != MaskPolarity::None) {
         choices_.setMask(data->mask);
+    }
+    // An animation opens as its sheet, split again into its frames: "変換" gives them back.
+    if (data->frames) {
+        placeBox(view_.clip().image.rect());
+        frames_ = data->frames;
+        followBox();
     }
     // Converting the block again should give the same label and the same number of levels.
     choices_.setLabel(data->label);
@@ -321,6 +330,11 @@ void Form1::Command3_Click() {
                            Command3);
     }
     const ConversionInput input = conversionInput();
+    if (const std::optional<FrameLayout> layout = frameLayout()) {
+        // Every frame, as single conversions of their boxes one after the other.
+        changeFrames(*layout, input.settings(), input.pixels(), *form3_, *form2_);
+        return;
+    }
     change(v_.sel, input.settings(), input.pixels(), *form3_, *form2_);
 }
 
@@ -358,14 +372,50 @@ std::optional<QRect> Form1::boxInImage() const {
     return QRect(origin.x(), origin.y(), std::abs(box->EndX - box->StartX), std::abs(box->EndY - box->StartY));
 }
 
+std::optional<FrameLayout> Form1::frameLayout() const {
+    const std::optional<Selection> box = tool_.shownBox();
+    if (!frames_ || !box) {
+        return std::nullopt;
+    }
+    const CellBox cells{std::min(box->StartX, box->EndX), std::min(box->StartY, box->EndY),
+                        std::abs(box->EndX - box->StartX), std::abs(box->EndY - box->StartY)};
+    FrameLayout layout;
+    if (layFrames(cells, *frames_, layout) != FrameFault::None) {
+        return std::nullopt;
+    }
+    return layout;
+}
+
 void Form1::followBox() {
+    // Moving or growing the box keeps its split; clearing it, drawing a new one or scrolling ends
+    // it, as does growing it past every frame.
+    if (frames_ && (v_.sel.SelState != 1 || v_.sel.StartX == -1 || !frameLayout())) {
+        frames_.reset();
+    }
+    const std::optional<FrameLayout> layout = frameLayout();
+    QList<QRect> outlines;
+    if (layout) {
+        const int zoom = v_.Zoom;
+        // Only the frames the view can show; a sheet of a million frames outlines a screenful.
+        const QRect client(0, 0, Picture1->clientWidth(), Picture1->clientHeight());
+        for (std::int64_t k = 0; k < layout->count; ++k) {
+            const CellBox frame = layout->frame(k);
+            const QRect shown(static_cast<int>(frame.x * zoom), static_cast<int>(frame.y * zoom),
+                              static_cast<int>(frame.width * zoom), static_cast<int>(frame.height * zoom));
+            if (shown.intersects(client)) {
+                outlines.append(shown);
+            }
+        }
+    }
+    Picture1->setFrameOutlines(outlines);
     const std::optional<QRect> box = boxInImage();
-    boxReadOut->setText(box ? QStringLiteral("X %1, Y %2, %3 × %4 ピクセル")
-                                  .arg(box->x())
-                                  .arg(box->y())
-                                  .arg(box->width())
-                                  .arg(box->height())
-                            : QString());
+    QString readOut =
+        box ? tr("X %1, Y %2, %3 × %4 ピクセル").arg(box->x()).arg(box->y()).arg(box->width()).arg(box->height())
+            : QString();
+    if (layout) {
+        readOut += QStringLiteral("　") + framesText(*layout);
+    }
+    boxReadOut->setText(readOut);
     // The menu bar places its corner widget only when its items change, which in a fixed window
     // they seldom do: the read-out would keep the width it had while empty and show "X (".
     resizeCornerReadOut();
@@ -403,6 +453,7 @@ void Form1::placeBox(const QRect& imageBox) {
 
 void Form1::mnuSelectAll_Click() {
     if (!view_.clip().image.isNull()) {
+        frames_.reset();
         placeBox(view_.clip().image.rect());
     }
 }
@@ -417,8 +468,34 @@ void Form1::mnuSetBox_Click() {
     const std::optional<QRect> chosen = services_.chooseBox(this, current.isEmpty() ? QRect() : current, image.size());
     // The dialog gives only boxes the rule takes; anything else is refused all the same.
     if (chosen && checkBox(chosen->x(), chosen->y(), chosen->width(), chosen->height()) == BoxFault::None) {
+        frames_.reset();
         placeBox(*chosen);
     }
+}
+
+void Form1::mnuSplitFrames_Click() {
+    const QImage& image = view_.clip().image;
+    const std::optional<QRect> current = boxInImage();
+    if (image.isNull() || !services_.chooseFrames) {
+        return;
+    }
+    // Without a box there is nothing to split: the whole picture is the sheet, as after Ctrl+A.
+    const QRect box = current && !current->isEmpty() ? *current : image.rect();
+    const std::optional<FrameGrid> grid = services_.chooseFrames(this, choices_.frameGrid(), box, image.size());
+    if (!grid) {
+        return;
+    }
+    const QRect sheet = splitBox(box, *grid, image.size());
+    if (!framesFault(sheet, *grid).isEmpty()) {
+        return;
+    }
+    choices_.setFrameGrid(*grid);
+    frames_.reset();
+    if (sheet != current) {
+        placeBox(sheet);
+    }
+    frames_ = grid;
+    followBox();
 }
 
 void Form1::Picture1_KeyDown(int key, Qt::KeyboardModifiers modifiers) {

@@ -5,6 +5,7 @@
 #include "form1_controls.h"
 #include "form1_services.h"
 #include "form1_variables.h"
+#include "frame_grid.h"
 #include "selection_tool.h"
 #include "view_model.h"
 
@@ -65,6 +66,8 @@ public:
     [[nodiscard]] std::int16_t ViewW() const { return view_.ViewW(); }
     [[nodiscard]] std::int16_t ViewH() const { return view_.ViewH(); }
     [[nodiscard]] PreviewWindow* previewWindow() const;
+    // The frames of the split box, in view cells; nothing while the box is not split.
+    [[nodiscard]] std::optional<FrameLayout> frameLayout() const;
 
     // Handlers, named by control and event.
     void mnuFile_Click();
@@ -80,6 +83,8 @@ public:
     void Choices_Change();
     void mnuSelectAll_Click();
     void mnuSetBox_Click();
+    // "コマに分ける…": the box, or the sheet from its first frame on, becomes frames of one size.
+    void mnuSplitFrames_Click();
     void Command3_Click();
     void Text1_Change();
     void Option1_Click();
@@ -134,6 +139,9 @@ private:
     Form3* form3_ = nullptr; // a child window of this one
     PreviewPlumbing* preview_ = nullptr;
     ImageOpener* opener_ = nullptr;
+    // The split of the box into frames; it lasts while the box does (moved, nudged or grown),
+    // and a new box, a cleared one or scrolling ends it.
+    std::optional<FrameGrid> frames_;
     QPoint wheelPending_; // a part of a cell not yet scrolled, in 120ths of a cell
 };
 

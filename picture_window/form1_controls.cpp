@@ -8,6 +8,7 @@
 
 #include <QActionGroup>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -136,8 +137,12 @@ void Form1Controls::buildMenus(QMainWindow* form) {
     // The label box takes Ctrl+A for its own text while it has the focus.
     mnuSelectAll->setShortcut(QKeySequence::SelectAll);
     mnuSetBox = makeAction(mnuBox, QStringLiteral("範囲を指定…"), "mnuSetBox");
+    mnuSplitFrames = makeAction(mnuBox, QCoreApplication::translate("Form1", "コマに分ける…"), "mnuSplitFrames");
+    // Drawing the first frame (or Ctrl+A) and this key split a sheet in two steps.
+    mnuSplitFrames->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     mnuSelectAll->setEnabled(false);
     mnuSetBox->setEnabled(false);
+    mnuSplitFrames->setEnabled(false);
 
     boxReadOut = new QLabel(form->menuBar());
     boxReadOut->setObjectName(QStringLiteral("boxReadOut"));

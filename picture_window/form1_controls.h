@@ -37,7 +37,8 @@ struct Form1Controls {
     QMenu* mnuBox = nullptr;
     QAction* mnuSelectAll = nullptr;
     QAction* mnuSetBox = nullptr;
-    QLabel* boxReadOut = nullptr; // the box's origin and size in image pixels, beside the menus
+    QAction* mnuSplitFrames = nullptr; // "コマに分ける…"
+    QLabel* boxReadOut = nullptr;      // the box's origin and size in image pixels, beside the menus
     QLabel* Label9 = nullptr;
     QLineEdit* Text1 = nullptr;
     QGroupBox* Frame1 = nullptr;
