@@ -331,8 +331,15 @@ void Form1::Command3_Click() {
     }
     const ConversionInput input = conversionInput();
     if (const std::optional<FrameLayout> layout = frameLayout()) {
-        // Every frame, as single conversions of their boxes one after the other.
-        changeFrames(*layout, input.settings(), input.pixels(), *form3_, *form2_);
+        // Every frame, as single conversions of their boxes one after the other. The blocks
+        // gather aside and reach the result window at once: one redraw, not one a frame.
+        KeptText frames;
+        frames.text = form2_->resultText();
+        changeFrames(*layout, input.settings(), input.pixels(), *form3_, frames);
+        if (frames.shown) {
+            form2_->setResultText(std::move(frames.text));
+            form2_->showResult();
+        }
         return;
     }
     change(v_.sel, input.settings(), input.pixels(), *form3_, *form2_);

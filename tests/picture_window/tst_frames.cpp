@@ -379,6 +379,13 @@ private slots:
         QCOMPARE(dialog.findChild<QDialogButtonBox*>()->button(QDialogButtonBox::Ok)->isEnabled(), taken);
     }
 
+    void theSplitWaitsForAPicture() {
+        auto form = makeForm();
+        QVERIFY(!fixtures::control<QAction>(*form, "mnuSplitFrames")->isEnabled());
+        QVERIFY(fixtures::openImage(*form, imagePath_));
+        QVERIFY(fixtures::control<QAction>(*form, "mnuSplitFrames")->isEnabled());
+    }
+
     // The grid chosen last is where the dialog starts in the next run.
     void theFrameSettingsAreRemembered() {
         {
