@@ -52,6 +52,38 @@ QString droppedLocalFile(const QMimeData* mime) {
     return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
+// The outlines of the frames the view shows, in view pixels. Only the columns and rows that
+// reach the view are walked: a sheet of a million frames costs a screenful.
+QList<QRect> frameOutlines(const FrameLayout& layout, QSize client, std::int16_t zoom) {
+    const FrameGrid& grid = layout.grid;
+    const std::int64_t stepX = grid.width + grid.gapX;
+    const std::int64_t stepY = grid.height + grid.gapY;
+    const std::int64_t cellsX = client.width() / zoom + 1;
+    const std::int64_t cellsY = client.height() / zoom + 1;
+    const std::int64_t firstColumn = std::max<std::int64_t>(0, (-layout.box.x - grid.width) / stepX);
+    const std::int64_t lastColumn = std::min(layout.columns - 1, (cellsX - layout.box.x) / stepX);
+    const std::int64_t firstRow = std::max<std::int64_t>(0, (-layout.box.y - grid.height) / stepY);
+    const std::int64_t lastRow = std::min(layout.rows - 1, (cellsY - layout.box.y) / stepY);
+    QList<QRect> outlines;
+    const QRect shown(QPoint(0, 0), client);
+    for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+        for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
+            const std::int64_t k =
+                grid.order == FrameOrder::Rows ? row * layout.columns + column : column * layout.rows + row;
+            if (k >= layout.count) {
+                continue;
+            }
+            const CellBox frame = layout.frame(k);
+            const QRect outline(static_cast<int>(frame.x * zoom), static_cast<int>(frame.y * zoom),
+                                static_cast<int>(frame.width * zoom), static_cast<int>(frame.height * zoom));
+            if (outline.intersects(shown)) {
+                outlines.append(outline);
+            }
+        }
+    }
+    return outlines;
+}
+
 } // namespace
 
 Form1::Form1(Form1Services services, const QString& startImage) : services_(std::move(services)) {
@@ -400,29 +432,19 @@ void Form1::followBox() {
         frames_.reset();
     }
     const std::optional<FrameLayout> layout = frameLayout();
-    QList<QRect> outlines;
-    if (layout) {
-        const int zoom = v_.Zoom;
-        // Only the frames the view can show; a sheet of a million frames outlines a screenful.
-        const QRect client(0, 0, Picture1->clientWidth(), Picture1->clientHeight());
-        for (std::int64_t k = 0; k < layout->count; ++k) {
-            const CellBox frame = layout->frame(k);
-            const QRect shown(static_cast<int>(frame.x * zoom), static_cast<int>(frame.y * zoom),
-                              static_cast<int>(frame.width * zoom), static_cast<int>(frame.height * zoom));
-            if (shown.intersects(client)) {
-                outlines.append(shown);
-            }
-        }
-    }
-    Picture1->setFrameOutlines(outlines);
+    Picture1->setFrameOutlines(
+        layout ? frameOutlines(*layout, QSize(Picture1->clientWidth(), Picture1->clientHeight()), v_.Zoom)
+               : QList<QRect>());
     const std::optional<QRect> box = boxInImage();
-    QString readOut =
-        box ? tr("X %1, Y %2, %3 × %4 ピクセル").arg(box->x()).arg(box->y()).arg(box->width()).arg(box->height())
-            : QString();
+    boxReadOut->setText(box ? QStringLiteral("X %1, Y %2, %3 × %4 ピクセル")
+                                  .arg(box->x())
+                                  .arg(box->y())
+                                  .arg(box->width())
+                                  .arg(box->height())
+                            : QString());
     if (layout) {
-        readOut += QStringLiteral("　") + framesText(*layout);
+        boxReadOut->setText(boxReadOut->text() + QStringLiteral("　") + framesText(*layout));
     }
-    boxReadOut->setText(readOut);
     // The menu bar places its corner widget only when its items change, which in a fixed window
     // they seldom do: the read-out would keep the width it had while empty and show "X (".
     resizeCornerReadOut();

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QSet>
 #include <QSpinBox>
 #include <QStringList>
 #include <QTimer>
@@ -283,6 +284,38 @@ private slots:
             const QPoint centre = frame.topLeft() + QPoint(2, 2);
             QCOMPARE(shown.pixel(centre + client), before.pixel(centre));
         }
+    }
+
+    // A sheet larger than the view outlines the frames that reach the view, and no frame past the count.
+    void onlyTheFramesInSightAreOutlined_data() {
+        QTest::addColumn<FrameGrid>("grid");
+        QTest::newRow("rows") << gridOf(7, 5, 1, 2, FrameOrder::Rows, 0);
+        QTest::newRow("columns, the first hundred") << gridOf(7, 5, 1, 2, FrameOrder::Columns, 100);
+        QTest::newRow("one-pixel frames") << gridOf(1, 1);
+    }
+    void onlyTheFramesInSightAreOutlined() {
+        QFETCH(FrameGrid, grid);
+        auto form = openForm();
+        QTest::keyClick(fixtures::Picture1(*form), Qt::Key_A, Qt::ControlModifier);
+        split(*form, grid);
+        PictureView* view = fixtures::Picture1(*form);
+        FrameLayout layout;
+        QCOMPARE(layFrames({0, 0, kPictureWidth, kPictureHeight}, grid, layout), FrameFault::None);
+        QSet<QPair<int, int>> expected;
+        for (std::int64_t k = 0; k < layout.count; ++k) {
+            const CellBox frame = layout.frame(k);
+            if (frame.x * 4 < view->clientWidth() && frame.y * 4 < view->clientHeight()) {
+                expected.insert({static_cast<int>(frame.x * 4), static_cast<int>(frame.y * 4)});
+            }
+        }
+        QSet<QPair<int, int>> outlined;
+        for (const QRect& outline : view->frameOutlines()) {
+            QCOMPARE(outline.size(), QSize(static_cast<int>(grid.width * 4), static_cast<int>(grid.height * 4)));
+            outlined.insert({outline.x(), outline.y()});
+        }
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(outlined, expected);
+        QCOMPARE(view->frameOutlines().size(), expected.size());
     }
 
     // The split lasts while its box does: moved or nudged it keeps its frames; a new box, a
