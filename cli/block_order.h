@@ -20,8 +20,9 @@ public:
     using Write = std::function<void(std::string_view)>;
     explicit BlockOrder(Write write, std::size_t spoolMemoryBytes = kSpoolMemoryBytes);
 
-    // Block `index` (from 0, each once) is made.
-    void add(std::size_t index, std::string block);
+    // Block `index` (from 0, each once) is made; or, with `complete` false, a part of it, more to come
+    // (the frames of one conversion). The parts of one block come one after another.
+    void add(std::size_t index, std::string block, bool complete = true);
     // The errno of a failed spool write or read, or 0.
     [[nodiscard]] int error() const { return error_; }
     // How many blocks wait for one before them.

@@ -149,6 +149,22 @@ struct NothingConverted {
     JobRef job;
 };
 
+// A frame the image file does not have (--image-frame N).
+struct NoSuchFrame {
+    static constexpr int kStatus = kExitFailure;
+    JobRef job;
+    std::int64_t frame = 0;
+    std::int64_t frames = 0; // the file's
+};
+
+// A frame grid that gives no frame over the whole image (a usage error, as over a --rect box),
+// worded as the option parser words it.
+struct FrameGridFault {
+    static constexpr int kStatus = kExitUsage;
+    JobRef job;
+    QString problem;
+};
+
 // A picture that the picture module could not write as PNG: the preview, or the decoded block.
 struct PngNotEncoded {
     static constexpr int kStatus = kExitFailure;
@@ -200,7 +216,8 @@ struct MaskBlockFault {
 
 using Fault = std::variant<OutputClash, WriteError, ReadError, InputPastBound, JobLineFault, JobLineTooManyWords,
                            TooManyJobs, TooManyCells, NoJobs, DuplicateLabel, DepfileName, ImageFault, NothingConverted,
-                           PngNotEncoded, DataTextFault, DecodedTooLarge, DecodedNotMade, OutOfMemory, MaskBlockFault>;
+                           PngNotEncoded, DataTextFault, DecodedTooLarge, DecodedNotMade, OutOfMemory, MaskBlockFault,
+                           NoSuchFrame, FrameGridFault>;
 
 // The outcome of a step: nothing, or what failed.
 struct Failure {
@@ -225,6 +242,16 @@ struct HeaderWraps {
     JobRef job;
     std::int64_t width = 0;
     std::int64_t height = 0;
+};
+// A box the frames of a grid do not fill exactly: its whole frames convert, the rest does not.
+struct FramesLeaveCells {
+    JobRef job;
+    std::int64_t frameWidth = 0;
+    std::int64_t frameHeight = 0;
+    std::int64_t boxWidth = 0;
+    std::int64_t boxHeight = 0;
+    std::int64_t leftRight = 0; // columns right of the last whole frame
+    std::int64_t leftBelow = 0; // rows below the last whole frame
 };
 
 } // namespace trimconv

@@ -176,6 +176,17 @@ QString text(const TooManyCells& fault) {
         .arg(describe(fault.job), number(fault.cells), number(kMaxRunCells));
 }
 
+QString text(const NoSuchFrame& fault) {
+    return QStringLiteral("%1: there is no frame %2; the file has %3 (0 to %4)")
+        .arg(describe(fault.job), number(fault.frame),
+             fault.frames == 1 ? QStringLiteral("1 frame") : QStringLiteral("%1 frames").arg(number(fault.frames)),
+             number(fault.frames - 1));
+}
+
+QString text(const FrameGridFault& fault) {
+    return QStringLiteral("%1: %2").arg(describe(fault.job), fault.problem);
+}
+
 QString text(const NothingConverted& fault) {
     return QStringLiteral("%1: nothing was converted").arg(describe(fault.job));
 }
@@ -285,6 +296,23 @@ QString warningText(const HeaderWraps& warning) {
         .arg(describe(warning.job), number(warning.width), number(warning.height),
              fromStd(BinHex(static_cast<std::int32_t>(warning.width - 1), 0)),
              fromStd(BinHex(static_cast<std::int32_t>(warning.height - 1), 0)));
+}
+
+QString warningText(const FramesLeaveCells& warning) {
+    QStringList left;
+    if (warning.leftRight > 0) {
+        left << QStringLiteral("%1 %2 at the right")
+                    .arg(number(warning.leftRight),
+                         warning.leftRight == 1 ? QStringLiteral("column") : QStringLiteral("columns"));
+    }
+    if (warning.leftBelow > 0) {
+        left << QStringLiteral("%1 %2 at the bottom")
+                    .arg(number(warning.leftBelow),
+                         warning.leftBelow == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
+    }
+    return QStringLiteral("warning: %1: frames of %2 x %3 do not fill the %4 x %5 box; left over: %6")
+        .arg(describe(warning.job), number(warning.frameWidth), number(warning.frameHeight), number(warning.boxWidth),
+             number(warning.boxHeight), left.join(QStringLiteral(" and ")));
 }
 
 QString decodeErrorText(const DecodeError& error) {
@@ -428,6 +456,12 @@ QString loadErrorText(const LoadError& error) {
             .arg(arg(0));
     case LoadErrorKind::VectorNeedsWindow:
         return QStringLiteral("vector pictures (SVG) open only in the window program");
+    case LoadErrorKind::TooManyFrames:
+        return QStringLiteral("the file has %1 frames; the most that open is %2").arg(arg(0), arg(1));
+    case LoadErrorKind::FramesTooLarge:
+        return QStringLiteral("its %1 frames of %2 x %3 pixels decode to %4 pixels; a file's frames may decode to at "
+                              "most %5")
+            .arg(arg(0), arg(1), arg(2), arg(3), arg(4));
     case LoadErrorKind::Count:
         break;
     }

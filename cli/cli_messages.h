@@ -21,6 +21,7 @@ inline constexpr const char* kProgramName = "trimconv-cli";
 // The warning lines, "warning: ...".
 [[nodiscard]] QString warningText(const LabelRefused& warning);
 [[nodiscard]] QString warningText(const HeaderWraps& warning);
+[[nodiscard]] QString warningText(const FramesLeaveCells& warning);
 
 // Why a data text did not read: "line N: what went wrong".
 [[nodiscard]] QString decodeErrorText(const DecodeError& error);

@@ -98,6 +98,97 @@ QString parseRect(const QString& text, ConversionRequest& options) {
     return QString();
 }
 
+// Two integers "A,B"; false when the text is not that.
+bool parsePair(const QString& text, qint64& a, qint64& b) {
+    const QStringList parts = text.split(QLatin1Char(','));
+    bool ok = parts.size() == 2;
+    if (ok) {
+        a = parts[0].trimmed().toLongLong(&ok);
+    }
+    if (ok) {
+        b = parts[1].trimmed().toLongLong(&ok);
+    }
+    return ok;
+}
+
+// The frame grid's values; on a bad one returns the reason.
+QString parseFrameSize(const QString& text, FrameGrid& grid) {
+    qint64 width = 0;
+    qint64 height = 0;
+    if (!parsePair(text, width, height)) {
+        return QStringLiteral("--frame-size: expected two integers W,H, got '%1'").arg(shownName(text));
+    }
+    if (width < 1 || height < 1) {
+        return QStringLiteral("--frame-size: width and height must be at least 1, got '%1'").arg(shownName(text));
+    }
+    grid.width = width;
+    grid.height = height;
+    return QString();
+}
+
+QString parseFrameGap(const QString& text, FrameGrid& grid) {
+    qint64 x = 0;
+    qint64 y = 0;
+    if (!parsePair(text, x, y)) {
+        return QStringLiteral("--frame-gap: expected two integers X,Y, got '%1'").arg(shownName(text));
+    }
+    if (x < 0 || y < 0) {
+        return QStringLiteral("--frame-gap: gaps must be 0 or more, got '%1'").arg(shownName(text));
+    }
+    grid.gapX = x;
+    grid.gapY = y;
+    return QString();
+}
+
+QString parseFrameCount(const QString& text, FrameGrid& grid) {
+    bool ok = false;
+    const qint64 count = text.trimmed().toLongLong(&ok);
+    if (!ok) {
+        return QStringLiteral("--frame-count: expected an integer, got '%1'").arg(shownName(text));
+    }
+    if (count < 1) {
+        return QStringLiteral("--frame-count: the count must be at least 1, got '%1'").arg(shownName(text));
+    }
+    grid.count = count;
+    return QString();
+}
+
+QString parseImageFrame(const QString& text, int& frame) {
+    if (text.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
+        frame = ConversionRequest::kAllImageFrames;
+        return QString();
+    }
+    bool ok = false;
+    const int number = text.trimmed().toInt(&ok);
+    if (!ok || number < 0) {
+        return QStringLiteral("--image-frame: expected a frame number from 0, or all, got '%1'").arg(shownName(text));
+    }
+    frame = number;
+    return QString();
+}
+
+// Why a grid laid over a box gives no frames; empty when it gives some.
+QString frameFaultText(FrameFault fault, const FrameGrid& grid, const CellBox& box, std::int64_t whole) {
+    switch (fault) {
+    case FrameFault::None:
+        break;
+    case FrameFault::NoSize:
+    case FrameFault::NegativeGap:
+    case FrameFault::NegativeCount:
+        // The options refuse these values before a grid is laid.
+        return QStringLiteral("--frame-size: the frame grid has no frames");
+    case FrameFault::NoFrameFits:
+        return QStringLiteral("--frame-size: no %1 x %2 frame fits the %3 x %4 box")
+            .arg(QString::number(grid.width), QString::number(grid.height), QString::number(box.width),
+                 QString::number(box.height));
+    case FrameFault::CountPastGrid:
+        return QStringLiteral("--frame-count: the %1 x %2 box holds %3 frames of %4 x %5, not %6")
+            .arg(QString::number(box.width), QString::number(box.height), QString::number(whole),
+                 QString::number(grid.width), QString::number(grid.height), QString::number(grid.count));
+    }
+    return QString();
+}
+
 // The options one conversion takes, on the command line and on a job line alike.
 struct ConversionOptionSet {
     QCommandLineOption rect{
@@ -144,10 +235,36 @@ struct ConversionOptionSet {
         QStringLiteral("name-from-file"),
         QStringLiteral("Take each label from its image's file name, without folder and suffix; characters other "
                        "than letters, digits and _ become _, and a leading digit gets a _ in front.")};
+    QCommandLineOption frameSize{
+        QStringLiteral("frame-size"),
+        QStringLiteral("Cut the box (--rect, or the whole image) into frames of W x H pixels, laid from its top-left "
+                       "corner; only whole frames count. Frame k (from 0) is written as the block NAME_k, exactly as "
+                       "converting its box alone writes it. A box the frames do not fill exactly gets a warning."),
+        QStringLiteral("W,H")};
+    QCommandLineOption frameGap{QStringLiteral("frame-gap"),
+                                QStringLiteral("Pixels between frames side by side and one above the other, with "
+                                               "--frame-size. Default: 0,0."),
+                                QStringLiteral("X,Y")};
+    QCommandLineOption frameOrder{
+        QStringLiteral("frame-order"),
+        QStringLiteral("With --frame-size, the order of the frames: rows (left to right, then the next row) or "
+                       "columns (top to bottom, then the next column). Default: rows."),
+        QStringLiteral("rows|columns")};
+    QCommandLineOption frameCount{
+        QStringLiteral("frame-count"),
+        QStringLiteral("With --frame-size, convert only the first N frames in order. Default: every whole frame."),
+        QStringLiteral("N")};
+    QCommandLineOption imageFrame{
+        QStringLiteral("image-frame"),
+        QStringLiteral("Which frame of an animated or multi-page image to convert, from 0, as a viewer shows it; or "
+                       "all: the box in every frame, frame k as the block NAME_k (not with --frame-size). At most "
+                       "10000 frames. Default: the image as it opens (its first frame)."),
+        QStringLiteral("N|all")};
 
     // Every conversion option, in the order the help lists them.
     [[nodiscard]] std::vector<const QCommandLineOption*> all() const {
-        return {&rect, &target, &mode, &tone, &dither, &invert, &transparent, &mask, &name, &nameFromFile};
+        return {&rect, &target,       &mode,      &tone,     &dither,     &invert,     &transparent, &mask,
+                &name, &nameFromFile, &frameSize, &frameGap, &frameOrder, &frameCount, &imageFrame};
     }
 
     void addTo(QCommandLineParser& parser) const {
@@ -204,7 +321,59 @@ struct ConversionOptionSet {
             request.nameFromFile = true;
         }
         if (parser.isSet(rect)) {
-            return parseRect(parser.value(rect), request);
+            if (const QString problem = parseRect(parser.value(rect), request); !problem.isEmpty()) {
+                return problem;
+            }
+        }
+        return applyFrames(parser, request);
+    }
+
+    // The frame options over those of `request`; on a bad value or combination returns the reason.
+    QString applyFrames(const QCommandLineParser& parser, ConversionRequest& request) const {
+        FrameGrid& grid = request.grid;
+        if (parser.isSet(frameSize)) {
+            if (const QString problem = parseFrameSize(parser.value(frameSize), grid); !problem.isEmpty()) {
+                return problem;
+            }
+            request.framed = true;
+        }
+        for (const QCommandLineOption* option : {&frameGap, &frameOrder, &frameCount}) {
+            if (parser.isSet(*option) && !request.framed) {
+                return QStringLiteral("--%1 needs --frame-size").arg(option->names().constFirst());
+            }
+        }
+        if (parser.isSet(frameGap)) {
+            if (const QString problem = parseFrameGap(parser.value(frameGap), grid); !problem.isEmpty()) {
+                return problem;
+            }
+        }
+        if (parser.isSet(frameOrder)) {
+            const QString word = parser.value(frameOrder);
+            if (word.compare(QLatin1String("rows"), Qt::CaseInsensitive) == 0) {
+                grid.order = FrameOrder::Rows;
+            } else if (word.compare(QLatin1String("columns"), Qt::CaseInsensitive) == 0) {
+                grid.order = FrameOrder::Columns;
+            } else {
+                return unknownWord(QStringLiteral("frame-order"), word, "rows or columns");
+            }
+        }
+        if (parser.isSet(frameCount)) {
+            if (const QString problem = parseFrameCount(parser.value(frameCount), grid); !problem.isEmpty()) {
+                return problem;
+            }
+        }
+        if (parser.isSet(imageFrame)) {
+            if (const QString problem = parseImageFrame(parser.value(imageFrame), request.imageFrame);
+                !problem.isEmpty()) {
+                return problem;
+            }
+        }
+        if (request.framed && request.imageFrame == ConversionRequest::kAllImageFrames) {
+            return QStringLiteral("--image-frame all does not go with --frame-size");
+        }
+        // With --rect the box is known now, so a grid that gives no frame is refused before any image opens.
+        if (request.framed && !request.wholeImage) {
+            return frameGridProblem(request, request.rectWidth, request.rectHeight);
         }
         return QString();
     }
@@ -222,10 +391,12 @@ QString withoutFinalStop(QString reason) {
 CliOptions decodeOptions(const QCommandLineParser& parser, const ConversionOptionSet& conversionOptions,
                          std::initializer_list<const QCommandLineOption*> alsoExcluded,
                          const QCommandLineOption& outputOption) {
-    std::vector<const QCommandLineOption*> excluded = {&conversionOptions.rect,        &conversionOptions.target,
-                                                       &conversionOptions.mode,        &conversionOptions.tone,
-                                                       &conversionOptions.dither,      &conversionOptions.invert,
-                                                       &conversionOptions.transparent, &conversionOptions.nameFromFile};
+    std::vector<const QCommandLineOption*> excluded = {
+        &conversionOptions.rect,        &conversionOptions.target,       &conversionOptions.mode,
+        &conversionOptions.tone,        &conversionOptions.dither,       &conversionOptions.invert,
+        &conversionOptions.transparent, &conversionOptions.nameFromFile, &conversionOptions.frameSize,
+        &conversionOptions.frameGap,    &conversionOptions.frameOrder,   &conversionOptions.frameCount,
+        &conversionOptions.imageFrame};
     excluded.insert(excluded.end(), alsoExcluded);
     for (const QCommandLineOption* option : excluded) {
         if (parser.isSet(*option)) {
@@ -347,7 +518,8 @@ CliOptions parseCliOptions(const QStringList& args) {
     const QCommandLineOption previewOption(
         QStringLiteral("preview"),
         QStringLiteral("Also write the box as the device shows it to FILE.png: 8-bit grey, one pixel per cell, "
-                       "black, 85, 170 or white; with --mask, grey and alpha. Takes one IMAGE; not with --jobs."),
+                       "black, 85, 170 or white; with --mask, grey and alpha. Several frames are drawn 16 a row, in "
+                       "order, one transparent pixel apart, in grey and alpha. Takes one IMAGE; not with --jobs."),
         QStringLiteral("FILE.png"));
     const QCommandLineOption decodeOption(
         QStringLiteral("decode"),
@@ -468,6 +640,21 @@ CliOptions parseJobLine(const QStringList& words, const ConversionRequest& defau
     }
     options.jobs.push_back(jobFor(positional.first(), options));
     return options;
+}
+
+QString frameGridProblem(const ConversionRequest& request, std::int64_t boxWidth, std::int64_t boxHeight) {
+    const CellBox box{0, 0, boxWidth, boxHeight};
+    FrameLayout layout;
+    const FrameFault fault = layFrames(box, request.grid, layout);
+    std::int64_t whole = 0;
+    if (fault == FrameFault::CountPastGrid) {
+        FrameGrid all = request.grid;
+        all.count = 0;
+        FrameLayout every;
+        (void)layFrames(box, all, every);
+        whole = every.count;
+    }
+    return frameFaultText(fault, request.grid, box, whole);
 }
 
 Selection selectionFor(int x, int y, int width, int height) {

@@ -3,6 +3,7 @@
 #include "change.h"
 #include "cli_messages.h"
 #include "decode_command.h"
+#include "frame_grid.h"
 
 #include <QString>
 #include <QStringList>
@@ -19,8 +20,16 @@ struct ConversionRequest {
     int rectY = 0;
     int rectWidth = 0;
     int rectHeight = 0;
-    ConversionSettings settings; // Zoom, Target, ColorMode and the label name
-    bool nameFromFile = false;   // the label is made from the image's file name
+    ConversionSettings settings;    // Zoom, Target, ColorMode and the label name
+    bool nameFromFile = false;      // the label is made from the image's file name
+    bool framed = false;            // --frame-size: the box is cut into the frames of `grid`
+    FrameGrid grid;                 // --frame-size, --frame-gap, --frame-order, --frame-count
+    int imageFrame = kNoImageFrame; // --image-frame: which frame of the file, or all of them
+
+    static constexpr int kNoImageFrame = -1;   // the picture as it opens (its first frame)
+    static constexpr int kAllImageFrames = -2; // every frame of the file, each labelled NAME_k
+    // Whether the blocks are labelled NAME_k: a grid, or every frame of the file.
+    [[nodiscard]] bool labelsFrames() const { return framed || imageFrame == kAllImageFrames; }
 };
 
 // One block of the output.
@@ -51,6 +60,10 @@ struct CliOptions : ConversionRequest {
 // Parses the words of one job line: conversion options, then one IMAGE. Options the line leaves
 // out come from `defaults`. The result's action is Convert with one job, or UsageError.
 [[nodiscard]] CliOptions parseJobLine(const QStringList& words, const ConversionRequest& defaults);
+
+// Why the frame grid of `request` gives no frame over a box of that size (a usage error); empty
+// when it gives frames.
+[[nodiscard]] QString frameGridProblem(const ConversionRequest& request, std::int64_t boxWidth, std::int64_t boxHeight);
 
 // The complete selection for a box in image pixels, whose corners all fit 16 bits.
 [[nodiscard]] Selection selectionFor(int x, int y, int width, int height);

@@ -7,6 +7,7 @@
 #include "cli_run.h"
 #include "depfile.h"
 #include "device_choices.h"
+#include "frame_grid.h"
 #include "job_file.h"
 #include "label_rule.h"
 #include "mask.h"
@@ -172,6 +173,20 @@ public:
         if (order.error() != 0) {
             return WriteError{text.path(), order.error()};
         }
+        if (!frameLabels_.empty()) {
+            std::vector<std::vector<std::string>> labels(jobs.size());
+            for (std::size_t i = 0; i < jobs.size(); ++i) {
+                if (!jobs[i].request.labelsFrames()) {
+                    labels[i].push_back(jobs[i].request.settings.name);
+                }
+            }
+            for (auto& [index, label] : frameLabels_) {
+                labels[index].push_back(std::move(label));
+            }
+            if (std::optional<DuplicateLabel> duplicate = duplicateLabel(jobs, labels)) {
+                return std::move(*duplicate);
+            }
+        }
         if (depfile) {
             depfile->write(rule);
         }
@@ -187,50 +202,122 @@ public:
     }
 
 private:
-    // Converts the jobs of one image (`group`, indices into `jobs`), decoding it once.
+    // Converts the jobs of one image (`group`, indices into `jobs`), decoding it once; a job that asks
+    // for frames of the file decodes those.
     Failure convertImage(const std::vector<Job>& jobs, const std::vector<std::size_t>& group, BlockOrder& order,
                          std::vector<QStringList>& warnings) {
         const bool several = jobs.size() > 1;
         const Job& first = jobs[group.front()];
-        QString moduleFailure;
-        const OpenedPicture picture = openImage(first.imagePath, moduleFailure);
-        if (!picture.ok()) {
-            return ImageFault{refer(first, false), picture.error, moduleFailure};
-        }
-        const PicturePixels& pixels = *picture.pixels;
-        // Pixels read as they are sampled go missing when the file shrinks meanwhile.
-        const auto pixelsMissing = [&] { return ImageFault{refer(first, false), pixels.readError(), QString()}; };
-        NoProgress progress;
+        OpenedPicture picture;
         for (const std::size_t index : group) {
             const Job& job = jobs[index];
             const ConversionRequest& request = job.request;
-            const int width = request.wholeImage ? pixels.width() : request.rectWidth;
-            const int height = request.wholeImage ? pixels.height() : request.rectHeight;
-            runCells_ += std::int64_t{width} * height;
+            if (request.imageFrame != ConversionRequest::kNoImageFrame) {
+                if (Failure failed = convertFileFrames(job, index, several, order, warnings[index]); failed.failed()) {
+                    return failed;
+                }
+                continue;
+            }
+            if (!picture.ok()) {
+                QString moduleFailure;
+                picture = openImage(first.imagePath, moduleFailure);
+                if (!picture.ok()) {
+                    return ImageFault{refer(first, false), picture.error, moduleFailure};
+                }
+            }
+            const Failure failed = convertBox(job, index, several, *picture.pixels, -1, 1, order, warnings[index]);
+            if (failed.failed()) {
+                return failed;
+            }
+        }
+        return {};
+    }
+
+    // Converts the box of `job` in the frames of its file it asks for.
+    Failure convertFileFrames(const Job& job, std::size_t index, bool several, BlockOrder& order,
+                              QStringList& warnings) {
+        const int asked = job.request.imageFrame;
+        ImageFrames frames(job.imagePath);
+        if (!frames.ok()) {
+            return ImageFault{refer(job, false), frames.error(), frames.moduleFailure()};
+        }
+        if (asked >= frames.count()) {
+            return NoSuchFrame{refer(job, several), asked, frames.count()};
+        }
+        const bool all = asked == ConversionRequest::kAllImageFrames;
+        const int firstFrame = all ? 0 : asked;
+        const int lastFrame = all ? frames.count() - 1 : asked;
+        for (int k = firstFrame; k <= lastFrame; ++k) {
+            const OpenedPicture picture = frames.frame(k);
+            if (!picture.ok()) {
+                return ImageFault{refer(job, false), picture.error, QString()};
+            }
+            const std::int64_t fileFrame = all ? k : -1;
+            const Failure failed = convertBox(job, index, several, *picture.pixels, fileFrame,
+                                              lastFrame - firstFrame + 1, order, warnings);
+            if (failed.failed()) {
+                return failed;
+            }
+        }
+        return {};
+    }
+
+    // Converts the box of `job` in `pixels`: one block, or one a frame of its grid. `fileFrame` is
+    // the file's frame when every frame of it converts (the block is then labelled NAME_k), -1
+    // otherwise; `fileFrames` how many of them the job converts.
+    Failure convertBox(const Job& job, std::size_t index, bool several, const PicturePixels& pixels,
+                       std::int64_t fileFrame, std::int64_t fileFrames, BlockOrder& order, QStringList& warnings) {
+        const ConversionRequest& request = job.request;
+        const auto pixelsMissing = [&] { return ImageFault{refer(job, false), pixels.readError(), QString()}; };
+        const CellBox box = request.wholeImage
+                                ? CellBox{0, 0, pixels.width(), pixels.height()}
+                                : CellBox{request.rectX, request.rectY, request.rectWidth, request.rectHeight};
+        FrameLayout layout;
+        if (request.framed) {
+            if (layFrames(box, request.grid, layout) != FrameFault::None) {
+                return FrameGridFault{refer(job, several), frameGridProblem(request, box.width, box.height)};
+            }
+        } else {
+            layout.box = box;
+            layout.count = 1;
+        }
+        // The blocks of this job's first picture carry its warnings; every frame has the same size and
+        // its label the same verdict.
+        const bool firstPicture = fileFrame <= 0;
+        const std::int64_t units = layout.count;
+        const CellBox frameBox = request.framed ? layout.frame(0) : box;
+        const std::int64_t blocks = units * fileFrames;
+        const bool sheet = preview_ && blocks > 1;
+        if (sheet && firstPicture) {
+            sheet_ = emptySheet(blocks, frameBox.width, frameBox.height);
+        }
+        NoProgress progress;
+        ConversionSettings settings = request.settings;
+        for (std::int64_t unit = 0; unit < units; ++unit) {
+            const CellBox cells = request.framed ? layout.frame(unit) : box;
+            const std::int64_t k = request.framed ? unit : fileFrame;
+            settings.name = request.labelsFrames() ? frameLabel(request.settings.name, k) : request.settings.name;
+            runCells_ += cells.width * cells.height;
             if (runCells_ > kMaxRunCells) {
                 return TooManyCells{refer(job, several), runCells_};
             }
-            Selection sel = request.wholeImage
-                                ? selectionFor(0, 0, width, height)
-                                : selectionFor(request.rectX, request.rectY, request.rectWidth, request.rectHeight);
+            // Each frame is a conversion of its own.
+            if (++conversions_ > kMaxJobs) {
+                return TooManyJobs{job.origin.isEmpty() ? shownName(job.imagePath) : job.origin};
+            }
+            Selection sel = selectionOf(cells);
             if (preview_) {
-                const ConversionSettings& settings = request.settings;
-                // With a mask, the cells the sprite leaves to the screen are transparent.
-                const QString failure =
-                    settings.mask == MaskPolarity::None
-                        ? writeLevelsPngInto(deviceLevels(sel, settings, pixels), *preview_).reason
-                        : writeMaskedLevelsPngInto(deviceLevels(sel, settings, pixels),
-                                                   coveredCells(sel, pixels, settings.Zoom), *preview_)
-                              .reason;
+                if (const Failure failed =
+                        drawPreview(sel, settings, pixels, sheet, (fileFrame < 0 ? 0 : fileFrame) * units + unit);
+                    failed.failed()) {
+                    return failed;
+                }
                 if (pixels.readError()) {
                     return pixelsMissing();
                 }
-                if (!failure.isEmpty()) {
-                    return PngNotEncoded{PngNotEncoded::Picture::Preview, options_.previewPath, failure};
-                }
             }
             BlockSink sink;
-            change(sel, request.settings, pixels, progress, sink);
+            change(sel, settings, pixels, progress, sink);
             if (pixels.readError()) {
                 return pixelsMissing();
             }
@@ -238,8 +325,58 @@ private:
                 // Only a selection without cells converts nothing, and the options rule that out.
                 return NothingConverted{refer(job, several)};
             }
-            order.add(index, sink.take());
-            warnings[index] = warningsFor(job, width, height, several);
+            const bool last = unit + 1 == units && (fileFrame < 0 || fileFrame + 1 == fileFrames);
+            order.add(index, sink.take(), last);
+            if (request.labelsFrames()) {
+                frameLabels_.push_back({index, settings.name});
+            }
+            if (firstPicture && unit == 0) {
+                Job labelled = job;
+                labelled.request.settings.name = settings.name;
+                warnings =
+                    warningsFor(labelled, static_cast<int>(cells.width), static_cast<int>(cells.height), several);
+                if (request.framed && layout.leavesCells()) {
+                    warnings << warningText(FramesLeaveCells{refer(job, several), request.grid.width,
+                                                             request.grid.height, box.width, box.height,
+                                                             layout.leftRight, layout.leftBelow});
+                }
+            }
+        }
+        if (sheet && (fileFrame < 0 || fileFrame + 1 == fileFrames)) {
+            return writeSheet();
+        }
+        return {};
+    }
+
+    // The preview of one block: today's PNG alone, or its place in the sheet of several.
+    Failure drawPreview(const Selection& sel, const ConversionSettings& settings, const PicturePixels& pixels,
+                        bool sheet, std::int64_t k) {
+        const bool masked = settings.mask != MaskPolarity::None;
+        if (sheet) {
+            if (masked) {
+                const LevelImage covered = coveredCells(sel, pixels, settings.Zoom);
+                placeFrame(*sheet_, k, deviceLevels(sel, settings, pixels), &covered);
+            } else {
+                placeFrame(*sheet_, k, deviceLevels(sel, settings, pixels));
+            }
+            return {};
+        }
+        // With a mask, the cells the sprite leaves to the screen are transparent.
+        const QString failure = !masked ? writeLevelsPngInto(deviceLevels(sel, settings, pixels), *preview_).reason
+                                        : writeMaskedLevelsPngInto(deviceLevels(sel, settings, pixels),
+                                                                   coveredCells(sel, pixels, settings.Zoom), *preview_)
+                                              .reason;
+        if (!failure.isEmpty()) {
+            return PngNotEncoded{PngNotEncoded::Picture::Preview, options_.previewPath, failure};
+        }
+        return {};
+    }
+
+    Failure writeSheet() {
+        const QString failure = writeMaskedLevelsPngInto(sheet_->levels, sheet_->covered, *preview_).reason;
+        sheet_.reset();
+        if (!failure.isEmpty()) {
+            return PngNotEncoded{PngNotEncoded::Picture::Preview, options_.previewPath, failure};
         }
         return {};
     }
@@ -247,7 +384,12 @@ private:
     const CliOptions& options_;
     const CliStreams& streams_;
     std::unique_ptr<OutputFile> preview_;
-    std::int64_t runCells_ = 0; // the cells converted so far
+    std::int64_t runCells_ = 0;       // the cells converted so far
+    std::int64_t conversions_ = 0;    // blocks made so far, each frame one
+    std::optional<FrameSheet> sheet_; // the preview of several frames, while they are drawn
+    // The labels of frame blocks with their jobs, as they were made: checked against every other label
+    // once the run knows how many frames each job has.
+    std::vector<std::pair<std::size_t, std::string>> frameLabels_;
 };
 
 } // namespace

@@ -114,24 +114,36 @@ std::string labelFromFileName(const QString& path) {
 }
 
 std::optional<DuplicateLabel> duplicateLabel(const std::vector<Job>& jobs) {
+    std::vector<std::vector<std::string>> labels;
+    labels.reserve(jobs.size());
+    for (const Job& job : jobs) {
+        labels.push_back({job.request.settings.name});
+    }
+    return duplicateLabel(jobs, labels);
+}
+
+std::optional<DuplicateLabel> duplicateLabel(const std::vector<Job>& jobs,
+                                             const std::vector<std::vector<std::string>>& labels) {
     // Each label with the job that defines it first, and whether as that job's mask block.
     std::unordered_map<std::string, std::pair<std::size_t, bool>> firstWithLabel;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         const ConversionSettings& settings = jobs[i].request.settings;
-        for (const bool mask : {false, true}) {
-            if (mask && settings.mask == MaskPolarity::None) {
-                continue;
-            }
-            std::string label = mask ? maskLabel(settings.name) : settings.name;
-            const auto [it, fresh] = firstWithLabel.try_emplace(label, i, mask);
-            if (!fresh) {
-                const auto [firstIndex, firstMask] = it->second;
-                const Job& first = jobs[firstIndex];
-                return DuplicateLabel{std::move(label),
-                                      {first.origin, first.imagePath},
-                                      {jobs[i].origin, jobs[i].imagePath},
-                                      firstMask,
-                                      mask};
+        for (const std::string& name : labels[i]) {
+            for (const bool mask : {false, true}) {
+                if (mask && settings.mask == MaskPolarity::None) {
+                    continue;
+                }
+                std::string label = mask ? maskLabel(name) : name;
+                const auto [it, fresh] = firstWithLabel.try_emplace(label, i, mask);
+                if (!fresh) {
+                    const auto [firstIndex, firstMask] = it->second;
+                    const Job& first = jobs[firstIndex];
+                    return DuplicateLabel{std::move(label),
+                                          {first.origin, first.imagePath},
+                                          {jobs[i].origin, jobs[i].imagePath},
+                                          firstMask,
+                                          mask};
+                }
             }
         }
     }

@@ -32,6 +32,11 @@ namespace trimconv {
 // with a mask also defines its mask block's label, NAME_mask.
 [[nodiscard]] std::optional<DuplicateLabel> duplicateLabel(const std::vector<Job>& jobs);
 
+// The same over the labels the jobs' blocks carry: `labels[i]` those of job i (its frames' NAME_k,
+// or its one label), each with its mask block's where the job writes masks.
+[[nodiscard]] std::optional<DuplicateLabel> duplicateLabel(const std::vector<Job>& jobs,
+                                                           const std::vector<std::vector<std::string>>& labels);
+
 // Jobs grouped by image in order of first use, so each image is decoded once and only one is held
 // at a time.
 struct ImageGroups {

@@ -58,4 +58,28 @@ OpenedPicture openImage(const QString& path, QString& moduleFailure) {
     return module->decodePicture(*opening.toDecode, kMaxImageSide);
 }
 
+ImageFrames::ImageFrames(const QString& path) : opening_(openWithoutDecoding(path)) {
+    if (!opening_.toDecode) {
+        error_ = opening_.picture.error;
+        count_ = opening_.picture.ok() ? 1 : 0;
+        return;
+    }
+    const PictureModule* module = pictureModule(&moduleFailure_);
+    if (module == nullptr) {
+        return;
+    }
+    const MutedStandardError muted;
+    source_ = module->openFrames(*opening_.toDecode, kMaxImageSide, error_);
+    count_ = source_ ? source_->count() : 0;
+}
+
+OpenedPicture ImageFrames::frame(int k) {
+    if (!source_) {
+        // A picture read without a decoder is its one frame.
+        return std::move(opening_.picture);
+    }
+    const MutedStandardError muted;
+    return source_->frame(k);
+}
+
 } // namespace trimconv

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <utility>
+#include <vector>
 
 namespace trimconv {
 
@@ -90,6 +91,24 @@ void changeFrames(const FrameLayout& layout, const ConversionSettings& settings,
         Selection sel = selectionOf(layout.frame(k));
         frameSettings.name = frameLabel(settings.name, k);
         change(sel, frameSettings, pixels, progress, sink);
+    }
+}
+
+FrameSheet emptySheet(std::int64_t count, std::int64_t width, std::int64_t height) {
+    const auto [sheetWidth, sheetHeight] = sheetSize(count, width, height);
+    const auto cells = static_cast<std::size_t>(sheetWidth * sheetHeight);
+    return {{sheetWidth, sheetHeight, std::vector<std::uint8_t>(cells, 0)},
+            {sheetWidth, sheetHeight, std::vector<std::uint8_t>(cells, 0)}};
+}
+
+void placeFrame(FrameSheet& sheet, std::int64_t k, const LevelImage& levels, const LevelImage* covered) {
+    const auto [left, top] = sheetOrigin(k, levels.width, levels.height);
+    for (std::int64_t y = 0; y < levels.height; ++y) {
+        for (std::int64_t x = 0; x < levels.width; ++x) {
+            const auto at = static_cast<std::size_t>((top + y) * sheet.levels.width + left + x);
+            sheet.levels.levels[at] = levels.at(x, y);
+            sheet.covered.levels[at] = covered == nullptr ? 1 : covered->at(x, y);
+        }
     }
 }
 

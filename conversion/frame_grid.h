@@ -97,4 +97,18 @@ inline constexpr std::int64_t kSheetColumns = 16;
     return {across * (width + 1) - 1, down * (height + 1) - 1};
 }
 
+// Frames side by side in such a sheet: the levels of each frame at its place, and which cells are a
+// frame's (1, or its own `covered` value) and which lie between frames (0, fully transparent).
+struct FrameSheet {
+    LevelImage levels;
+    LevelImage covered;
+};
+
+// An empty sheet for `count` frames of `width` x `height`: white, every cell uncovered.
+[[nodiscard]] FrameSheet emptySheet(std::int64_t count, std::int64_t width, std::int64_t height);
+
+// Puts frame k's levels (width x height of the sheet's frames) at its place; `covered`, when given,
+// says which of its cells the sprite covers, otherwise every cell is covered.
+void placeFrame(FrameSheet& sheet, std::int64_t k, const LevelImage& levels, const LevelImage* covered = nullptr);
+
 } // namespace trimconv

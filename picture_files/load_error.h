@@ -29,6 +29,8 @@ enum class LoadErrorKind {
     SvgTooLong,         // the most MiB of SVG text that open
     SvgTooLongUnpacked, // the same, for the text unpacked from SVGZ
     VectorNeedsWindow,  // -
+    TooManyFrames,      // the file's frames, the most that open
+    FramesTooLarge,     // frames, width, height, pixels they decode to, the most all frames may decode to
     Count,              // not a kind: how many there are (stays last, so tests can walk them all)
 };
 

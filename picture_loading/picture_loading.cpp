@@ -1,5 +1,6 @@
 #include "picture_loading.h"
 
+#include "decode_steps.h"
 #include "first_bytes.h"
 #include "image_pixels.h"
 #include "picture_file.h"
@@ -77,6 +78,10 @@ bool hasTransparency(const QImage& argb32) {
     return false;
 }
 
+} // namespace
+
+namespace loading {
+
 // Content decides the format (a PNG named .bmp still opens). The reader the first bytes name is
 // tried first, so a sprite costs one plug-in at most; a file it cannot read goes to Qt's detection,
 // which asks every reader, and an unknown format gets the same answer as ever.
@@ -95,11 +100,11 @@ void chooseReader(QImageReader& reader, QIODevice& device) {
     reader.setDecideFormatFromContent(true);
 }
 
-// The decoded picture, its size checked; the reader, and any copy its decoder keeps, is gone
-// on return, so the conversion after it can work in place.
-LoadedPicture decodeWith(QIODevice& device, int maxSide) {
-    QImageReader reader(&device);
+Problem prepareReader(QImageReader& reader, QIODevice& device, int maxSide, int image) {
     chooseReader(reader, device);
+    if (image > 0 && !reader.jumpToImage(image)) {
+        return LoadError{LoadErrorKind::NotDecoded, {}};
+    }
     reader.setAutoTransform(false);
     // Static in Qt and raised on purpose; set before every read so nothing else can lower it.
     QImageReader::setAllocationLimit(decoderAllocationLimitMiB(maxSide));
@@ -107,18 +112,23 @@ LoadedPicture decodeWith(QIODevice& device, int maxSide) {
 
     // Drawing a vector picture may need fonts, which exist only in a program with a window system.
     if (loading::isVector(format) && qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
-        return {QImage(), LoadError{LoadErrorKind::VectorNeedsWindow, {}}};
+        return LoadError{LoadErrorKind::VectorNeedsWindow, {}};
     }
     if (Problem problem = loading::structureProblem(device, format, maxSide)) {
-        return {QImage(), std::move(problem)};
+        return problem;
     }
     // Refused before a single pixel is allocated. Formats that state no size, or state a false
     // one, are held by the allocation limit and checked again after decoding.
     const QSize declared = reader.size();
     if (declared.isValid() && !fits(declared, maxSide)) {
-        return {QImage(), loading::tooLarge(declared.width(), declared.height(), maxSide)};
+        return loading::tooLarge(declared.width(), declared.height(), maxSide);
     }
-    QImage decoded = blankForBmp(reader, declared);
+    return Problem();
+}
+
+LoadedPicture readImage(QImageReader& reader, int maxSide) {
+    QImageReader::setAllocationLimit(decoderAllocationLimitMiB(maxSide));
+    QImage decoded = blankForBmp(reader, reader.size());
     if (!reader.read(&decoded)) {
         return {QImage(), readFailure(reader)};
     }
@@ -131,6 +141,31 @@ LoadedPicture decodeWith(QIODevice& device, int maxSide) {
     return {std::move(decoded), std::nullopt};
 }
 
+LoadedPicture finishDecode(LoadedPicture decoded, const QuietDecoders& quiet) {
+    // Decoders that fill in what a cut file lacks still say so.
+    if (quiet.said("Premature end of JPEG file") || quiet.said("Read error") || quiet.said("Read Error")) {
+        return {QImage(), loading::incomplete()};
+    }
+    if (!decoded.ok()) {
+        return decoded;
+    }
+    return fromDecodedImage(std::move(decoded.image));
+}
+
+} // namespace loading
+
+namespace {
+
+// The decoded picture, its size checked; the reader, and any copy its decoder keeps, is gone
+// on return, so the conversion after it can work in place.
+LoadedPicture decodeWith(QIODevice& device, int maxSide) {
+    QImageReader reader(&device);
+    if (Problem problem = loading::prepareReader(reader, device, maxSide)) {
+        return {QImage(), std::move(problem)};
+    }
+    return loading::readImage(reader, maxSide);
+}
+
 // The raster's pixels as images, without a copy.
 QImage imageOf(std::vector<std::uint32_t>&& pixels, int width, int height, QImage::Format format) {
     auto* owned = new std::vector<std::uint32_t>(std::move(pixels));
@@ -139,7 +174,9 @@ QImage imageOf(std::vector<std::uint32_t>&& pixels, int width, int height, QImag
         [](void* info) { delete static_cast<std::vector<std::uint32_t>*>(info); }, owned);
 }
 
-LoadedPicture fromRaster(PngReading png) {
+} // namespace
+
+LoadedPicture loading::fromRaster(PngReading png) {
     if (!png.raster) {
         return {QImage(), std::move(png.error)};
     }
@@ -152,22 +189,16 @@ LoadedPicture fromRaster(PngReading png) {
             std::move(straight)};
 }
 
+namespace {
+
 LoadedPicture decode(QIODevice& device, int maxSide) {
     // PNG has its own reader, shared with the command line, which runs without Qt Gui.
     if (loading::formatOfFirstBytes(device.peek(16)) == "png") {
-        return fromRaster(readPng(device, maxSide));
+        return loading::fromRaster(readPng(device, maxSide));
     }
     const loading::QuietDecoders quiet;
     try {
-        LoadedPicture decoded = decodeWith(device, maxSide);
-        // Decoders that fill in what a cut file lacks still say so.
-        if (quiet.said("Premature end of JPEG file") || quiet.said("Read error") || quiet.said("Read Error")) {
-            return {QImage(), loading::incomplete()};
-        }
-        if (!decoded.ok()) {
-            return decoded;
-        }
-        return fromDecodedImage(std::move(decoded.image));
+        return loading::finishDecode(decodeWith(device, maxSide), quiet);
     } catch (const std::bad_alloc&) {
         return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
     }

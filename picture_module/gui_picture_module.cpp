@@ -1,6 +1,8 @@
 #include "gui_picture_module.h"
 
 #include "device_picture.h"
+#include "image_pixels.h"
+#include "picture_frames.h"
 #include "picture_loading.h"
 
 #include <QImage>
@@ -11,10 +13,38 @@ namespace trimconv {
 
 namespace {
 
+class FileFrames final : public PictureFrameSource {
+public:
+    FileFrames(QIODevice& file, int maxSide) : frames_(file, maxSide) {}
+    [[nodiscard]] const PictureFrames& frames() const { return frames_; }
+    [[nodiscard]] int count() const override { return frames_.count(); }
+    [[nodiscard]] OpenedPicture frame(int k) override {
+        PictureFrame decoded = frames_.frame(k);
+        if (!decoded.picture.ok()) {
+            return {nullptr, std::move(decoded.picture.error)};
+        }
+        return {std::make_unique<ImagePixels>(std::move(decoded.picture.image), std::move(decoded.picture.alpha)),
+                std::nullopt};
+    }
+
+private:
+    PictureFrames frames_;
+};
+
 class GuiPictureModule final : public PictureModule {
 public:
     [[nodiscard]] OpenedPicture decodePicture(QIODevice& file, int maxSide) const override {
         return trimconv::decodePicture(file, maxSide);
+    }
+
+    [[nodiscard]] std::unique_ptr<PictureFrameSource> openFrames(QIODevice& file, int maxSide,
+                                                                 std::optional<LoadError>& error) const override {
+        auto frames = std::make_unique<FileFrames>(file, maxSide);
+        if (!frames->frames().ok()) {
+            error = frames->frames().error();
+            return nullptr;
+        }
+        return frames;
     }
 
     [[nodiscard]] PngWriting writeLevelsPng(LevelImage levels, QIODevice& sink) const override {

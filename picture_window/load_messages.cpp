@@ -52,6 +52,12 @@ QString japaneseLoadReason(const LoadError& error) {
             .arg(arg(0));
     case LoadErrorKind::VectorNeedsWindow:
         return QStringLiteral("ベクター画像（SVG）はウィンドウのあるプログラムでだけ開けます");
+    case LoadErrorKind::TooManyFrames:
+        return QStringLiteral("ファイルのコマは %1 です。開けるのは %2 コマまでです").arg(arg(0), arg(1));
+    case LoadErrorKind::FramesTooLarge:
+        return QStringLiteral("%1 コマ（%2 × %3 ピクセル）で %4 ピクセルになります。ファイルのコマは合わせて %5 "
+                              "ピクセルまでです")
+            .arg(arg(0), arg(1), arg(2), arg(3), arg(4));
     case LoadErrorKind::Count:
         break;
     }

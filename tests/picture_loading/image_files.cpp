@@ -415,6 +415,54 @@ QByteArray gif(int side) {
     return out + QByteArray("\0\x3b", 2);
 }
 
+QByteArray animatedGif(int width, int height, const std::vector<GifFrame>& frames) {
+    QByteArray out("GIF89a");
+    put16le(out, static_cast<quint32>(width));
+    put16le(out, static_cast<quint32>(height));
+    out.append("\x81\0\0", 3); // four-colour table, background index 0
+    out.append("\0\0\0\xff\xff\xff\xff\0\0\0\xff\0", 12);
+    for (const GifFrame& frame : frames) {
+        out.append("\x21\xf9\x04", 3);
+        out.append(static_cast<char>((frame.disposal << 2) | (frame.transparent >= 0 ? 1 : 0)));
+        put16le(out, static_cast<quint32>(frame.delayCs));
+        out.append(static_cast<char>(std::max(frame.transparent, 0))).append('\0');
+        out.append('\x2c');
+        put16le(out, static_cast<quint32>(frame.x));
+        put16le(out, static_cast<quint32>(frame.y));
+        put16le(out, static_cast<quint32>(frame.width));
+        put16le(out, static_cast<quint32>(frame.height));
+        out.append('\0').append('\x02');
+        // Clear (4), then at most two literals: the decoder's table gains one entry (6), never
+        // reaching 8, so every code stays 3 bits wide.
+        BitWriter w;
+        for (std::size_t i = 0; i < frame.indices.size(); ++i) {
+            if (i % 2 == 0) {
+                w.bits(4, 3);
+            }
+            w.bits(frame.indices[i] & 3U, 3);
+        }
+        w.bits(5, 3);
+        const QByteArray data = w.finish();
+        for (qsizetype at = 0; at < data.size(); at += 255) {
+            const QByteArray block = data.mid(at, 255);
+            out.append(static_cast<char>(block.size())).append(block);
+        }
+        out.append('\0');
+    }
+    return out + QByteArray("\x3b", 1);
+}
+
+QByteArray gifOfFrames(int count) {
+    QByteArray out("GIF89a\1\0\1\0\x81\0\0", 13);
+    out.append(QByteArray(12, '\0'));
+    // Each frame: no extension, a one-pixel image descriptor, LZW of clear, index 0, end.
+    const QByteArray frame("\x2c\0\0\0\0\1\0\1\0\0\x02\x02\x44\x01\0", 15);
+    for (int k = 0; k < count; ++k) {
+        out.append(frame);
+    }
+    return out + QByteArray("\x3b", 1);
+}
+
 QByteArray floatTiff(quint32 side) {
     constexpr quint32 kRows = 16;
     const quint32 strips = (side + kRows - 1) / kRows;

@@ -52,6 +52,26 @@ struct ImageFile {
 // One-colour GIF of `side` x `side` pixels, properly LZW-compressed.
 [[nodiscard]] QByteArray gif(int side);
 
+// One frame of an animated GIF: a patch of the picture in colours of the four-colour table
+// (black, white, red, green), one index a pixel in rows, drawn at x, y.
+struct GifFrame {
+    int x = 0;
+    int y = 0;
+    int width = 1;
+    int height = 1;
+    int disposal = 0;     // 0-3: unspecified, keep, restore to background, restore to previous
+    int transparent = -1; // the index that leaves the pixel below showing; -1: none
+    int delayCs = 0;      // hundredths of a second
+    std::vector<unsigned char> indices;
+};
+
+// GIF89a of `width` x `height` whose frames are `frames`, LZW with a clear code after every two
+// codes so that codes stay 3 bits wide.
+[[nodiscard]] QByteArray animatedGif(int width, int height, const std::vector<GifFrame>& frames);
+
+// GIF89a of `count` one-pixel frames over a one-pixel picture.
+[[nodiscard]] QByteArray gifOfFrames(int count);
+
 // Deflate-compressed TIFF of 32-bit float RGB pixels.
 [[nodiscard]] QByteArray floatTiff(quint32 side);
 

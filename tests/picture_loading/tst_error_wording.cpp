@@ -90,6 +90,16 @@ const std::vector<LoadRow>& loadRows() {
          {K::VectorNeedsWindow, {}},
          "vector pictures (SVG) open only in the window program",
          "ベクター画像（SVG）はウィンドウのあるプログラムでだけ開けます"},
+        {"a file with too many frames",
+         {K::TooManyFrames, {"10001", "10000"}},
+         "the file has 10001 frames; the most that open is 10000",
+         "ファイルのコマは 10001 です。開けるのは 10000 コマまでです"},
+        {"frames that decode to too many pixels",
+         {K::FramesTooLarge, {"300", "2000", "1000", "600000000", "536870912"}},
+         "its 300 frames of 2000 x 1000 pixels decode to 600000000 pixels; a file's frames may decode to at most "
+         "536870912",
+         "300 コマ（2000 × 1000 ピクセル）で 600000000 ピクセルになります。ファイルのコマは合わせて 536870912 "
+         "ピクセルまでです"},
     };
     return rows;
 }

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "load_error.h"
+#include "picture_limits.h"
+#include "picture_loading.h"
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QFile;
+class QIODevice;
+class QImageReader;
+
+namespace trimconv {
+
+// One frame of a picture file: the picture as a viewer shows it at that step, and how long the file
+// shows it.
+struct PictureFrame {
+    LoadedPicture picture; // as loadPicture gives a picture, or why this frame did not decode
+    int delayMs = 0;       // the file's delay after this frame; 0 where it states none
+};
+
+// The frames of a picture file: an animated GIF or WebP, a multi-page TIFF, any file whose reader
+// gives several images, composed as the file's disposal says (Qt's readers compose them). A still
+// picture, and a PNG, has one frame, which is what loadPicture gives. Frames are decoded one at a
+// time as they are asked for and never kept: stepping forward decodes the next frame, stepping back
+// decodes again from the first. QtGui only.
+class PictureFrames {
+public:
+    // Opens the file with loadPicture's checks and counts its frames; error() says why it did not
+    // open, including a file with more than kMaxFileFrames frames or frames that would decode to
+    // more than kMaxFramePixels pixels together.
+    explicit PictureFrames(const QString& path, int maxSide = kMaxImageSide);
+    // The same on a device open at its start, which must outlive this and may be read from the
+    // start again (a file openWithoutDecoding handed back).
+    explicit PictureFrames(QIODevice& device, int maxSide = kMaxImageSide);
+    ~PictureFrames();
+    PictureFrames(const PictureFrames&) = delete;
+    PictureFrames& operator=(const PictureFrames&) = delete;
+
+    [[nodiscard]] bool ok() const { return !error_.has_value(); }
+    [[nodiscard]] const std::optional<LoadError>& error() const { return error_; }
+    // Frames in the file, at least 1 when it opened.
+    [[nodiscard]] int count() const { return count_; }
+
+    // Frame k, 0 <= k < count(). Frame 0 is exactly what loadPicture gives for the file.
+    [[nodiscard]] PictureFrame frame(int k);
+
+private:
+    void open();
+    // A new reader at frame k (0, or a page of a file that is no animation).
+    [[nodiscard]] std::optional<LoadError> restart(int k = 0);
+    [[nodiscard]] PictureFrame readNext();
+
+    std::unique_ptr<QFile> file_; // when opened by path
+    QIODevice* device_ = nullptr;
+    int maxSide_ = kMaxImageSide;
+    bool png_ = false;      // read by our own reader: one frame
+    bool animated_ = false; // frames composed in order (GIF, WebP); otherwise pages that stand alone
+    std::unique_ptr<QImageReader> reader_;
+    std::optional<LoadError> error_;
+    int count_ = 0;
+    int next_ = 0;                // the frame the reader gives next
+    long long decodedPixels_ = 0; // decoded since the reader last started
+};
+
+} // namespace trimconv
