@@ -5,6 +5,7 @@
 #include "adjustment_panel.h"
 #include "box_rule.h"
 #include "data_opening.h"
+#include "file_frames.h"
 #include "frames_dialog.h"
 #include "image_opener.h"
 #include "load_messages.h"
@@ -98,9 +99,8 @@ Form1::Form1(Form1Services services, const QString& startImage) : services_(std:
     opener_ = new ImageOpener(this, kCaption, services_.loadImage);
     connect(opener_, &ImageOpener::decoded, this, &Form1::imageDecoded);
     connect(opener_, &ImageOpener::cancelled, this, [this] { emit imageOpenEnded(false); });
-    preview_ = new PreviewPlumbing(this, kCaption, [this] {
-        return previewContent(conversionInput(), tool_.shownBox(), choices_.label().isEmpty(), frameLayout());
-    });
+    fileFrames_ = new FileFrames(this);
+    preview_ = new PreviewPlumbing(this, kCaption, [this] { return currentPreview(); });
     // Ctrl+P closes the preview from the preview too.
     preview_->window()->addAction(mnuPreview);
     connectControls();
@@ -136,6 +136,20 @@ void Form1::connectControls() {
     connect(mnuOpenData, &QAction::triggered, this, &Form1::mnuOpenData_Click);
     connect(mnuPreview, &QAction::toggled, this, &Form1::mnuPreview_Toggled);
     connect(mnuSavePreview, &QAction::triggered, this, &Form1::mnuSavePreview_Click);
+    connect(mnuNextFrame, &QAction::triggered, this, &Form1::mnuNextFrame_Click);
+    connect(mnuPrevFrame, &QAction::triggered, this, &Form1::mnuPrevFrame_Click);
+    connect(fileFrames_, &FileFrames::counted, this, [this](int count) {
+        mnuNextFrame->setEnabled(count > 1);
+        mnuPrevFrame->setEnabled(count > 1);
+        followBox();
+    });
+    connect(fileFrames_, &FileFrames::stepped, this, &Form1::showFileFrame);
+    connect(fileFrames_, &FileFrames::walked, this, [this](const QList<QImage>& pictures, const QList<int>& delays) {
+        walkedPictures_ = pictures;
+        walkedDelays_ = delays;
+        walkedFor_ = walkingFor_;
+        preview_->changed();
+    });
     connect(mnuAdjust, &QAction::toggled, this, &Form1::mnuAdjust_Toggled);
     connect(mnuSelectAll, &QAction::triggered, this, &Form1::mnuSelectAll_Click);
     connect(mnuSetBox, &QAction::triggered, this, &Form1::mnuSetBox_Click);
@@ -207,6 +221,9 @@ void Form1::imageDecoded(const QString& path, const LoadedPicture& picture) {
         return;
     }
     installImage(picture.image, picture.alpha);
+    // Frame 0 shows; whether the file has more is found out in the background.
+    imagePath_ = path;
+    fileFrames_->open(path);
     emit imageOpenEnded(true);
 }
 
@@ -215,6 +232,13 @@ void Form1::showLoadError(const QString& path, const LoadError& error) {
 }
 
 void Form1::installImage(QImage image, QImage alpha) {
+    fileFrames_->close();
+    mnuNextFrame->setEnabled(false);
+    mnuPrevFrame->setEnabled(false);
+    walkedFor_.reset();
+    walkingFor_.reset();
+    walkedPictures_.clear();
+    walkedDelays_.clear();
     v_.sel.SelState = 0;
     HScroll1->setValue(0);
     VScroll1->setValue(0);
@@ -280,6 +304,58 @@ void Form1::mnuPreview_Toggled(bool open) {
 
 void Form1::mnuSavePreview_Click() {
     preview_->save(services_.choosePreviewFile);
+}
+
+void Form1::mnuNextFrame_Click() {
+    fileFrames_->stepBy(1);
+}
+
+void Form1::mnuPrevFrame_Click() {
+    fileFrames_->stepBy(-1);
+}
+
+void Form1::showFileFrame(int /*k*/, const LoadedPicture& picture) {
+    if (!picture.ok()) {
+        showLoadError(imagePath_, *picture.error);
+        return;
+    }
+    view_.replaceImage(picture.image, picture.alpha);
+    const PictureClip& clip = view_.clip();
+    Picture1->setPicture(clip.image, QRect(clip.clipOrigin, clip.clipSize), clip.stretchSize);
+    // The box is the same in every frame: it is drawn again over the new one, as is a box being drawn.
+    const Selection& s = v_.sel;
+    if (s.SelState == 1 && s.StartX != -1) {
+        DrawSelectionBox(s.StartX, s.StartY, s.EndX, s.EndY);
+    } else if (s.SelState == -1) {
+        DrawSelectionBox(s.StartX, s.StartY, v_.CurX, v_.CurY);
+    }
+    followBox();
+}
+
+PreviewContent Form1::currentPreview() {
+    const ConversionInput input = conversionInput();
+    PreviewContent content = previewContent(input, tool_.shownBox(), choices_.label().isEmpty(), frameLayout());
+    const std::optional<QRect> box = boxInImage();
+    if (fileFrames_->count() < 2 || frames_ || !box || box->isEmpty() || content.picture.isNull()) {
+        return content;
+    }
+    // The box in every frame of the file, made in the background; until they are in, the frame shown.
+    const WalkKey key{{box->x(), box->y(), box->width(), box->height()}, input.settings()};
+    const auto same = [&key](const std::optional<WalkKey>& other) {
+        const ConversionSettings& a = key.settings;
+        return other && other->box.x == key.box.x && other->box.y == key.box.y && other->box.width == key.box.width &&
+               other->box.height == key.box.height && other->settings.Target == a.Target &&
+               other->settings.ColorMode == a.ColorMode && other->settings.mask == a.mask &&
+               other->settings.preparation == a.preparation;
+    };
+    if (same(walkedFor_)) {
+        content.frames = walkedPictures_;
+        content.delays = walkedDelays_;
+    } else if (!same(walkingFor_)) {
+        walkingFor_ = key;
+        fileFrames_->walk(key.box, key.settings);
+    }
+    return content;
 }
 
 void Form1::mnuAdjust_Toggled(bool inUse) {
@@ -444,6 +520,10 @@ void Form1::followBox() {
                             : QString());
     if (layout) {
         boxReadOut->setText(boxReadOut->text() + QStringLiteral("　") + framesText(*layout));
+    }
+    if (fileFrames_->count() > 1) {
+        const QString frame = tr("コマ %1 / %2").arg(fileFrames_->shown() + 1).arg(fileFrames_->count());
+        boxReadOut->setText(boxReadOut->text().isEmpty() ? frame : frame + QStringLiteral("　") + boxReadOut->text());
     }
     // The menu bar places its corner widget only when its items change, which in a fixed window
     // they seldom do: the read-out would keep the width it had while empty and show "X (".

@@ -6,9 +6,12 @@
 #include "form1_services.h"
 #include "form1_variables.h"
 #include "frame_grid.h"
+#include "preview_window.h"
 #include "selection_tool.h"
 #include "view_model.h"
 
+#include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QPoint>
 #include <QRect>
@@ -20,6 +23,7 @@
 
 namespace trimconv {
 
+class FileFrames;
 class Form2;
 class Form3;
 class ImageOpener;
@@ -66,6 +70,8 @@ public:
     [[nodiscard]] std::int16_t ViewW() const { return view_.ViewW(); }
     [[nodiscard]] std::int16_t ViewH() const { return view_.ViewH(); }
     [[nodiscard]] PreviewWindow* previewWindow() const;
+    // The frames of the file shown (several for an animation), decoded as they are stepped to.
+    [[nodiscard]] const FileFrames& fileFrames() const { return *fileFrames_; }
     // The frames of the split box, in view cells; nothing while the box is not split.
     [[nodiscard]] std::optional<FrameLayout> frameLayout() const;
 
@@ -74,6 +80,9 @@ public:
     void mnuOpenData_Click();
     void mnuPreview_Toggled(bool open);
     void mnuSavePreview_Click();
+    // PageDown and PageUp: the next or the frame before of a file of several, round the file.
+    void mnuNextFrame_Click();
+    void mnuPrevFrame_Click();
     void mnuAdjust_Toggled(bool inUse);
     // The "調整" panel in the preview changed its values or its check.
     void Adjustment_Change(const Preparation& preparation, bool inUse);
@@ -121,6 +130,10 @@ private:
     void imageDecoded(const QString& path, const LoadedPicture& picture);
     void showLoadError(const QString& path, const LoadError& error);
     void showStep(const ToolStep& step);
+    // Frame k of the file in place of the one shown: the scroll position and the box stay.
+    void showFileFrame(int k, const LoadedPicture& picture);
+    // What the preview shows: the box, its split frames, or the box in every frame of the file.
+    [[nodiscard]] PreviewContent currentPreview();
     // Puts a finished box over `imageBox` (image pixels), scrolling first where its origin is out
     // of sight, as the keyboard's commands do.
     void placeBox(const QRect& imageBox);
@@ -142,6 +155,18 @@ private:
     // The split of the box into frames; it lasts while the box does (moved, nudged or grown),
     // and a new box, a cleared one or scrolling ends it.
     std::optional<FrameGrid> frames_;
+    FileFrames* fileFrames_ = nullptr;
+    QString imagePath_; // the file shown, for a frame's message
+    // The box's pictures in every frame of the file, for the preview, and what they were made
+    // for; the walk under way is for walkingFor_.
+    struct WalkKey {
+        CellBox box;
+        ConversionSettings settings;
+    };
+    QList<QImage> walkedPictures_;
+    QList<int> walkedDelays_;
+    std::optional<WalkKey> walkedFor_;
+    std::optional<WalkKey> walkingFor_;
     QPoint wheelPending_; // a part of a cell not yet scrolled, in 120ths of a cell
 };
 

@@ -119,6 +119,12 @@ void Form1Controls::buildMenus(QMainWindow* form) {
     // preview closed too.
     mnuAdjust = makeAction(mnuView, QStringLiteral("調整を使う"), "mnuAdjust");
     mnuAdjust->setCheckable(true);
+    mnuNextFrame = makeAction(mnuView, QCoreApplication::translate("Form1", "次のコマ"), "mnuNextFrame");
+    mnuNextFrame->setShortcut(QKeySequence(Qt::Key_PageDown));
+    mnuPrevFrame = makeAction(mnuView, QCoreApplication::translate("Form1", "前のコマ"), "mnuPrevFrame");
+    mnuPrevFrame->setShortcut(QKeySequence(Qt::Key_PageUp));
+    mnuNextFrame->setEnabled(false);
+    mnuPrevFrame->setEnabled(false);
     mnuMask = mnuView->addMenu(QStringLiteral("マスク"));
     mnuMask->setObjectName(QStringLiteral("mnuMask"));
     auto* masks = new QActionGroup(form);

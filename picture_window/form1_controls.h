@@ -30,6 +30,8 @@ struct Form1Controls {
     QAction* mnuPreview = nullptr;
     QAction* mnuSavePreview = nullptr;
     QAction* mnuAdjust = nullptr;
+    QAction* mnuNextFrame = nullptr; // a file of several frames: the next (PageDown)
+    QAction* mnuPrevFrame = nullptr; // and the one before (PageUp)
     QMenu* mnuMask = nullptr;
     QAction* mnuMaskNone = nullptr; // the checked one of the three shows the mask with the preview closed
     QAction* mnuMaskOpaque = nullptr;

@@ -97,7 +97,11 @@ private slots:
         QCOMPARE(bar[2]->text(), QStringLiteral("表示"));
         QCOMPARE(bar[2]->menu()->actions(),
                  (QList<QAction*>{fixtures::mnuPreview(form), fixtures::mnuSavePreview(form), fixtures::mnuAdjust(form),
+                                  fixtures::control<QAction>(form, "mnuNextFrame"),
+                                  fixtures::control<QAction>(form, "mnuPrevFrame"),
                                   fixtures::control<QMenu>(form, "mnuMask")->menuAction()}));
+        QCOMPARE(fixtures::control<QAction>(form, "mnuNextFrame")->shortcut(), QKeySequence(Qt::Key_PageDown));
+        QCOMPARE(fixtures::control<QAction>(form, "mnuPrevFrame")->shortcut(), QKeySequence(Qt::Key_PageUp));
         QCOMPARE(fixtures::mnuPreview(form)->text(), QStringLiteral("プレビュー"));
         QVERIFY(fixtures::mnuPreview(form)->isCheckable());
         QCOMPARE(fixtures::mnuPreview(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
