@@ -117,7 +117,9 @@ std::optional<DuplicateLabel> duplicateLabel(const std::vector<Job>& jobs) {
     std::vector<std::vector<std::string>> labels;
     labels.reserve(jobs.size());
     for (const Job& job : jobs) {
-        labels.push_back({job.request.settings.name});
+        // The labels of frames are known once their image is: the run checks them then.
+        labels.push_back(job.request.labelsFrames() ? std::vector<std::string>{}
+                                                    : std::vector<std::string>{job.request.settings.name});
     }
     return duplicateLabel(jobs, labels);
 }

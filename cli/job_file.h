@@ -29,7 +29,8 @@ namespace trimconv {
 [[nodiscard]] std::string labelFromFileName(const QString& path);
 
 // The first two jobs with the same label (the assembler would reject the second), if any. A job
-// with a mask also defines its mask block's label, NAME_mask.
+// with a mask also defines its mask block's label, NAME_mask. Jobs whose blocks are frames (NAME_k) are
+// left to the overload below, once their frames are known.
 [[nodiscard]] std::optional<DuplicateLabel> duplicateLabel(const std::vector<Job>& jobs);
 
 // The same over the labels the jobs' blocks carry: `labels[i]` those of job i (its frames' NAME_k,

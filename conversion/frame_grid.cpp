@@ -32,8 +32,11 @@ std::int64_t wholeFrames(std::int64_t length, std::int64_t side, std::int64_t ga
 CellBox FrameLayout::frame(std::int64_t k) const {
     const std::int64_t across = grid.order == FrameOrder::Rows ? k % columns : k / rows;
     const std::int64_t down = grid.order == FrameOrder::Rows ? k / columns : k % rows;
-    return CellBox{box.x + across * (grid.width + grid.gapX), box.y + down * (grid.height + grid.gapY), grid.width,
-                   grid.height};
+    // The first column and row take no pitch: a gap near the int64 limit leaves a single frame, whose
+    // pitch would overflow.
+    const std::int64_t x = across == 0 ? box.x : box.x + across * (grid.width + grid.gapX);
+    const std::int64_t y = down == 0 ? box.y : box.y + down * (grid.height + grid.gapY);
+    return CellBox{x, y, grid.width, grid.height};
 }
 
 FrameFault layFrames(const CellBox& box, const FrameGrid& grid, FrameLayout& layout) {

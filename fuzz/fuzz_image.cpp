@@ -5,6 +5,7 @@
 #include "change.h"
 #include "cli_messages.h"
 #include "image_pixels.h"
+#include "picture_frames.h"
 #include "picture_loading.h"
 
 #include <QBuffer>
@@ -79,6 +80,33 @@ void compareWithQtsReader(const QByteArray& bytes, qint64 readTo, const LoadedPi
     check(samePixels(picture.alpha, expected.alpha), "a PNG's straight colours differ from Qt's reader's");
 }
 
+// The frames of the same bytes: frame 0 is the picture loadPicture gave (or the file is refused by
+// both), and the first few frames, forward and back, each open or come with a one-line reason.
+void checkFrames(const QByteArray& bytes, const LoadedPicture& picture) {
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    PictureFrames frames(buffer, kFuzzMaxSide);
+    if (!frames.ok()) {
+        check(!loadErrorText(*frames.error()).contains(QLatin1Char('\n')), "a frames refusal is not one line");
+        return;
+    }
+    check(frames.count() >= 1 && frames.count() <= kMaxFileFrames, "a file's frames are out of bounds");
+    const PictureFrame first = frames.frame(0);
+    check(first.picture.ok() == picture.ok(), "frame 0 opens where the picture does not, or the other way");
+    check(samePixels(first.picture.image, picture.image) && samePixels(first.picture.alpha, picture.alpha),
+          "frame 0 is not the picture");
+    const int steps[] = {1, 2, 3, 1, 0, 7};
+    for (const int k : steps) {
+        if (k >= frames.count()) {
+            continue;
+        }
+        const PictureFrame frame = frames.frame(k);
+        check(frame.picture.ok() != frame.picture.error.has_value(), "a frame is neither decoded nor refused");
+        check(!frame.picture.ok() || frame.picture.image.format() == QImage::Format_RGB32, "a frame is not RGB32");
+    }
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -106,6 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     const LoadedPicture picture = loadPicture(buffer, kFuzzMaxSide);
+    checkFrames(bytes, picture);
     if (!picture.ok()) {
         check(picture.error.has_value(), "a refused image came without a reason");
         const QString reason = loadErrorText(*picture.error);

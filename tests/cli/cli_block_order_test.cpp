@@ -53,5 +53,30 @@ TEST(BlockOrder, WritesEachBlockOnceEveryBlockBeforeItIsOut) {
     }
 }
 
+// A conversion of several frames hands its block over a frame at a time: the parts go out at once
+// when every block before it is out, or wait together, in order, and leave with the last part.
+TEST(BlockOrder, PartsOfABlockGoOutTogetherInOrder) {
+    for (const std::size_t memory : {kSpoolMemoryBytes, std::size_t{0}}) {
+        SCOPED_TRACE(memory == 0 ? "spooled on disk" : "spooled in memory");
+        std::string text;
+        BlockOrder order([&text](std::string_view piece) { text.append(piece); }, memory);
+        // Block 1 in three parts while block 0 is still to come, then block 2 in two parts after it.
+        order.add(1, "1a.", false);
+        order.add(1, "1bb.", false);
+        order.add(1, "1ccc\r\n", true);
+        EXPECT_EQ(text, "");
+        EXPECT_EQ(order.waiting(), 1U);
+        order.add(0, block(0));
+        EXPECT_EQ(text, block(0) + "1a.1bb.1ccc\r\n");
+        order.add(2, "2a.", false);
+        EXPECT_EQ(text, block(0) + "1a.1bb.1ccc\r\n2a.");
+        order.add(2, "2b\r\n", true);
+        order.add(3, block(3));
+        EXPECT_EQ(text, block(0) + "1a.1bb.1ccc\r\n2a.2b\r\n" + block(3));
+        EXPECT_EQ(order.waiting(), 0U);
+        EXPECT_EQ(order.error(), 0);
+    }
+}
+
 } // namespace
 } // namespace trimconv

@@ -202,6 +202,9 @@ struct Refused {
 TEST_F(CliFrames, FrameUsageErrorsAreOneLineAndWriteNothing) {
     write(QStringLiteral("frames.jobs"), "--frame-gap 1,1 --name x sheet.png\n");
     write(QStringLiteral("labels.jobs"), "--name walk_1 sheet.png\n--name walk --frame-size 4,4 sheet.png\n");
+    write(QStringLiteral("twice.jobs"),
+          "--frame-size 4,4 sheet.png\n--name x sheet.png\n--image-frame all sheet.png\n");
+    write(QStringLiteral("mask.jobs"), "--frame-size 4,4 --mask opaque sheet.png\n--name Name_3_mask sheet.png\n");
     write(QStringLiteral("walk.gif"), animatedGif(2, 2, {{0, 0, 2, 2, 1, -1, 0, {0, 1, 2, 3}}}));
     const Refused cases[] = {
         {"a gap without a frame size", {"--frame-gap", "1,1", "IMAGE"}, 2, "--frame-gap needs --frame-size"},
@@ -264,12 +267,26 @@ TEST_F(CliFrames, FrameUsageErrorsAreOneLineAndWriteNothing) {
          2,
          "label 'walk_1' given twice, by JOBS/labels.jobs:1 and by JOBS/labels.jobs:2; use --name or "
          "--name-from-file"},
+        {"the same frame label from a grid and from a file's frames",
+         {"--jobs", "JOBS/twice.jobs"},
+         2,
+         "label 'Name_0' given twice, by JOBS/twice.jobs:1 and by JOBS/twice.jobs:3; use --name or "
+         "--name-from-file"},
+        {"a frame's mask label given by a plain block",
+         {"--jobs", "JOBS/mask.jobs"},
+         2,
+         "label 'Name_3_mask' given twice, by JOBS/mask.jobs:1 (its mask block) and by JOBS/mask.jobs:2; use --name "
+         "or --name-from-file"},
         {"a frame the file does not have",
          {"--image-frame", "1", "GIF"},
          1,
          "GIF: there is no frame 1; the file has 1 frame (0 to 0)"},
     };
     const QString output = dir.filePath(QStringLiteral("out.s"));
+    // A plain label that frame labels only start with is no clash.
+    const QString apart = write(QStringLiteral("apart.jobs"), "--name walk sheet.png\n--name walk --frame-size 4,4 "
+                                                              "sheet.png\n");
+    EXPECT_EQ(runCli({QStringLiteral("--jobs"), apart}).exitCode, 0);
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.rule);
         QStringList args{QStringLiteral("--output"), output};
@@ -317,6 +334,22 @@ TEST_F(CliFrames, ABoxNotFilledExactlyWarnsOnceOfWhatIsLeft) {
                             : QStringLiteral("trimconv-cli: warning: %1: %2\n").arg(sheet, QString::fromUtf8(c.left));
         EXPECT_EQ(run.err.toStdString(), expected.toStdString());
     }
+}
+
+// A label an assembler refuses warns once for all the frames it labels; the frames are written.
+TEST_F(CliFrames, ARefusedFrameLabelWarnsOnce) {
+    const Outcome run = runCli({QStringLiteral("--name"), QStringLiteral("my walk"), QStringLiteral("--frame-size"),
+                                QStringLiteral("11,8"), sheet});
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err.toStdString(),
+              QStringLiteral("trimconv-cli: warning: %1: an assembler will refuse the label 'my walk_0': it holds a "
+                             "space at byte 3 (labels take ASCII letters, digits, _ . $ and ?, and do not start with "
+                             "a digit); written as given\n"
+                             "trimconv-cli: warning: %1: frames of 11 x 8 do not fill the 23 x 17 box; left over: 1 "
+                             "column at the right and 1 row at the bottom\n")
+                  .arg(sheet)
+                  .toStdString());
+    EXPECT_EQ(run.out.count("my walk_"), 4);
 }
 
 // Several frames' preview: each frame's own preview at (k mod 16)(W + 1), (k / 16)(H + 1), fully

@@ -231,6 +231,38 @@ TEST(FrameSheet, SixteenARowOnePixelApart) {
     EXPECT_EQ(sheetSize(17, 2, 3), std::make_pair(std::int64_t{16 * 3 - 1}, std::int64_t{7}));
 }
 
+// Frames placed in a sheet: each cell at its frame's place, covered as the frame says (or wholly),
+// and the cells between frames white and uncovered.
+TEST(FrameSheet, PlacesEachFrameAndLeavesTheGapsUncovered) {
+    const LevelImage a{2, 1, {1, 2}};
+    const LevelImage b{2, 1, {3, 0}};
+    const LevelImage bCovered{2, 1, {0, 1}};
+    FrameSheet sheet = emptySheet(17, 2, 1);
+    ASSERT_EQ(sheet.levels.width, 16 * 3 - 1);
+    ASSERT_EQ(sheet.levels.height, 3);
+    placeFrame(sheet, 0, a);
+    placeFrame(sheet, 16, b, &bCovered);
+    placeFrame(sheet, 15, a);
+    for (std::int64_t y = 0; y < sheet.levels.height; ++y) {
+        for (std::int64_t x = 0; x < sheet.levels.width; ++x) {
+            std::uint8_t level = 0;
+            std::uint8_t covered = 0;
+            if (y == 0 && x < 2) {
+                level = a.at(x, 0);
+                covered = 1;
+            } else if (y == 0 && x >= 45) {
+                level = a.at(x - 45, 0);
+                covered = 1;
+            } else if (y == 2 && x < 2) {
+                level = b.at(x, 0);
+                covered = bCovered.at(x, 0);
+            }
+            EXPECT_EQ(sheet.levels.at(x, y), level) << x << "," << y;
+            EXPECT_EQ(sheet.covered.at(x, y), covered) << x << "," << y;
+        }
+    }
+}
+
 TEST(FrameLabel, NumbersFromZero) {
     EXPECT_EQ(frameLabel("Walk", 0), "Walk_0");
     EXPECT_EQ(frameLabel("Walk", 255), "Walk_255");
