@@ -5,6 +5,8 @@
 #include "adjustment_panel.h"
 #include "box_rule.h"
 #include "data_opening.h"
+#include "file_frames.h"
+#include "frames_dialog.h"
 #include "image_opener.h"
 #include "load_messages.h"
 #include "mask_panel.h"
@@ -54,6 +56,38 @@ QString droppedLocalFile(const QMimeData* mime) {
     return url.isLocalFile() ? url.toLocalFile() : QString();
 }
 
+// The outlines of the frames the view shows, in view pixels. Only the columns and rows that
+// reach the view are walked: a sheet of a million frames costs a screenful.
+QList<QRect> frameOutlines(const FrameLayout& layout, QSize client, std::int16_t zoom) {
+    const FrameGrid& grid = layout.grid;
+    const std::int64_t stepX = grid.width + grid.gapX;
+    const std::int64_t stepY = grid.height + grid.gapY;
+    const std::int64_t cellsX = client.width() / zoom + 1;
+    const std::int64_t cellsY = client.height() / zoom + 1;
+    const std::int64_t firstColumn = std::max<std::int64_t>(0, (-layout.box.x - grid.width) / stepX);
+    const std::int64_t lastColumn = std::min(layout.columns - 1, (cellsX - layout.box.x) / stepX);
+    const std::int64_t firstRow = std::max<std::int64_t>(0, (-layout.box.y - grid.height) / stepY);
+    const std::int64_t lastRow = std::min(layout.rows - 1, (cellsY - layout.box.y) / stepY);
+    QList<QRect> outlines;
+    const QRect shown(QPoint(0, 0), client);
+    for (std::int64_t row = firstRow; row <= lastRow; ++row) {
+        for (std::int64_t column = firstColumn; column <= lastColumn; ++column) {
+            const std::int64_t k =
+                grid.order == FrameOrder::Rows ? row * layout.columns + column : column * layout.rows + row;
+            if (k >= layout.count) {
+                continue;
+            }
+            const CellBox frame = layout.frame(k);
+            const QRect outline(static_cast<int>(frame.x * zoom), static_cast<int>(frame.y * zoom),
+                                static_cast<int>(frame.width * zoom), static_cast<int>(frame.height * zoom));
+            if (outline.intersects(shown)) {
+                outlines.append(outline);
+            }
+        }
+    }
+    return outlines;
+}
+
 } // namespace
 
 Form1::Form1(Form1Services services, const QString& startImage) : services_(std::move(services)) {
@@ -68,9 +102,8 @@ Form1::Form1(Form1Services services, const QString& startImage) : services_(std:
     opener_ = new ImageOpener(this, caption(), services_.loadImage);
     connect(opener_, &ImageOpener::decoded, this, &Form1::imageDecoded);
     connect(opener_, &ImageOpener::cancelled, this, [this] { emit imageOpenEnded(false); });
-    preview_ = new PreviewPlumbing(this, caption(), [this] {
-        return previewContent(conversionInput(), tool_.shownBox(), choices_.label().isEmpty());
-    });
+    fileFrames_ = new FileFrames(this);
+    preview_ = new PreviewPlumbing(this, caption(), [this] { return currentPreview(); });
     // Ctrl+P closes the preview from the preview too.
     preview_->window()->addAction(mnuPreview);
     connectControls();
@@ -110,9 +143,24 @@ void Form1::connectControls() {
     connect(mnuOpenData, &QAction::triggered, this, &Form1::mnuOpenData_Click);
     connect(mnuPreview, &QAction::toggled, this, &Form1::mnuPreview_Toggled);
     connect(mnuSavePreview, &QAction::triggered, this, &Form1::mnuSavePreview_Click);
+    connect(mnuNextFrame, &QAction::triggered, this, &Form1::mnuNextFrame_Click);
+    connect(mnuPrevFrame, &QAction::triggered, this, &Form1::mnuPrevFrame_Click);
+    connect(fileFrames_, &FileFrames::counted, this, [this](int count) {
+        mnuNextFrame->setEnabled(count > 1);
+        mnuPrevFrame->setEnabled(count > 1);
+        followBox();
+    });
+    connect(fileFrames_, &FileFrames::stepped, this, &Form1::showFileFrame);
+    connect(fileFrames_, &FileFrames::walked, this, [this](const QList<QImage>& pictures, const QList<int>& delays) {
+        walkedPictures_ = pictures;
+        walkedDelays_ = delays;
+        walkedFor_ = walkingFor_;
+        preview_->changed();
+    });
     connect(mnuAdjust, &QAction::toggled, this, &Form1::mnuAdjust_Toggled);
     connect(mnuSelectAll, &QAction::triggered, this, &Form1::mnuSelectAll_Click);
     connect(mnuSetBox, &QAction::triggered, this, &Form1::mnuSetBox_Click);
+    connect(mnuSplitFrames, &QAction::triggered, this, &Form1::mnuSplitFrames_Click);
     connect(preview_, &PreviewPlumbing::closed, this, [this] { mnuPreview->setChecked(false); });
     connect(preview_->window()->adjustment(), &AdjustmentPanel::adjusted, this, &Form1::Adjustment_Change);
     connect(preview_->window()->mask(), &MaskPanel::chosen, this, &Form1::Mask_Change);
@@ -183,6 +231,9 @@ void Form1::imageDecoded(const QString& path, const LoadedPicture& picture) {
         return;
     }
     installImage(picture.image, picture.alpha);
+    // Frame 0 shows; whether the file has more is found out in the background.
+    imagePath_ = path;
+    fileFrames_->open(path);
     emit imageOpenEnded(true);
 }
 
@@ -191,6 +242,13 @@ void Form1::showLoadError(const QString& path, const LoadError& error) {
 }
 
 void Form1::installImage(QImage image, QImage alpha) {
+    fileFrames_->close();
+    mnuNextFrame->setEnabled(false);
+    mnuPrevFrame->setEnabled(false);
+    walkedFor_.reset();
+    walkingFor_.reset();
+    walkedPictures_.clear();
+    walkedDelays_.clear();
     v_.sel.SelState = 0;
     HScroll1->setValue(0);
     VScroll1->setValue(0);
@@ -207,6 +265,7 @@ void Form1::installImage(QImage image, QImage alpha) {
     const bool shown = !view_.clip().image.isNull();
     mnuSelectAll->setEnabled(shown);
     mnuSetBox->setEnabled(shown);
+    mnuSplitFrames->setEnabled(shown);
     RefreshView();
     // A new picture is what the keys are for: Ctrl+A and the arrows act on it at once; a click or
     // Tab into the label box still edits the label.
@@ -235,6 +294,12 @@ bool Form1::openData(const QString& path) {
     if (data->mask != MaskPolarity::None) {
         choices_.setMask(data->mask);
     }
+    // An animation opens as its sheet, split again into its frames: "変換" gives them back.
+    if (data->frames) {
+        placeBox(view_.clip().image.rect());
+        frames_ = data->frames;
+        followBox();
+    }
     // Converting the block again should give the same label and the same number of levels.
     choices_.setLabel(data->label);
     choices_.setColorMode(data->ColorMode);
@@ -255,6 +320,58 @@ void Form1::mnuLanguage_Click(LanguageChoice choice) {
     // The windows keep the language they started in: texts already shown, warnings and messages
     // included, would otherwise come in two languages until each was shown again.
     WindowSettings::rememberLanguage(choice);
+}
+
+void Form1::mnuNextFrame_Click() {
+    fileFrames_->stepBy(1);
+}
+
+void Form1::mnuPrevFrame_Click() {
+    fileFrames_->stepBy(-1);
+}
+
+void Form1::showFileFrame(int /*k*/, const LoadedPicture& picture) {
+    if (!picture.ok()) {
+        showLoadError(imagePath_, *picture.error);
+        return;
+    }
+    view_.replaceImage(picture.image, picture.alpha);
+    const PictureClip& clip = view_.clip();
+    Picture1->setPicture(clip.image, QRect(clip.clipOrigin, clip.clipSize), clip.stretchSize);
+    // The box is the same in every frame: it is drawn again over the new one, as is a box being drawn.
+    const Selection& s = v_.sel;
+    if (s.SelState == 1 && s.StartX != -1) {
+        DrawSelectionBox(s.StartX, s.StartY, s.EndX, s.EndY);
+    } else if (s.SelState == -1) {
+        DrawSelectionBox(s.StartX, s.StartY, v_.CurX, v_.CurY);
+    }
+    followBox();
+}
+
+PreviewContent Form1::currentPreview() {
+    const ConversionInput input = conversionInput();
+    PreviewContent content = previewContent(input, tool_.shownBox(), choices_.label().isEmpty(), frameLayout());
+    const std::optional<QRect> box = boxInImage();
+    if (fileFrames_->count() < 2 || frames_ || !box || box->isEmpty() || content.picture.isNull()) {
+        return content;
+    }
+    // The box in every frame of the file, made in the background; until they are in, the frame shown.
+    const WalkKey key{{box->x(), box->y(), box->width(), box->height()}, input.settings()};
+    const auto same = [&key](const std::optional<WalkKey>& other) {
+        const ConversionSettings& a = key.settings;
+        return other && other->box.x == key.box.x && other->box.y == key.box.y && other->box.width == key.box.width &&
+               other->box.height == key.box.height && other->settings.Target == a.Target &&
+               other->settings.ColorMode == a.ColorMode && other->settings.mask == a.mask &&
+               other->settings.preparation == a.preparation;
+    };
+    if (same(walkedFor_)) {
+        content.frames = walkedPictures_;
+        content.delays = walkedDelays_;
+    } else if (!same(walkingFor_)) {
+        walkingFor_ = key;
+        fileFrames_->walk(key.box, key.settings);
+    }
+    return content;
 }
 
 void Form1::mnuAdjust_Toggled(bool inUse) {
@@ -337,6 +454,18 @@ void Form1::Command3_Click() {
                            Command3);
     }
     const ConversionInput input = conversionInput();
+    if (const std::optional<FrameLayout> layout = frameLayout()) {
+        // Every frame, as single conversions of their boxes one after the other. The blocks
+        // gather aside and reach the result window at once: one redraw, not one a frame.
+        KeptText frames;
+        frames.text = form2_->resultText();
+        changeFrames(*layout, input.settings(), input.pixels(), *form3_, frames);
+        if (frames.shown) {
+            form2_->setResultText(std::move(frames.text));
+            form2_->showResult();
+        }
+        return;
+    }
     change(v_.sel, input.settings(), input.pixels(), *form3_, *form2_);
 }
 
@@ -374,11 +503,41 @@ std::optional<QRect> Form1::boxInImage() const {
     return QRect(origin.x(), origin.y(), std::abs(box->EndX - box->StartX), std::abs(box->EndY - box->StartY));
 }
 
+std::optional<FrameLayout> Form1::frameLayout() const {
+    const std::optional<Selection> box = tool_.shownBox();
+    if (!frames_ || !box) {
+        return std::nullopt;
+    }
+    const CellBox cells{std::min(box->StartX, box->EndX), std::min(box->StartY, box->EndY),
+                        std::abs(box->EndX - box->StartX), std::abs(box->EndY - box->StartY)};
+    FrameLayout layout;
+    if (layFrames(cells, *frames_, layout) != FrameFault::None) {
+        return std::nullopt;
+    }
+    return layout;
+}
+
 void Form1::followBox() {
+    // Moving or growing the box keeps its split; clearing it, drawing a new one or scrolling ends
+    // it, as does growing it past every frame.
+    if (frames_ && (v_.sel.SelState != 1 || v_.sel.StartX == -1 || !frameLayout())) {
+        frames_.reset();
+    }
+    const std::optional<FrameLayout> layout = frameLayout();
+    Picture1->setFrameOutlines(
+        layout ? frameOutlines(*layout, QSize(Picture1->clientWidth(), Picture1->clientHeight()), v_.Zoom)
+               : QList<QRect>());
     const std::optional<QRect> box = boxInImage();
     boxReadOut->setText(
         box ? tr("X %1, Y %2, %3 × %4 ピクセル").arg(box->x()).arg(box->y()).arg(box->width()).arg(box->height())
             : QString());
+    if (layout) {
+        boxReadOut->setText(tr("%1　%2").arg(boxReadOut->text(), framesText(*layout)));
+    }
+    if (fileFrames_->count() > 1) {
+        const QString frame = tr("コマ %1 / %2").arg(fileFrames_->shown() + 1).arg(fileFrames_->count());
+        boxReadOut->setText(boxReadOut->text().isEmpty() ? frame : tr("%1　%2").arg(frame, boxReadOut->text()));
+    }
     // The menu bar places its corner widget only when its items change, which in a fixed window
     // they seldom do: the read-out would keep the width it had while empty and show "X (".
     resizeCornerReadOut();
@@ -416,6 +575,7 @@ void Form1::placeBox(const QRect& imageBox) {
 
 void Form1::mnuSelectAll_Click() {
     if (!view_.clip().image.isNull()) {
+        frames_.reset();
         placeBox(view_.clip().image.rect());
     }
 }
@@ -430,8 +590,34 @@ void Form1::mnuSetBox_Click() {
     const std::optional<QRect> chosen = services_.chooseBox(this, current.isEmpty() ? QRect() : current, image.size());
     // The dialog gives only boxes the rule takes; anything else is refused all the same.
     if (chosen && checkBox(chosen->x(), chosen->y(), chosen->width(), chosen->height()) == BoxFault::None) {
+        frames_.reset();
         placeBox(*chosen);
     }
+}
+
+void Form1::mnuSplitFrames_Click() {
+    const QImage& image = view_.clip().image;
+    const std::optional<QRect> current = boxInImage();
+    if (image.isNull() || !services_.chooseFrames) {
+        return;
+    }
+    // Without a box there is nothing to split: the whole picture is the sheet, as after Ctrl+A.
+    const QRect box = current && !current->isEmpty() ? *current : image.rect();
+    const std::optional<FrameGrid> grid = services_.chooseFrames(this, choices_.frameGrid(), box, image.size());
+    if (!grid) {
+        return;
+    }
+    const QRect sheet = splitBox(box, *grid, image.size());
+    if (!framesFault(sheet, *grid).isEmpty()) {
+        return;
+    }
+    choices_.setFrameGrid(*grid);
+    frames_.reset();
+    if (sheet != current) {
+        placeBox(sheet);
+    }
+    frames_ = grid;
+    followBox();
 }
 
 void Form1::Picture1_KeyDown(int key, Qt::KeyboardModifiers modifiers) {

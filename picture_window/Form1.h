@@ -5,10 +5,14 @@
 #include "form1_controls.h"
 #include "form1_services.h"
 #include "form1_variables.h"
+#include "frame_grid.h"
+#include "preview_window.h"
 #include "selection_tool.h"
 #include "view_model.h"
 #include "window_language.h"
 
+#include <QImage>
+#include <QList>
 #include <QMainWindow>
 #include <QPoint>
 #include <QRect>
@@ -20,6 +24,7 @@
 
 namespace trimconv {
 
+class FileFrames;
 class Form2;
 class Form3;
 class ImageOpener;
@@ -66,12 +71,19 @@ public:
     [[nodiscard]] std::int16_t ViewW() const { return view_.ViewW(); }
     [[nodiscard]] std::int16_t ViewH() const { return view_.ViewH(); }
     [[nodiscard]] PreviewWindow* previewWindow() const;
+    // The frames of the file shown (several for an animation), decoded as they are stepped to.
+    [[nodiscard]] const FileFrames& fileFrames() const { return *fileFrames_; }
+    // The frames of the split box, in view cells; nothing while the box is not split.
+    [[nodiscard]] std::optional<FrameLayout> frameLayout() const;
 
     // Handlers, named by control and event.
     void mnuFile_Click();
     void mnuOpenData_Click();
     void mnuPreview_Toggled(bool open);
     void mnuSavePreview_Click();
+    // PageDown and PageUp: the next or the frame before of a file of several, round the file.
+    void mnuNextFrame_Click();
+    void mnuPrevFrame_Click();
     void mnuAdjust_Toggled(bool inUse);
     // "言語 / Language": remembered for the next start.
     void mnuLanguage_Click(LanguageChoice choice);
@@ -83,6 +95,8 @@ public:
     void Choices_Change();
     void mnuSelectAll_Click();
     void mnuSetBox_Click();
+    // "コマに分ける…": the box, or the sheet from its first frame on, becomes frames of one size.
+    void mnuSplitFrames_Click();
     void Command3_Click();
     void Text1_Change();
     void Option1_Click();
@@ -119,6 +133,10 @@ private:
     void imageDecoded(const QString& path, const LoadedPicture& picture);
     void showLoadError(const QString& path, const LoadError& error);
     void showStep(const ToolStep& step);
+    // Frame k of the file in place of the one shown: the scroll position and the box stay.
+    void showFileFrame(int k, const LoadedPicture& picture);
+    // What the preview shows: the box, its split frames, or the box in every frame of the file.
+    [[nodiscard]] PreviewContent currentPreview();
     // Puts a finished box over `imageBox` (image pixels), scrolling first where its origin is out
     // of sight, as the keyboard's commands do.
     void placeBox(const QRect& imageBox);
@@ -137,6 +155,21 @@ private:
     Form3* form3_ = nullptr; // a child window of this one
     PreviewPlumbing* preview_ = nullptr;
     ImageOpener* opener_ = nullptr;
+    // The split of the box into frames; it lasts while the box does (moved, nudged or grown),
+    // and a new box, a cleared one or scrolling ends it.
+    std::optional<FrameGrid> frames_;
+    FileFrames* fileFrames_ = nullptr;
+    QString imagePath_; // the file shown, for a frame's message
+    // The box's pictures in every frame of the file, for the preview, and what they were made
+    // for; the walk under way is for walkingFor_.
+    struct WalkKey {
+        CellBox box;
+        ConversionSettings settings;
+    };
+    QList<QImage> walkedPictures_;
+    QList<int> walkedDelays_;
+    std::optional<WalkKey> walkedFor_;
+    std::optional<WalkKey> walkingFor_;
     QPoint wheelPending_; // a part of a cell not yet scrolled, in 120ths of a cell
 };
 

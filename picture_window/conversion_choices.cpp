@@ -23,6 +23,7 @@ void ConversionChoices::load() {
     adjustment_ = adjustment.preparation;
     adjustmentInUse_ = adjustment.inUse;
     mask_ = WindowSettings::mask();
+    frameGrid_ = WindowSettings::frameGrid();
     emit changed();
 }
 
@@ -89,6 +90,11 @@ void ConversionChoices::setMask(MaskPolarity polarity) {
     mask_ = polarity;
     WindowSettings::rememberMask(mask_);
     emit changed();
+}
+
+void ConversionChoices::setFrameGrid(const FrameGrid& grid) {
+    frameGrid_ = grid;
+    WindowSettings::rememberFrameGrid(grid);
 }
 
 void ConversionChoices::storeOptions() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "change.h"
+#include "frame_grid.h"
 #include "preparation.h"
 
 #include <QObject>
@@ -34,6 +35,9 @@ public:
     // The mask block after each block; none by default.
     [[nodiscard]] MaskPolarity mask() const { return mask_; }
 
+    // What "コマに分ける…" offers next: the last frame grid chosen.
+    [[nodiscard]] const FrameGrid& frameGrid() const { return frameGrid_; }
+
     // The settings "変換", the double-click and the preview convert with.
     [[nodiscard]] ConversionSettings settings() const;
 
@@ -44,6 +48,8 @@ public:
     void setAdjustment(const Preparation& preparation, bool inUse);
     void setAdjustmentInUse(bool inUse);
     void setMask(MaskPolarity polarity);
+    // Stored at once; the conversion does not change until a box is split, so nothing is said.
+    void setFrameGrid(const FrameGrid& grid);
 
 signals:
     void changed();
@@ -58,6 +64,7 @@ private:
     Preparation adjustment_;
     bool adjustmentInUse_ = false;
     MaskPolarity mask_ = MaskPolarity::None;
+    FrameGrid frameGrid_;
 };
 
 } // namespace trimconv

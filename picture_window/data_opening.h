@@ -1,6 +1,7 @@
 #pragma once
 
 #include "form1_services.h"
+#include "frame_grid.h"
 #include "mask.h"
 
 #include <QImage>
@@ -22,12 +23,17 @@ struct OpenedData {
     // out transparent (Format_ARGB32), and the polarity it was read in; otherwise null and none.
     QImage alpha;
     MaskPolarity mask = MaskPolarity::None;
+    // Blocks NAME_0 … NAME_n opened as one animation: the picture is their sheet (frameSheet's
+    // places, white between frames), `label` is NAME, and this grid over the whole picture gives
+    // the frames back in order. The alpha is there when every frame has its mask block.
+    std::optional<FrameGrid> frames;
 };
 
 // Reads assembler data the conversion writes and, when it holds several blocks, asks which to
-// take. A file that does not read gets a warning over `window` (titled `caption`). Nothing when it
-// did not read or the user cancelled. A mask block beside the chosen one is read in `polarity`
-// (the text does not say which; none reads it as opaque), so the sprite keeps its outline.
+// take; blocks NAME_0 … NAME_n of one size, target and colour mode are offered as one animation
+// too, after the single blocks. A file that does not read gets a warning over `window` (titled `caption`). Nothing when
+// it did not read or the user cancelled. A mask block beside the chosen one is read in `polarity` (the text does not
+// say which; none reads it as opaque), so the sprite keeps its outline.
 [[nodiscard]] std::optional<OpenedData> openDataFile(QWidget* window, const QString& caption, const QString& path,
                                                      const Form1Services::LabelChooser& chooseLabel,
                                                      MaskPolarity polarity = MaskPolarity::None);

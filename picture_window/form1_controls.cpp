@@ -8,6 +8,7 @@
 
 #include <QActionGroup>
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGroupBox>
@@ -119,6 +120,12 @@ void Form1Controls::buildMenus(QMainWindow* form) {
     // preview closed too.
     mnuAdjust = makeAction(mnuView, tr("調整を使う"), "mnuAdjust");
     mnuAdjust->setCheckable(true);
+    mnuNextFrame = makeAction(mnuView, tr("次のコマ"), "mnuNextFrame");
+    mnuNextFrame->setShortcut(QKeySequence(Qt::Key_PageDown));
+    mnuPrevFrame = makeAction(mnuView, tr("前のコマ"), "mnuPrevFrame");
+    mnuPrevFrame->setShortcut(QKeySequence(Qt::Key_PageUp));
+    mnuNextFrame->setEnabled(false);
+    mnuPrevFrame->setEnabled(false);
     mnuMask = mnuView->addMenu(tr("マスク"));
     mnuMask->setObjectName(QStringLiteral("mnuMask"));
     auto* masks = new QActionGroup(form);
@@ -137,8 +144,12 @@ void Form1Controls::buildMenus(QMainWindow* form) {
     // The label box takes Ctrl+A for its own text while it has the focus.
     mnuSelectAll->setShortcut(QKeySequence::SelectAll);
     mnuSetBox = makeAction(mnuBox, tr("範囲を指定…"), "mnuSetBox");
+    mnuSplitFrames = makeAction(mnuBox, tr("コマに分ける…"), "mnuSplitFrames");
+    // Drawing the first frame (or Ctrl+A) and this key split a sheet in two steps.
+    mnuSplitFrames->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
     mnuSelectAll->setEnabled(false);
     mnuSetBox->setEnabled(false);
+    mnuSplitFrames->setEnabled(false);
 
     boxReadOut = new QLabel(form->menuBar());
     boxReadOut->setObjectName(QStringLiteral("boxReadOut"));
@@ -300,6 +311,10 @@ void Form1Controls::addToolTips() {
     mnuBox->menuAction()->setToolTip(tr("変換する範囲を選びます"));
     mnuSelectAll->setToolTip(tr("画像全体を変換する範囲にします（%1）").arg(key(mnuSelectAll)));
     mnuSetBox->setToolTip(tr("変換する範囲を数で指定します"));
+    mnuSplitFrames->setToolTip(
+        tr("範囲をコマの並びに分け、変換ですべてのコマを書きます（%1）").arg(key(mnuSplitFrames)));
+    mnuNextFrame->setToolTip(tr("動く画像の次のコマを見せます（%1）").arg(key(mnuNextFrame)));
+    mnuPrevFrame->setToolTip(tr("動く画像の前のコマを見せます（%1）").arg(key(mnuPrevFrame)));
     boxReadOut->setToolTip(tr("選んだ範囲の左上の位置と大きさ（画像のピクセル）"));
 
     const QString labelTip = tr("変換データのラベルになる名前");

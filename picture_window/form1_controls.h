@@ -36,6 +36,8 @@ public:
     QAction* mnuPreview = nullptr;
     QAction* mnuSavePreview = nullptr;
     QAction* mnuAdjust = nullptr;
+    QAction* mnuNextFrame = nullptr; // a file of several frames: the next (PageDown)
+    QAction* mnuPrevFrame = nullptr; // and the one before (PageUp)
     QMenu* mnuMask = nullptr;
     QAction* mnuMaskNone = nullptr; // the checked one of the three shows the mask with the preview closed
     QAction* mnuMaskOpaque = nullptr;
@@ -47,7 +49,8 @@ public:
     QMenu* mnuBox = nullptr;
     QAction* mnuSelectAll = nullptr;
     QAction* mnuSetBox = nullptr;
-    QLabel* boxReadOut = nullptr; // the box's origin and size in image pixels, beside the menus
+    QAction* mnuSplitFrames = nullptr; // "コマに分ける…"
+    QLabel* boxReadOut = nullptr;      // the box's origin and size in image pixels, beside the menus
     QLabel* Label9 = nullptr;
     QLineEdit* Text1 = nullptr;
     QGroupBox* Frame1 = nullptr;

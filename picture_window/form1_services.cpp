@@ -1,6 +1,7 @@
 #include "form1_services.h"
 
 #include "box_dialog.h"
+#include "frames_dialog.h"
 #include "window_settings.h"
 
 #include <QCoreApplication>
@@ -41,7 +42,8 @@ Form1Services Form1Services::standard() {
             trimconv::chooseLabel,
             trimconv::choosePreviewFile,
             [](const QString& path) { return loadPicture(path); },
-            trimconv::chooseBox};
+            trimconv::chooseBox,
+            trimconv::chooseFrames};
 }
 
 QString chooseImageFile(QWidget* parent) {
@@ -103,6 +105,14 @@ std::optional<QRect> chooseBox(QWidget* parent, const QRect& current, const QSiz
         return std::nullopt;
     }
     return dialog.box();
+}
+
+std::optional<FrameGrid> chooseFrames(QWidget* parent, const FrameGrid& start, const QRect& box, const QSize& picture) {
+    FramesDialog dialog(parent, start, box, picture);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.grid();
 }
 
 } // namespace trimconv

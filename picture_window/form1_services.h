@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame_grid.h"
 #include "picture_loading.h"
 
 #include <QRect>
@@ -28,12 +29,18 @@ struct Form1Services {
     // (empty when there is none); nothing means the user cancelled.
     using BoxChooser = std::function<std::optional<QRect>(QWidget* parent, const QRect& current, const QSize& picture)>;
 
+    // Asks how to split the box (image pixels) into frames, starting from `start`; nothing means
+    // the user cancelled.
+    using FramesChooser = std::function<std::optional<FrameGrid>(QWidget* parent, const FrameGrid& start,
+                                                                 const QRect& box, const QSize& picture)>;
+
     FileChooser chooseImage;       // "ファイル"
     FileChooser chooseData;        // "データを開く…"
     LabelChooser chooseLabel;      // a data file with several blocks
     FileChooser choosePreviewFile; // "プレビューを保存…"
     PictureLoader loadImage;
-    BoxChooser chooseBox; // "範囲を指定…"
+    BoxChooser chooseBox;       // "範囲を指定…"
+    FramesChooser chooseFrames; // "コマに分ける…"
 
     // The real dialogs and loadPicture.
     [[nodiscard]] static Form1Services standard();
@@ -45,6 +52,8 @@ struct Form1Services {
 [[nodiscard]] QString choosePreviewFile(QWidget* parent);
 [[nodiscard]] int chooseLabel(QWidget* parent, const QStringList& labels);
 [[nodiscard]] std::optional<QRect> chooseBox(QWidget* parent, const QRect& current, const QSize& picture);
+[[nodiscard]] std::optional<FrameGrid> chooseFrames(QWidget* parent, const FrameGrid& start, const QRect& box,
+                                                    const QSize& picture);
 
 // The filter among `filters` (";;" between them) that a remembered one names: the same words, or,
 // remembered in the window's other language, the same patterns. Empty when none is.

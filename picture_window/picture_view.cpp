@@ -54,6 +54,21 @@ void PictureView::clearPicture() {
     update(contentsRect());
 }
 
+void PictureView::setFrameOutlines(const QList<QRect>& frames) {
+    if (frames == frameOutlines_) {
+        return;
+    }
+    const QPoint client = contentsRect().topLeft();
+    const auto repaint = [this, client](const QList<QRect>& outlines) {
+        for (const QRect& frame : outlines) {
+            update(frame.adjusted(0, 0, 1, 1).translated(client) & contentsRect());
+        }
+    };
+    repaint(frameOutlines_);
+    frameOutlines_ = frames;
+    repaint(frameOutlines_);
+}
+
 void PictureView::setEmptyHint(const QString& hint) {
     emptyHint_ = hint;
     update(contentsRect());
@@ -179,6 +194,17 @@ void PictureView::paintEvent(QPaintEvent* event) {
         painter.setClipRect(dirty);
         painter.setPen(palette().color(QPalette::Disabled, QPalette::WindowText));
         painter.drawText(client, Qt::AlignCenter | Qt::TextSingleLine, emptyHint_);
+        painter.setClipping(false);
+    }
+    if (!frameOutlines_.isEmpty()) {
+        // A cell's edge is at offset 0 and its centre, which the conversion samples, at offset 2:
+        // a one-pixel line on the frames' edges never hides what converts.
+        painter.setClipRect(dirty);
+        painter.setPen(QPen(QColor(0, 160, 255), 1));
+        painter.setBrush(Qt::NoBrush);
+        for (const QRect& frame : frameOutlines_) {
+            painter.drawRect(frame.translated(client.topLeft()));
+        }
         painter.setClipping(false);
     }
     drawFrame(&painter);

@@ -4,6 +4,8 @@
 
 #include <QFrame>
 #include <QImage>
+#include <QList>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -38,6 +40,11 @@ public:
     // inverted once, so drawing the same outline again restores the surface.
     void drawOutline(int x1, int y1, int x2, int y2);
 
+    // The frames of a split box, in view pixels, outlined over the surface (not into it, so the
+    // conversion never reads them); an empty list takes them away.
+    void setFrameOutlines(const QList<QRect>& frames);
+    [[nodiscard]] const QList<QRect>& frameOutlines() const { return frameOutlines_; }
+
     [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override;
 
 signals:
@@ -68,6 +75,7 @@ private:
 
     QImage backing_;
     QString emptyHint_;
+    QList<QRect> frameOutlines_;
     bool pictureSet_ = false;
 };
 

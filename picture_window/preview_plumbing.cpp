@@ -25,6 +25,8 @@ namespace {
 
 // Boxes of more cells than this are described but not drawn, so the preview keeps up with the mouse.
 constexpr std::int64_t kPreviewCellLimit = std::int64_t{2048} * 2048;
+// A split box of more frames than this is described but not played.
+constexpr std::int64_t kPreviewFrameLimit = 4096;
 // The preview redraws at most once in this many milliseconds, about a screen refresh.
 constexpr qint64 kPreviewFrameMs = 16;
 // The smallest preview worth opening where the screen has no more room: a picture, its size line
@@ -64,7 +66,20 @@ QMargins frameMargins(const QWidget& window) {
 
 } // namespace
 
-PreviewContent previewContent(const ConversionInput& input, const std::optional<Selection>& box, bool emptyName) {
+namespace {
+
+// The device's picture of `box` as a conversion of it sees it.
+QImage devicePicture(const Selection& box, const ConversionSettings& settings, const PixelSource& pixels) {
+    const LevelImage levels = deviceLevels(box, settings, pixels);
+    // With a mask the cells the sprite leaves to the screen show as see-through.
+    return settings.mask == MaskPolarity::None ? levelsPicture(levels)
+                                               : levelsPicture(levels, coveredCells(box, pixels, settings.Zoom));
+}
+
+} // namespace
+
+PreviewContent previewContent(const ConversionInput& input, const std::optional<Selection>& box, bool emptyName,
+                              const std::optional<FrameLayout>& frames) {
     PreviewContent content;
     content.facts.emptyName = emptyName;
     // The label matters whatever is selected, as the empty name does.
@@ -79,7 +94,8 @@ PreviewContent previewContent(const ConversionInput& input, const std::optional<
         return content;
     }
     const ConversionSettings& settings = input.settings();
-    const BlockSize size = blockSize(width, height, settings.ColorMode);
+    const BlockSize size = frames ? blockSize(frames->grid.width, frames->grid.height, settings.ColorMode)
+                                  : blockSize(width, height, settings.ColorMode);
     PreviewFacts& facts = content.facts;
     const QPoint origin = input.boxOrigin(*box);
     facts.x = origin.x();
@@ -91,12 +107,18 @@ PreviewContent previewContent(const ConversionInput& input, const std::optional<
     facts.headerWraps =
         deviceTarget(settings.Target) == DeviceTarget::Ruputer && ruputerHeaderWraps(size.width, size.height);
     facts.reachesOutside = input.reachesOutside(*box);
+    if (frames) {
+        facts.frames = frames->count;
+        // The frames are drawn while they hold no more cells than one large box would.
+        if (frames->count <= kPreviewFrameLimit && size.width * size.height <= kPreviewCellLimit / frames->count) {
+            for (std::int64_t k = 0; k < frames->count; ++k) {
+                content.frames.append(devicePicture(selectionOf(frames->frame(k)), settings, input.pixels()));
+            }
+        }
+        return content;
+    }
     if (size.width * size.height <= kPreviewCellLimit) {
-        const LevelImage levels = deviceLevels(*box, settings, input.pixels());
-        // With a mask the cells the sprite leaves to the screen show as see-through.
-        content.picture = settings.mask == MaskPolarity::None
-                              ? levelsPicture(levels)
-                              : levelsPicture(levels, coveredCells(*box, input.pixels(), settings.Zoom));
+        content.picture = devicePicture(*box, settings, input.pixels());
     }
     return content;
 }
@@ -111,6 +133,8 @@ PreviewPlumbing::PreviewPlumbing(QWidget* owner, const QString& caption, Content
     connect(timer_, &QTimer::timeout, this, &PreviewPlumbing::refresh);
     window_->setAdjustmentShown(WindowSettings::previewAdjustmentShown());
     connect(window_, &PreviewWindow::adjustmentToggled, this, &WindowSettings::rememberPreviewAdjustmentShown);
+    window_->setFrameDelay(WindowSettings::frameDelay());
+    connect(window_, &PreviewWindow::frameDelayChanged, this, &WindowSettings::rememberFrameDelay);
 }
 
 void PreviewPlumbing::changed() {
@@ -127,7 +151,7 @@ void PreviewPlumbing::refresh() {
     timer_->stop();
     clock_.start();
     const PreviewContent content = current_();
-    window_->showPicture(content.picture, content.facts);
+    window_->showContent(content);
 }
 
 void PreviewPlumbing::setOpen(bool open) {
@@ -185,11 +209,11 @@ bool PreviewPlumbing::eventFilter(QObject* watched, QEvent* event) {
 
 void PreviewPlumbing::save(const Form1Services::FileChooser& choose) {
     const PreviewContent content = current_();
-    window_->showPicture(content.picture, content.facts);
+    window_->showContent(content);
     const auto warn = [this](const QString& text) {
         showWarning(owner_, caption_, QStringLiteral("previewError"), text);
     };
-    if (content.picture.isNull()) {
+    if (content.picture.isNull() && content.frames.isEmpty()) {
         warn(content.facts.width > 0 ? tr("範囲が大きすぎるため、保存できません。") : tr("範囲が選択されていません。"));
         return;
     }

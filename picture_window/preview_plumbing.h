@@ -2,6 +2,7 @@
 
 #include "conversion_input.h"
 #include "form1_services.h"
+#include "frame_grid.h"
 #include "preview_window.h"
 
 #include <QElapsedTimer>
@@ -17,9 +18,10 @@ class QWidget;
 namespace trimconv {
 
 // What the preview shows for `box` (view cells, any corner order; nothing when there is no box):
-// the picture and the warnings come from `input`, the same object "変換" reads.
+// the picture and the warnings come from `input`, the same object "変換" reads. A box split into
+// `frames` (view cells) shows each frame as its own conversion sees it, in order.
 [[nodiscard]] PreviewContent previewContent(const ConversionInput& input, const std::optional<Selection>& box,
-                                            bool emptyName);
+                                            bool emptyName, const std::optional<FrameLayout>& frames = std::nullopt);
 
 // The main window's preview: the window itself, a frame throttle so a stream of changes redraws it
 // at most once a frame, and saving. It asks `current` for what to show, so whatever changes the

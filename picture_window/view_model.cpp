@@ -25,6 +25,14 @@ ScrollSetup ViewModel::install(QImage image, QImage alpha) {
     return setup;
 }
 
+void ViewModel::replaceImage(QImage image, QImage alpha) {
+    if (image.format() != QImage::Format_RGB32) {
+        image = image.convertToFormat(QImage::Format_RGB32);
+    }
+    clip_.image = std::move(image);
+    clip_.alpha = std::move(alpha);
+}
+
 PictureRoom ViewModel::room() const {
     PictureRoom room;
     room.lastStartX = clip_.clipSize.width() - 1;

@@ -45,6 +45,8 @@ public:
     // the top-left, and says how the scroll bars go with it. `alpha` is LoadedPicture::alpha.
     ScrollSetup install(QImage image, QImage alpha = QImage());
     void scrollTo(QPoint origin) { clip_.clipOrigin = origin; }
+    // Another frame of the same picture in place of the image: scrolling and the clip stay.
+    void replaceImage(QImage image, QImage alpha = QImage());
 
     [[nodiscard]] const PictureClip& clip() const { return clip_; }
     [[nodiscard]] std::int16_t ViewW() const { return ViewW_; }

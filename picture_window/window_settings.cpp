@@ -1,5 +1,7 @@
 #include "window_settings.h"
 
+#include "preview_window.h"
+
 #include <QFileInfo>
 #include <QSettings>
 
@@ -21,6 +23,13 @@ const QString kColorModeKey = QStringLiteral("main/colorMode");
 const QString kLabelNameKey = QStringLiteral("main/labelName");
 const QString kImageFilterKey = QStringLiteral("main/imageFilter");
 const QString kMaskKey = QStringLiteral("main/mask");
+const QString kFrameWidthKey = QStringLiteral("frames/width");
+const QString kFrameHeightKey = QStringLiteral("frames/height");
+const QString kFrameGapXKey = QStringLiteral("frames/gapX");
+const QString kFrameGapYKey = QStringLiteral("frames/gapY");
+const QString kFrameOrderKey = QStringLiteral("frames/order");
+const QString kFrameCountKey = QStringLiteral("frames/count");
+const QString kFrameDelayKey = QStringLiteral("preview/frameDelay");
 const QString kPreviewOpenKey = QStringLiteral("preview/open");
 const QString kAdjustInUseKey = QStringLiteral("adjustment/inUse");
 const QString kToneKey = QStringLiteral("adjustment/tone");
@@ -80,6 +89,44 @@ QString imageFilter() {
 
 void rememberImageFilter(const QString& filter) {
     store().setValue(kImageFilterKey, filter);
+}
+
+FrameGrid frameGrid() {
+    const QSettings settings = store();
+    const auto number = [&settings](const QString& key) {
+        const qlonglong value = settings.value(key, 0).toLongLong();
+        return value >= 0 ? static_cast<std::int64_t>(value) : 0;
+    };
+    FrameGrid grid;
+    grid.width = number(kFrameWidthKey);
+    grid.height = number(kFrameHeightKey);
+    grid.gapX = number(kFrameGapXKey);
+    grid.gapY = number(kFrameGapYKey);
+    grid.count = number(kFrameCountKey);
+    // The command line's words.
+    grid.order =
+        settings.value(kFrameOrderKey).toString() == QStringLiteral("columns") ? FrameOrder::Columns : FrameOrder::Rows;
+    return grid;
+}
+
+void rememberFrameGrid(const FrameGrid& grid) {
+    QSettings settings = store();
+    settings.setValue(kFrameWidthKey, static_cast<qlonglong>(grid.width));
+    settings.setValue(kFrameHeightKey, static_cast<qlonglong>(grid.height));
+    settings.setValue(kFrameGapXKey, static_cast<qlonglong>(grid.gapX));
+    settings.setValue(kFrameGapYKey, static_cast<qlonglong>(grid.gapY));
+    settings.setValue(kFrameOrderKey,
+                      grid.order == FrameOrder::Columns ? QStringLiteral("columns") : QStringLiteral("rows"));
+    settings.setValue(kFrameCountKey, static_cast<qlonglong>(grid.count));
+}
+
+int frameDelay() {
+    const int delay = store().value(kFrameDelayKey, kDefaultFrameDelay).toInt();
+    return delay >= kShortestFrameDelay && delay <= kLongestFrameDelay ? delay : kDefaultFrameDelay;
+}
+
+void rememberFrameDelay(int milliseconds) {
+    store().setValue(kFrameDelayKey, milliseconds);
 }
 
 bool previewOpen() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "frame_grid.h"
 #include "mask.h"
 #include "preparation.h"
 #include "window_language.h"
@@ -45,6 +46,15 @@ void rememberImageFilter(const QString& filter);
 // The mask block written after each block; a word the command line does not take is none.
 [[nodiscard]] MaskPolarity mask();
 void rememberMask(MaskPolarity polarity);
+
+// "コマに分ける…": the last frame size, gap, order and count; values out of range fall back to
+// their defaults (no size, no gap, rows, all).
+[[nodiscard]] FrameGrid frameGrid();
+void rememberFrameGrid(const FrameGrid& grid);
+
+// How long the preview shows each frame of a sheet, in milliseconds; 100 before the first choice.
+[[nodiscard]] int frameDelay();
+void rememberFrameDelay(int milliseconds);
 
 // Whether the preview window was open when the main window last closed.
 [[nodiscard]] bool previewOpen();

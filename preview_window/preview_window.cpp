@@ -2,6 +2,7 @@
 
 #include "adjustment_panel.h"
 #include "device_picture.h"
+#include "frame_grid.h"
 #include "mask_panel.h"
 
 #include <QAction>
@@ -15,6 +16,9 @@
 #include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSpinBox>
+#include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -221,14 +225,44 @@ QImage previewShrunk(const QImage& greys, QSize size) {
 
 QString previewSizeText(const PreviewFacts& facts) {
     // A full-width space between the two sizes, as Japanese text separates phrases.
-    return PreviewWindow::tr("X %1, Y %2, %3 × %4 ピクセル　%5 × %6 バイト × %7 面")
-        .arg(facts.x)
-        .arg(facts.y)
-        .arg(facts.width)
-        .arg(facts.height)
-        .arg(facts.width)
-        .arg(facts.bands)
-        .arg(facts.planes);
+    QString text = PreviewWindow::tr("X %1, Y %2, %3 × %4 ピクセル　%5 × %6 バイト × %7 面")
+                       .arg(facts.x)
+                       .arg(facts.y)
+                       .arg(facts.width)
+                       .arg(facts.height)
+                       .arg(facts.width)
+                       .arg(facts.bands)
+                       .arg(facts.planes);
+    if (facts.frames > 0) {
+        text += PreviewWindow::tr("　コマ %1 個").arg(facts.frames);
+    }
+    return text;
+}
+
+QImage frameSheet(const QList<QImage>& frames) {
+    if (frames.isEmpty()) {
+        return {};
+    }
+    const int width = frames.constFirst().width();
+    const int height = frames.constFirst().height();
+    const auto [sheetWidth, sheetHeight] = sheetSize(frames.size(), width, height);
+    QImage sheet(static_cast<int>(sheetWidth), static_cast<int>(sheetHeight), QImage::Format_ARGB32);
+    if (sheet.isNull()) {
+        return {};
+    }
+    // Between frames: see-through white, the lightest level, as nothing drawn is.
+    sheet.fill(QColor(255, 255, 255, 0));
+    for (qsizetype k = 0; k < frames.size(); ++k) {
+        const QImage frame = frames.at(k).convertToFormat(QImage::Format_ARGB32);
+        const auto [left, top] = sheetOrigin(k, width, height);
+        const int across = std::min(frame.width(), width);
+        for (int y = 0; y < std::min(frame.height(), height); ++y) {
+            const auto* from = reinterpret_cast<const QRgb*>(frame.constScanLine(y));
+            auto* to = reinterpret_cast<QRgb*>(sheet.scanLine(static_cast<int>(top) + y)) + left;
+            std::copy(from, from + across, to);
+        }
+    }
+    return sheet;
 }
 
 QString previewZoomText(double factor, bool fitting) {
@@ -432,12 +466,54 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     warnings_ = new QWidget(this);
     warnings_->setLayout(warnings);
 
+    // The frames' player: back, play or pause, forward, the frame's number and a sheet's speed.
+    frameTimer_ = new QTimer(this);
+    frameTimer_->setObjectName(QStringLiteral("frameTimer"));
+    frameTimer_->setSingleShot(true);
+    connect(frameTimer_, &QTimer::timeout, this, [this] { stepFrame(1); });
+    const auto makeButton = [this](const char* name, QStyle::StandardPixmap icon, const QString& tip) {
+        auto* button = new QToolButton(this);
+        button->setObjectName(QString::fromLatin1(name));
+        button->setIcon(style()->standardIcon(icon));
+        button->setToolTip(tip);
+        return button;
+    };
+    backButton_ = makeButton("frameBack", QStyle::SP_MediaSkipBackward, tr("前のコマ"));
+    playButton_ = makeButton("framePlay", QStyle::SP_MediaPause, tr("一時停止"));
+    forwardButton_ = makeButton("frameForward", QStyle::SP_MediaSkipForward, tr("次のコマ"));
+    connect(backButton_, &QToolButton::clicked, this, [this] { stepFrame(-1); });
+    connect(forwardButton_, &QToolButton::clicked, this, [this] { stepFrame(1); });
+    connect(playButton_, &QToolButton::clicked, this, [this] { setPlaying(!playing_); });
+    frameNumber_ = new QLabel(this);
+    frameNumber_->setObjectName(QStringLiteral("frameNumber"));
+    delay_ = new QSpinBox(this);
+    delay_->setObjectName(QStringLiteral("frameDelay"));
+    delay_->setRange(kShortestFrameDelay, kLongestFrameDelay);
+    delay_->setSingleStep(10);
+    delay_->setValue(kDefaultFrameDelay);
+    delay_->setSuffix(tr(" ミリ秒"));
+    delay_->setToolTip(tr("1 コマを表示する時間"));
+    connect(delay_, &QSpinBox::valueChanged, this, [this](int milliseconds) { emit frameDelayChanged(milliseconds); });
+    auto* playerRow = new QHBoxLayout;
+    playerRow->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* control : std::initializer_list<QWidget*>{backButton_, playButton_, forwardButton_, frameNumber_}) {
+        playerRow->addWidget(control);
+    }
+    playerRow->addStretch(1);
+    playerRow->addWidget(new QLabel(tr("速さ:"), this));
+    playerRow->addWidget(delay_);
+    player_ = new QWidget(this);
+    player_->setObjectName(QStringLiteral("framePlayer"));
+    player_->setLayout(playerRow);
+    player_->hide();
+
     bottom_ = new QBoxLayout(QBoxLayout::LeftToRight);
     bottom_->addWidget(size_, 1);
     bottom_->addWidget(adjustmentToggle_, 0, Qt::AlignRight | Qt::AlignBottom);
 
     auto* column = new QVBoxLayout;
     column->addWidget(scroll_, 1);
+    column->addWidget(player_);
     column->addWidget(warnings_);
     column->addLayout(bottom_);
 
@@ -469,7 +545,81 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     showPicture(QImage(), PreviewFacts{});
 }
 
+void PreviewWindow::showContent(const PreviewContent& content) {
+    if (content.frames.size() > 1) {
+        showFrames(content.frames, content.delays, content.facts);
+    } else {
+        showPicture(content.frames.size() == 1 ? content.frames.constFirst() : content.picture, content.facts);
+    }
+}
+
+void PreviewWindow::showFrames(const QList<QImage>& frames, const QList<int>& delays, const PreviewFacts& facts) {
+    if (frames.size() != frames_.size()) {
+        currentFrame_ = 0;
+    }
+    frames_ = frames;
+    delays_ = delays;
+    // The delays are the file's own when it gives them; a sheet's is the speed set here.
+    delay_->setEnabled(delays_.isEmpty());
+    player_->setVisible(!frames_.isEmpty());
+    currentFrame_ = std::clamp(currentFrame_, 0, std::max(0, static_cast<int>(frames_.size()) - 1));
+    showFacts(frames_.isEmpty() ? QImage() : frames_.at(currentFrame_), facts);
+    showFrame(currentFrame_);
+    if (!frameTimer_->isActive()) {
+        scheduleNextFrame();
+    }
+}
+
+void PreviewWindow::showFrame(int k) {
+    if (frames_.isEmpty()) {
+        return;
+    }
+    const int count = static_cast<int>(frames_.size());
+    currentFrame_ = ((k % count) + count) % count;
+    picture_->setPicture(frames_.at(currentFrame_), QString());
+    frameNumber_->setText(tr("コマ %1 / %2").arg(currentFrame_ + 1).arg(count));
+    updateSizeLine();
+}
+
+void PreviewWindow::scheduleNextFrame() {
+    frameTimer_->stop();
+    if (!playing_ || frames_.size() < 2) {
+        return;
+    }
+    const int delay = currentFrame_ < delays_.size() ? delays_.at(currentFrame_) : delay_->value();
+    frameTimer_->start(std::max(delay, kShortestFrameDelay));
+}
+
+void PreviewWindow::setPlaying(bool play) {
+    playing_ = play;
+    playButton_->setIcon(style()->standardIcon(play ? QStyle::SP_MediaPause : QStyle::SP_MediaPlay));
+    playButton_->setToolTip(play ? tr("一時停止") : tr("再生"));
+    scheduleNextFrame();
+}
+
+void PreviewWindow::stepFrame(int steps) {
+    showFrame(currentFrame_ + steps);
+    scheduleNextFrame();
+}
+
+int PreviewWindow::frameDelay() const {
+    return delay_->value();
+}
+
+void PreviewWindow::setFrameDelay(int milliseconds) {
+    delay_->setValue(milliseconds);
+}
+
 void PreviewWindow::showPicture(const QImage& greys, const PreviewFacts& facts) {
+    // One picture: the player goes until frames come again.
+    frames_.clear();
+    delays_.clear();
+    frameTimer_->stop();
+    player_->hide();
+    showFacts(greys, facts);
+}
+
+void PreviewWindow::showFacts(const QImage& greys, const PreviewFacts& facts) {
     const bool selected = facts.width > 0 && facts.height > 0;
     facts_ = facts;
     picture_->setPicture(greys, selected ? tr("大きすぎるため表示できません") : tr("範囲が選択されていません"));
@@ -566,7 +716,7 @@ QString PreviewWindow::savePicture(const QString& path) const {
     if (picture().isNull()) {
         return tr("範囲が選択されていないため、プレビューを保存できません。");
     }
-    const QString reason = writeGreyPng(picture(), path);
+    const QString reason = writeGreyPng(frames_.size() > 1 ? frameSheet(frames_) : picture(), path);
     if (reason.isEmpty()) {
         return {};
     }

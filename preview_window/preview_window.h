@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QList>
 #include <QSize>
 #include <QString>
 #include <QWidget>
@@ -11,6 +12,8 @@
 class QBoxLayout;
 class QLabel;
 class QScrollArea;
+class QSpinBox;
+class QTimer;
 class QToolButton;
 
 namespace trimconv {
@@ -29,14 +32,28 @@ struct PreviewFacts {
     bool headerWraps = false;    // a Ruputer header cannot hold this size
     bool reachesOutside = false; // part of the box lies outside the image
     bool emptyName = false;
-    QString labelWarning; // why an assembler refuses the label; empty when it takes it
+    std::int64_t frames = 0; // frames of a split box (width and height are one frame's); 0 when not split
+    QString labelWarning;    // why an assembler refuses the label; empty when it takes it
 };
+
+// How long a sheet's frames show in the preview, in milliseconds: to start with, and the range.
+inline constexpr int kDefaultFrameDelay = 100;
+inline constexpr int kShortestFrameDelay = 10;
+inline constexpr int kLongestFrameDelay = 10000;
 
 // A picture with what the preview says about it.
 struct PreviewContent {
     QImage picture; // one grey pixel per cell; null when there is nothing to show
     PreviewFacts facts;
+    // Several frames, played in place of `picture`: each in one grey pixel per cell, and how long
+    // each shows in milliseconds (none: the speed set in the window).
+    QList<QImage> frames;
+    QList<int> delays;
 };
+
+// `frames` (all of one size) side by side, 16 a row, one transparent pixel between frames and
+// between rows, as grey and alpha (Format_ARGB32); a frame without alpha is opaque. Null for no frames.
+[[nodiscard]] QImage frameSheet(const QList<QImage>& frames);
 
 // The factor at which the whole of `picture` shows in `area`: the largest whole factor that fits
 // where a screen pixel a cell fits, otherwise the exact factor below 1 that fits; 1 when either is
@@ -123,6 +140,25 @@ public:
     // `greys` holds one pixel per cell. Facts of zero width mean there is no selection; a null
     // picture for a box that exists means it is too large to show.
     void showPicture(const QImage& greys, const PreviewFacts& facts);
+    // Several frames, played in a loop from the first; `delays` as in PreviewContent. New frames
+    // of the same count keep the frame shown and whether they play.
+    void showFrames(const QList<QImage>& frames, const QList<int>& delays, const PreviewFacts& facts);
+    // Either, as `content` holds one picture or several frames.
+    void showContent(const PreviewContent& content);
+
+    // The frames shown one at a time; empty for a single picture.
+    [[nodiscard]] const QList<QImage>& frames() const { return frames_; }
+    [[nodiscard]] int currentFrame() const { return currentFrame_; }
+    [[nodiscard]] bool playing() const { return playing_; }
+    // Play or pause; paused, one frame shows.
+    void setPlaying(bool play);
+    // `steps` frames on (negative: back), round the loop.
+    void stepFrame(int steps);
+    // How long a sheet's frame shows, in milliseconds (kShortestFrameDelay..kLongestFrameDelay).
+    [[nodiscard]] int frameDelay() const;
+    void setFrameDelay(int milliseconds);
+    // Shows the next frame when it times out while playing.
+    [[nodiscard]] QTimer* frameTimer() const { return frameTimer_; }
 
     [[nodiscard]] const QImage& picture() const;
     [[nodiscard]] double factor() const;
@@ -140,8 +176,8 @@ public:
     void zoomOut();
     void zoomToFit();
 
-    // Saves the picture at one pixel per cell. Returns an empty string on success, otherwise a
-    // Japanese message for the user.
+    // Saves the picture at one pixel per cell (several frames: their frameSheet). Returns an empty string on success,
+    // otherwise a Japanese message for the user.
     [[nodiscard]] QString savePicture(const QString& path) const;
 
 signals:
@@ -149,6 +185,8 @@ signals:
     void closed();
     // The user showed or folded the "調整" panel.
     void adjustmentToggled(bool shown);
+    // The user set how long a sheet's frame shows.
+    void frameDelayChanged(int milliseconds);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -162,6 +200,12 @@ private:
     void zoomBy(int steps, QPoint anchor);
     [[nodiscard]] QPoint viewCentre() const;
     void updateSizeLine();
+    // The picture, the size line and the warnings, for one picture or the frame shown.
+    void showFacts(const QImage& greys, const PreviewFacts& facts);
+    // Shows frame `k` of frames_ and the number beside the player.
+    void showFrame(int k);
+    // Starts the timer for the frame shown, when playing.
+    void scheduleNextFrame();
 
     PreviewPicture* picture_ = nullptr;
     QScrollArea* scroll_ = nullptr;
@@ -177,6 +221,17 @@ private:
     MaskPanel* mask_ = nullptr;
     QLabel* labelWarning_ = nullptr;
     PreviewFacts facts_;
+    QWidget* player_ = nullptr; // the frames' buttons, number and speed; hidden for one picture
+    QToolButton* backButton_ = nullptr;
+    QToolButton* playButton_ = nullptr;
+    QToolButton* forwardButton_ = nullptr;
+    QLabel* frameNumber_ = nullptr; // "コマ 3 / 12"
+    QSpinBox* delay_ = nullptr;     // milliseconds a frame of a sheet
+    QTimer* frameTimer_ = nullptr;
+    QList<QImage> frames_;
+    QList<int> delays_;
+    int currentFrame_ = 0;
+    bool playing_ = true;
 };
 
 } // namespace trimconv

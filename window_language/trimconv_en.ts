@@ -302,6 +302,10 @@ Reason: %2</translation>
         <translation>The data&apos;s picture is too large to open:
 %1</translation>
     </message>
+    <message>
+        <source>%1（アニメーション、コマ %2 個、%3 × %4）</source>
+        <translation>%1 (animation, %2 frames, %3 × %4)</translation>
+    </message>
 </context>
 <context>
     <name>trimconv::Form1</name>
@@ -501,6 +505,38 @@ Reason: %2</translation>
         <source>ドラッグ中の範囲の幅（WX）と高さ（WY）</source>
         <translation>Width (WX) and height (WY) of the box being dragged</translation>
     </message>
+    <message>
+        <source>コマ %1 / %2</source>
+        <translation>Frame %1 / %2</translation>
+    </message>
+    <message>
+        <source>次のコマ</source>
+        <translation>Next Frame</translation>
+    </message>
+    <message>
+        <source>前のコマ</source>
+        <translation>Previous Frame</translation>
+    </message>
+    <message>
+        <source>コマに分ける…</source>
+        <translation>Split into Frames…</translation>
+    </message>
+    <message>
+        <source>範囲をコマの並びに分け、変換ですべてのコマを書きます（%1）</source>
+        <translation>Splits the box into a grid of frames; Convert writes every frame (%1)</translation>
+    </message>
+    <message>
+        <source>動く画像の次のコマを見せます（%1）</source>
+        <translation>Shows the next frame of an animated picture (%1)</translation>
+    </message>
+    <message>
+        <source>動く画像の前のコマを見せます（%1）</source>
+        <translation>Shows the previous frame of an animated picture (%1)</translation>
+    </message>
+    <message>
+        <source>%1&#x3000;%2</source>
+        <translation>%1  %2</translation>
+    </message>
 </context>
 <context>
     <name>trimconv::Form1Services</name>
@@ -633,6 +669,77 @@ Reason: %2</translation>
     <message>
         <source>変換の進み具合</source>
         <translation>How far the conversion has come</translation>
+    </message>
+</context>
+<context>
+    <name>trimconv::FramesDialog</name>
+    <message>
+        <source>コマに分ける</source>
+        <translation>Split into Frames</translation>
+    </message>
+    <message>
+        <source>すべて</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>横に（左から右、次の行）</source>
+        <translation>Rows (left to right, then the next row)</translation>
+    </message>
+    <message>
+        <source>縦に（上から下、次の列）</source>
+        <translation>Columns (top to bottom, then the next column)</translation>
+    </message>
+    <message>
+        <source>コマの幅:</source>
+        <translation>Frame width:</translation>
+    </message>
+    <message>
+        <source>コマの高さ:</source>
+        <translation>Frame height:</translation>
+    </message>
+    <message>
+        <source>横の間隔:</source>
+        <translation>Gap across:</translation>
+    </message>
+    <message>
+        <source>縦の間隔:</source>
+        <translation>Gap down:</translation>
+    </message>
+    <message>
+        <source>順番:</source>
+        <translation>Order:</translation>
+    </message>
+    <message>
+        <source>コマ数:</source>
+        <translation>Frames:</translation>
+    </message>
+    <message>
+        <source>コマ %1 個（%2 × %3）</source>
+        <translation>%1 frames (%2 × %3)</translation>
+    </message>
+    <message>
+        <source>コマを並べる範囲が大きすぎます</source>
+        <translation>The box to split is too large</translation>
+    </message>
+    <message>
+        <source>コマの幅と高さは 1 以上にしてください</source>
+        <translation>Frame width and height must be at least 1</translation>
+    </message>
+    <message>
+        <source>間隔は 0 以上にしてください</source>
+        <translation>Gaps must be 0 or more</translation>
+    </message>
+    <message>
+        <source>コマ数は 0（すべて）以上にしてください</source>
+        <translation>The frame count must be 0 (all) or more</translation>
+    </message>
+    <message>
+        <source>範囲に入るコマがありません</source>
+        <translation>No whole frame fits in the box</translation>
+    </message>
+    <message>
+        <source>範囲に入るコマは %1 個までです</source>
+        <translation>At most %1 frames fit in the box</translation>
     </message>
 </context>
 <context>
@@ -907,6 +1014,42 @@ Reason: %2</translation>
     <message>
         <source>範囲の位置と大きさ、変換したデータのバイト数と面の数、表示の倍率</source>
         <translation>The box&apos;s place and size, the converted data&apos;s bytes and planes, and the zoom</translation>
+    </message>
+    <message>
+        <source>&#x3000;コマ %1 個</source>
+        <translation>  %1 frames</translation>
+    </message>
+    <message>
+        <source>前のコマ</source>
+        <translation>Previous Frame</translation>
+    </message>
+    <message>
+        <source>一時停止</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>次のコマ</source>
+        <translation>Next Frame</translation>
+    </message>
+    <message>
+        <source> ミリ秒</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>1 コマを表示する時間</source>
+        <translation>How long each frame is shown</translation>
+    </message>
+    <message>
+        <source>速さ:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>コマ %1 / %2</source>
+        <translation>Frame %1 / %2</translation>
+    </message>
+    <message>
+        <source>再生</source>
+        <translation>Play</translation>
     </message>
 </context>
 </TS>

@@ -97,22 +97,28 @@ private slots:
         QCOMPARE(bar[2]->text(), QStringLiteral("表示"));
         // The language menu comes last, set apart.
         const QList<QAction*> view = bar[2]->menu()->actions();
-        QCOMPARE(view.size(), 6);
-        QCOMPARE(view.mid(0, 4),
+        QCOMPARE(view.size(), 8);
+        QCOMPARE(view.mid(0, 6),
                  (QList<QAction*>{fixtures::mnuPreview(form), fixtures::mnuSavePreview(form), fixtures::mnuAdjust(form),
+                                  fixtures::control<QAction>(form, "mnuNextFrame"),
+                                  fixtures::control<QAction>(form, "mnuPrevFrame"),
                                   fixtures::control<QMenu>(form, "mnuMask")->menuAction()}));
-        QVERIFY(view[4]->isSeparator());
-        QCOMPARE(view[5], fixtures::control<QMenu>(form, "mnuLanguage")->menuAction());
-        QCOMPARE(view[5]->text(), QStringLiteral("言語 / Language"));
+        QVERIFY(view[6]->isSeparator());
+        QCOMPARE(view[7], fixtures::control<QMenu>(form, "mnuLanguage")->menuAction());
+        QCOMPARE(view[7]->text(), QStringLiteral("言語 / Language"));
+        QCOMPARE(fixtures::control<QAction>(form, "mnuNextFrame")->shortcut(), QKeySequence(Qt::Key_PageDown));
+        QCOMPARE(fixtures::control<QAction>(form, "mnuPrevFrame")->shortcut(), QKeySequence(Qt::Key_PageUp));
         QCOMPARE(fixtures::mnuPreview(form)->text(), QStringLiteral("プレビュー"));
         QVERIFY(fixtures::mnuPreview(form)->isCheckable());
         QCOMPARE(fixtures::mnuPreview(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(bar[3]->text(), QStringLiteral("範囲"));
         const QList<QAction*> box = bar[3]->menu()->actions();
-        QCOMPARE(box.size(), 2);
+        QCOMPARE(box.size(), 3);
         QCOMPARE(box[0]->text(), QStringLiteral("すべて選択"));
         QCOMPARE(box[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
         QCOMPARE(box[1]->text(), QStringLiteral("範囲を指定…"));
+        QCOMPARE(box[2]->text(), QStringLiteral("コマに分ける…"));
+        QCOMPARE(box[2]->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
         QCOMPARE(fixtures::mnuSavePreview(form)->text(), QStringLiteral("プレビューを保存…"));
         QCOMPARE(fixtures::mnuAdjust(form)->text(), QStringLiteral("調整を使う"));
         QVERIFY(fixtures::mnuAdjust(form)->isCheckable());

@@ -1,6 +1,7 @@
 #include "preview_window.h"
 
 #include "adjustment_panel.h"
+#include "frame_grid.h"
 
 #include <QApplication>
 #include <QFile>
@@ -11,6 +12,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QWheelEvent>
 
@@ -93,6 +95,24 @@ QImage greyImage(std::initializer_list<std::initializer_list<int>> rows) {
     return image;
 }
 
+// Three frames of 2 x 1 cells, told apart by their first cell.
+QList<QImage> threeFrames() {
+    return {greyImage({{0, 255}}), greyImage({{85, 255}}), greyImage({{170, 255}})};
+}
+
+QString frameNumber(const PreviewWindow& window) {
+    return window.findChild<QLabel*>(QStringLiteral("frameNumber"))->text();
+}
+
+QToolButton* playerButton(const PreviewWindow& window, const char* name) {
+    return window.findChild<QToolButton*>(QString::fromLatin1(name));
+}
+
+// What the frame timer does when it runs out, without waiting for it.
+bool runOut(QTimer* timer) {
+    return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
+}
+
 } // namespace
 
 class TestPreviewWindow : public QObject {
@@ -120,6 +140,11 @@ private slots:
     void saveWritesOnePixelPerCellInExactGreys();
     void failedSaveLeavesTheFileAlone();
     void closingIsReported();
+    void framesPlayInALoopOnTheTimer_data();
+    void framesPlayInALoopOnTheTimer();
+    void pausedItShowsOneFrameAndSteps();
+    void savedFramesAreTheirSheet_data();
+    void savedFramesAreTheirSheet();
 };
 
 void TestPreviewWindow::fitIsTheLargestWholeFactorOrTheExactOneBelow_data() {
@@ -583,6 +608,126 @@ void TestPreviewWindow::closingIsReported() {
     window.close();
     QCOMPARE(closed.count(), 1);
     QVERIFY(!window.isVisible());
+}
+
+void TestPreviewWindow::framesPlayInALoopOnTheTimer_data() {
+    QTest::addColumn<QList<int>>("delays"); // the file's own; none for a sheet
+    QTest::addColumn<int>("speed");         // set in the window; 0 leaves it as it starts
+    QTest::addColumn<QList<int>>("intervals");
+    QTest::newRow("a sheet starts at 100 ms a frame") << QList<int>{} << 0 << QList<int>{100, 100, 100};
+    QTest::newRow("a sheet plays at the speed set") << QList<int>{} << 250 << QList<int>{250, 250, 250};
+    QTest::newRow("a file's own delays, frame by frame") << QList<int>{30, 60, 90} << 250 << QList<int>{30, 60, 90};
+    QTest::newRow("a delay shorter than 10 ms shows 10 ms") << QList<int>{0, 9, 10} << 0 << QList<int>{10, 10, 10};
+}
+
+void TestPreviewWindow::framesPlayInALoopOnTheTimer() {
+    QFETCH(QList<int>, delays);
+    QFETCH(int, speed);
+    QFETCH(QList<int>, intervals);
+    PreviewWindow window;
+    if (speed > 0) {
+        window.setFrameDelay(speed);
+    }
+    const QList<QImage> frames = threeFrames();
+    window.showFrames(frames, delays, factsFor(frames.constFirst()));
+    QVERIFY(window.playing());
+    // Round the loop twice and a frame more.
+    for (int step = 0; step < 7; ++step) {
+        const int k = step % 3;
+        QCOMPARE(window.currentFrame(), k);
+        QCOMPARE(window.picture(), frames.at(k));
+        QCOMPARE(frameNumber(window), QStringLiteral("コマ %1 / 3").arg(k + 1));
+        QVERIFY(window.frameTimer()->isActive());
+        QCOMPARE(window.frameTimer()->interval(), intervals.at(k));
+        QVERIFY(runOut(window.frameTimer()));
+    }
+}
+
+void TestPreviewWindow::pausedItShowsOneFrameAndSteps() {
+    PreviewWindow window;
+    const QList<QImage> frames = threeFrames();
+    window.showFrames(frames, {}, factsFor(frames.constFirst()));
+    window.show();
+    QVERIFY(window.findChild<QWidget*>(QStringLiteral("framePlayer"))->isVisible());
+    playerButton(window, "framePlay")->click();
+    QVERIFY(!window.playing());
+    QVERIFY(!window.frameTimer()->isActive());
+    QCOMPARE(window.picture(), frames.at(0));
+    // Back from the first frame goes round to the last.
+    playerButton(window, "frameBack")->click();
+    QCOMPARE(window.currentFrame(), 2);
+    QCOMPARE(window.picture(), frames.at(2));
+    QCOMPARE(frameNumber(window), QStringLiteral("コマ 3 / 3"));
+    playerButton(window, "frameForward")->click();
+    playerButton(window, "frameForward")->click();
+    QCOMPARE(window.currentFrame(), 1);
+    QVERIFY(!window.frameTimer()->isActive());
+    // The same frames again (the box moved) keep the frame and the pause; other frames start over.
+    window.showFrames(frames, {}, factsFor(frames.constFirst()));
+    QCOMPARE(window.currentFrame(), 1);
+    QVERIFY(!window.frameTimer()->isActive());
+    window.showFrames(frames.mid(0, 2), {}, factsFor(frames.constFirst()));
+    QCOMPARE(window.currentFrame(), 0);
+    playerButton(window, "framePlay")->click();
+    QVERIFY(window.playing());
+    QVERIFY(window.frameTimer()->isActive());
+    // One picture: no player, nothing plays.
+    window.showPicture(fourGreys(), factsFor(fourGreys()));
+    QVERIFY(!window.findChild<QWidget*>(QStringLiteral("framePlayer"))->isVisible());
+    QVERIFY(!window.frameTimer()->isActive());
+    QCOMPARE(window.picture(), fourGreys());
+}
+
+void TestPreviewWindow::savedFramesAreTheirSheet_data() {
+    QTest::addColumn<int>("count");
+    QTest::newRow("one row") << 3;
+    QTest::newRow("a full row") << 16;
+    QTest::newRow("a second row begins at the 17th frame") << 17;
+}
+
+void TestPreviewWindow::savedFramesAreTheirSheet() {
+    QFETCH(int, count);
+    constexpr int kWidth = 3;
+    constexpr int kHeight = 2;
+    const auto greyOf = [](int k, int x, int y) { return ((k + x + 2 * y) % 4) * 85; };
+    QList<QImage> frames;
+    for (int k = 0; k < count; ++k) {
+        QImage frame(kWidth, kHeight, QImage::Format_Grayscale8);
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                frame.scanLine(y)[x] = static_cast<uchar>(greyOf(k, x, y));
+            }
+        }
+        frames.append(frame);
+    }
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    PreviewWindow window;
+    window.showFrames(frames, {}, factsFor(frames.constFirst()));
+    // Paused on any frame, the file holds them all.
+    window.setPlaying(false);
+    window.stepFrame(2);
+    const QString path = dir.filePath(QStringLiteral("sheet.png"));
+    QCOMPARE(window.savePicture(path), QString());
+    const QImage saved(path);
+    QVERIFY(saved.hasAlphaChannel());
+    const int across = std::min(count, 16);
+    const int down = (count + 15) / 16;
+    QCOMPARE(saved.size(), QSize(across * (kWidth + 1) - 1, down * (kHeight + 1) - 1));
+    for (int y = 0; y < saved.height(); ++y) {
+        for (int x = 0; x < saved.width(); ++x) {
+            const int k = (y / (kHeight + 1)) * 16 + x / (kWidth + 1);
+            const int inX = x % (kWidth + 1);
+            const int inY = y % (kHeight + 1);
+            const QRgb pixel = saved.pixel(x, y);
+            if (inX == kWidth || inY == kHeight || k >= count) {
+                QVERIFY2(qAlpha(pixel) == 0, qPrintable(QStringLiteral("(%1, %2) is not see-through").arg(x).arg(y)));
+            } else {
+                QCOMPARE(qAlpha(pixel), 255);
+                QCOMPARE(qGray(pixel), greyOf(k, inX, inY));
+            }
+        }
+    }
 }
 
 QTEST_MAIN(TestPreviewWindow)
