@@ -148,7 +148,18 @@ void Form1::connectControls() {
     connect(fileFrames_, &FileFrames::counted, this, [this](int count) {
         mnuNextFrame->setEnabled(count > 1);
         mnuPrevFrame->setEnabled(count > 1);
+        mnuConvertEvery->setEnabled(count > 1);
         followBox();
+    });
+    connect(mnuConvertEvery, &QAction::triggered, this, &Form1::mnuConvertEvery_Click);
+    connect(fileFrames_, &FileFrames::convertedEvery, this, [this](const QByteArray& text) {
+        mnuConvertEvery->setEnabled(true);
+        form2_->setResultText(form2_->resultText() + text.toStdString());
+        form2_->showResult();
+    });
+    connect(fileFrames_, &FileFrames::convertEveryFailed, this, [this](const LoadError& error) {
+        mnuConvertEvery->setEnabled(true);
+        showLoadError(imagePath_, error);
     });
     connect(fileFrames_, &FileFrames::stepped, this, &Form1::showFileFrame);
     connect(fileFrames_, &FileFrames::walked, this, [this](const QList<QImage>& pictures, const QList<int>& delays) {
@@ -245,6 +256,7 @@ void Form1::installImage(QImage image, QImage alpha) {
     fileFrames_->close();
     mnuNextFrame->setEnabled(false);
     mnuPrevFrame->setEnabled(false);
+    mnuConvertEvery->setEnabled(false);
     walkedFor_.reset();
     walkingFor_.reset();
     walkedPictures_.clear();
@@ -320,6 +332,25 @@ void Form1::mnuLanguage_Click(LanguageChoice choice) {
     // The windows keep the language they started in: texts already shown, warnings and messages
     // included, would otherwise come in two languages until each was shown again.
     WindowSettings::rememberLanguage(choice);
+}
+
+void Form1::mnuConvertEvery_Click() {
+    const std::optional<QRect> box = boxInImage();
+    if (!box || box->isEmpty() || fileFrames_->count() < 2) {
+        QToolTip::showText(Command3->mapToGlobal(QPoint(Command3->width() / 2, Command3->height())),
+                           tr("変換する範囲を画像の上でドラッグしてください（すべて選択は Ctrl+A）"), Command3);
+        return;
+    }
+    // A split box converts its frames with 変換; the frames of a file and of a sheet do not mix.
+    if (frames_) {
+        QToolTip::showText(Command3->mapToGlobal(QPoint(Command3->width() / 2, Command3->height())),
+                           tr("コマに分けた範囲は「変換」で書きます"), Command3);
+        return;
+    }
+    // Decoding every frame takes a while for a long file: it runs in the background and the
+    // command waits for it, so a second press cannot start a second run.
+    mnuConvertEvery->setEnabled(false);
+    fileFrames_->convertEvery({box->x(), box->y(), box->width(), box->height()}, conversionInput().settings());
 }
 
 void Form1::mnuNextFrame_Click() {

@@ -97,6 +97,7 @@ public:
     void mnuSetBox_Click();
     // "コマに分ける…": the box, or the sheet from its first frame on, becomes frames of one size.
     void mnuSplitFrames_Click();
+    void mnuConvertEvery_Click();
     void Command3_Click();
     void Text1_Change();
     void Option1_Click();

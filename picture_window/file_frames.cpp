@@ -8,6 +8,7 @@
 #include <QThreadPool>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <optional>
 #include <utility>
 
 namespace trimconv {
@@ -21,19 +22,30 @@ struct Walk {
     bool whole = false;
 };
 
+// What a conversion of every frame gives: the text, or why a frame would not decode.
+struct EveryFrame {
+    QByteArray text;
+    std::optional<LoadError> error;
+    bool whole = false;
+};
+
 } // namespace
 
 FileFrames::FileFrames(QObject* parent)
     : QObject(parent), stepper_(std::make_unique<QThreadPool>()), walker_(std::make_unique<QThreadPool>()),
-      walkGeneration_(std::make_shared<std::atomic<unsigned>>(0)) {
+      converter_(std::make_unique<QThreadPool>()), walkGeneration_(std::make_shared<std::atomic<unsigned>>(0)),
+      fileGeneration_(std::make_shared<std::atomic<unsigned>>(0)) {
     stepper_->setMaxThreadCount(1);
     walker_->setMaxThreadCount(1);
+    converter_->setMaxThreadCount(1);
 }
 
 FileFrames::~FileFrames() {
     ++*walkGeneration_;
+    ++*fileGeneration_;
     stepper_->waitForDone();
     walker_->waitForDone();
+    converter_->waitForDone();
 }
 
 void FileFrames::open(const QString& path) {
@@ -59,6 +71,7 @@ void FileFrames::open(const QString& path) {
 
 void FileFrames::close() {
     ++generation_;
+    *fileGeneration_ = generation_;
     ++*walkGeneration_;
     path_.clear();
     count_ = 0;
@@ -66,6 +79,7 @@ void FileFrames::close() {
     stepping_ = false;
     waiting_ = -1;
     asked_ = 0;
+    converting_ = false;
 }
 
 void FileFrames::step(int k) {
@@ -151,6 +165,60 @@ void FileFrames::walk(const CellBox& box, const ConversionSettings& settings) {
                                            : levelsPicture(levels, coveredCells(sel, pixels, settings.Zoom)));
                 result.delays.append(frame.delayMs);
             }
+            result.whole = true;
+            return result;
+        }));
+}
+
+void FileFrames::convertEvery(const CellBox& box, const ConversionSettings& settings) {
+    if (count_ < 2 || converting_) {
+        return;
+    }
+    converting_ = true;
+    const unsigned generation = generation_;
+    auto* watcher = new QFutureWatcher<EveryFrame>(this);
+    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
+        watcher->deleteLater();
+        if (generation != generation_) {
+            return;
+        }
+        converting_ = false;
+        EveryFrame done = watcher->future().takeResult();
+        if (done.error) {
+            emit convertEveryFailed(*done.error);
+        } else if (done.whole) {
+            emit convertedEvery(done.text);
+        }
+    });
+    // Its own reader: a run of every frame goes on while the view steps and the preview walks.
+    const std::shared_ptr<std::atomic<unsigned>> current = fileGeneration_;
+    watcher->setFuture(
+        QtConcurrent::run(converter_.get(), [path = path_, count = count_, box, settings, current, generation] {
+            EveryFrame result;
+            PictureFrames frames(path);
+            if (!frames.ok()) {
+                result.error = frames.error();
+                return result;
+            }
+            KeptText text;
+            NoProgress progress;
+            ConversionSettings frameSettings = settings;
+            for (int k = 0; k < count; ++k) {
+                // Another file or a closed window: nobody waits for the rest.
+                if (current->load() != generation) {
+                    return result;
+                }
+                const PictureFrame frame = frames.frame(k);
+                if (!frame.picture.ok()) {
+                    result.error = frame.picture.error;
+                    return result;
+                }
+                const ImagePixels pixels(frame.picture.image, frame.picture.alpha);
+                Selection sel = selectionOf(box);
+                frameSettings.name = frameLabel(settings.name, k);
+                change(sel, frameSettings, pixels, progress, text);
+            }
+            result.text = QByteArray::fromStdString(text.text);
             result.whole = true;
             return result;
         }));

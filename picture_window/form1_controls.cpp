@@ -147,6 +147,9 @@ void Form1Controls::buildMenus(QMainWindow* form) {
     mnuSplitFrames = makeAction(mnuBox, tr("コマに分ける…"), "mnuSplitFrames");
     // Drawing the first frame (or Ctrl+A) and this key split a sheet in two steps.
     mnuSplitFrames->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_G));
+    mnuConvertEvery = makeAction(mnuBox, tr("すべてのコマで変換"), "mnuConvertEvery");
+    mnuConvertEvery->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_G));
+    mnuConvertEvery->setEnabled(false);
     mnuSelectAll->setEnabled(false);
     mnuSetBox->setEnabled(false);
     mnuSplitFrames->setEnabled(false);
@@ -313,6 +316,8 @@ void Form1Controls::addToolTips() {
     mnuSetBox->setToolTip(tr("変換する範囲を数で指定します"));
     mnuSplitFrames->setToolTip(
         tr("範囲をコマの並びに分け、変換ですべてのコマを書きます（%1）").arg(key(mnuSplitFrames)));
+    mnuConvertEvery->setToolTip(
+        tr("動く画像のすべてのコマで範囲を変換し、名前_0、名前_1… と書きます（%1）").arg(key(mnuConvertEvery)));
     mnuNextFrame->setToolTip(tr("動く画像の次のコマを見せます（%1）").arg(key(mnuNextFrame)));
     mnuPrevFrame->setToolTip(tr("動く画像の前のコマを見せます（%1）").arg(key(mnuPrevFrame)));
     boxReadOut->setToolTip(tr("選んだ範囲の左上の位置と大きさ（画像のピクセル）"));

@@ -49,8 +49,9 @@ public:
     QMenu* mnuBox = nullptr;
     QAction* mnuSelectAll = nullptr;
     QAction* mnuSetBox = nullptr;
-    QAction* mnuSplitFrames = nullptr; // "コマに分ける…"
-    QLabel* boxReadOut = nullptr;      // the box's origin and size in image pixels, beside the menus
+    QAction* mnuSplitFrames = nullptr;  // "コマに分ける…"
+    QAction* mnuConvertEvery = nullptr; // a file of several frames: the box in every frame
+    QLabel* boxReadOut = nullptr;       // the box's origin and size in image pixels, beside the menus
     QLabel* Label9 = nullptr;
     QLineEdit* Text1 = nullptr;
     QGroupBox* Frame1 = nullptr;

@@ -537,6 +537,18 @@ Reason: %2</translation>
         <source>%1&#x3000;%2</source>
         <translation>%1  %2</translation>
     </message>
+    <message>
+        <source>コマに分けた範囲は「変換」で書きます</source>
+        <translation>A box split into frames is written with Convert</translation>
+    </message>
+    <message>
+        <source>すべてのコマで変換</source>
+        <translation>Convert in Every Frame</translation>
+    </message>
+    <message>
+        <source>動く画像のすべてのコマで範囲を変換し、名前_0、名前_1… と書きます（%1）</source>
+        <translation>Converts the box in every frame of an animated picture as Name_0, Name_1, … (%1)</translation>
+    </message>
 </context>
 <context>
     <name>trimconv::Form1Services</name>

@@ -49,14 +49,16 @@ ConversionSettings plainSettings() {
 const CellBox kBox{1, 1, 11, 7};
 
 // What converting the box in frame k of the file alone writes.
-std::string frameText(const QString& path, int k) {
+std::string frameText(const QString& path, int k, const std::string& name = "Name") {
     PictureFrames frames(path);
     const PictureFrame frame = frames.frame(k);
     const ImagePixels pixels(frame.picture.image, frame.picture.alpha);
     Selection sel = selectionOf(kBox);
     NoProgress progress;
     KeptText sink;
-    change(sel, plainSettings(), pixels, progress, sink);
+    ConversionSettings settings = plainSettings();
+    settings.name = name;
+    change(sel, settings, pixels, progress, sink);
     return sink.text;
 }
 
@@ -129,6 +131,31 @@ private slots:
         }
     }
 
+    // "すべてのコマで変換" adds the box of every frame, Name_k, after the text there, whichever frame
+    // is shown; the command waits while the frames decode, so a second press starts no second run.
+    void convertsTheBoxInEveryFrame() {
+        auto form = fixtures::makeForm(gifPath_);
+        QTRY_COMPARE(form->fileFrames().count(), 3);
+        form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        fixtures::control<QAction>(*form, "mnuSelectAll")->trigger();
+        QTest::keyClick(fixtures::Picture1(*form), Qt::Key_Right);
+        QTest::keyClick(fixtures::Picture1(*form), Qt::Key_Down);
+        QTest::keyClick(fixtures::Picture1(*form), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+        QTest::keyClick(fixtures::Picture1(*form), Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+        QAction* every = fixtures::control<QAction>(*form, "mnuConvertEvery");
+        fixtures::control<QAction>(*form, "mnuNextFrame")->trigger();
+        QTRY_COMPARE(form->fileFrames().shown(), 1);
+        form->form2()->setResultText("before\r\n");
+        QVERIFY(every->isEnabled());
+        every->trigger();
+        QVERIFY(!every->isEnabled());
+        every->trigger();
+        QTRY_VERIFY(every->isEnabled());
+        QCOMPARE(form->form2()->resultText(), "before\r\n" + frameText(gifPath_, 0, "Name_0") +
+                                                  frameText(gifPath_, 1, "Name_1") + frameText(gifPath_, 2, "Name_2"));
+    }
+
     // The preview plays the box in every frame, in order, each for the file's delay.
     void thePreviewPlaysTheFileFrames() {
         auto form = fixtures::makeForm(gifPath_);
@@ -163,6 +190,7 @@ private slots:
         QTRY_COMPARE(form->fileFrames().count(), 1);
         QVERIFY(!fixtures::control<QAction>(*form, "mnuNextFrame")->isEnabled());
         QVERIFY(!fixtures::control<QAction>(*form, "mnuPrevFrame")->isEnabled());
+        QVERIFY(!fixtures::control<QAction>(*form, "mnuConvertEvery")->isEnabled());
         QVERIFY(readOut(*form).isEmpty());
     }
 };

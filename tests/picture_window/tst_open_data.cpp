@@ -113,12 +113,14 @@ private slots:
         QCOMPARE(fixtures::mnuPreview(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+P")));
         QCOMPARE(bar[3]->text(), QStringLiteral("範囲"));
         const QList<QAction*> box = bar[3]->menu()->actions();
-        QCOMPARE(box.size(), 3);
+        QCOMPARE(box.size(), 4);
         QCOMPARE(box[0]->text(), QStringLiteral("すべて選択"));
         QCOMPARE(box[0]->shortcut(), QKeySequence(QStringLiteral("Ctrl+A")));
         QCOMPARE(box[1]->text(), QStringLiteral("範囲を指定…"));
         QCOMPARE(box[2]->text(), QStringLiteral("コマに分ける…"));
         QCOMPARE(box[2]->shortcut(), QKeySequence(QStringLiteral("Ctrl+G")));
+        QCOMPARE(box[3]->text(), QStringLiteral("すべてのコマで変換"));
+        QCOMPARE(box[3]->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+G")));
         QCOMPARE(fixtures::mnuSavePreview(form)->text(), QStringLiteral("プレビューを保存…"));
         QCOMPARE(fixtures::mnuAdjust(form)->text(), QStringLiteral("調整を使う"));
         QVERIFY(fixtures::mnuAdjust(form)->isCheckable());
