@@ -105,6 +105,22 @@ inline QImage namedPicture(int width, int height) {
     return image;
 }
 
+inline constexpr int kStripedWidth = 300;
+inline constexpr int kStripedHeight = 120;
+
+// Levels change along both directions, so a box or frame off by one pixel either way converts
+// differently.
+inline QImage stripedPicture() {
+    QImage image(kStripedWidth, kStripedHeight, QImage::Format_RGB32);
+    for (int y = 0; y < kStripedHeight; ++y) {
+        for (int x = 0; x < kStripedWidth; ++x) {
+            const int red = (x * 37 + y * 91) & 255;
+            image.setPixel(x, y, qRgb(red, red, red));
+        }
+    }
+    return image;
+}
+
 inline QString saveImage(const QTemporaryDir& dir, const QString& name, const QImage& image) {
     const QString path = dir.filePath(name);
     if (!image.save(path, "BMP")) {

@@ -62,6 +62,21 @@ std::string frameText(const QString& path, int k, const std::string& name = "Nam
     return sink.text;
 }
 
+// Ctrl+A, then the keys that move the box's corner to (1, 1) and pull its far corner back: kBox,
+// as a user sets it.
+bool boxOverKBox(Form1& form) {
+    form.activateWindow();
+    if (!QTest::qWaitForWindowActive(&form)) {
+        return false;
+    }
+    fixtures::control<QAction>(form, "mnuSelectAll")->trigger();
+    QTest::keyClick(fixtures::Picture1(form), Qt::Key_Right);
+    QTest::keyClick(fixtures::Picture1(form), Qt::Key_Down);
+    QTest::keyClick(fixtures::Picture1(form), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
+    QTest::keyClick(fixtures::Picture1(form), Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+    return true;
+}
+
 QString readOut(const Form1& form) {
     return fixtures::control<QLabel>(form, "boxReadOut")->text();
 }
@@ -95,13 +110,7 @@ private slots:
         auto form = fixtures::makeForm(gifPath_);
         QTRY_COMPARE(form->fileFrames().count(), 3);
         QCOMPARE(readOut(*form), QStringLiteral("コマ 1 / 3"));
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        fixtures::control<QAction>(*form, "mnuSelectAll")->trigger();
-        QTest::keyClick(fixtures::Picture1(*form), Qt::Key_Right);
-        QTest::keyClick(fixtures::Picture1(*form), Qt::Key_Down);
-        QTest::keyClick(fixtures::Picture1(*form), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
-        QTest::keyClick(fixtures::Picture1(*form), Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+        QVERIFY(boxOverKBox(*form));
         QCOMPARE(readOut(*form), QStringLiteral("コマ 1 / 3　X 1, Y 1, 11 × 7 ピクセル"));
         QCOMPARE(convertShown(*form), frameText(gifPath_, 0));
 
@@ -136,13 +145,7 @@ private slots:
     void convertsTheBoxInEveryFrame() {
         auto form = fixtures::makeForm(gifPath_);
         QTRY_COMPARE(form->fileFrames().count(), 3);
-        form->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(form.get()));
-        fixtures::control<QAction>(*form, "mnuSelectAll")->trigger();
-        QTest::keyClick(fixtures::Picture1(*form), Qt::Key_Right);
-        QTest::keyClick(fixtures::Picture1(*form), Qt::Key_Down);
-        QTest::keyClick(fixtures::Picture1(*form), Qt::Key_Left, Qt::ShiftModifier | Qt::ControlModifier);
-        QTest::keyClick(fixtures::Picture1(*form), Qt::Key_Up, Qt::ShiftModifier | Qt::ControlModifier);
+        QVERIFY(boxOverKBox(*form));
         QAction* every = fixtures::control<QAction>(*form, "mnuConvertEvery");
         fixtures::control<QAction>(*form, "mnuNextFrame")->trigger();
         QTRY_COMPARE(form->fileFrames().shown(), 1);

@@ -51,20 +51,9 @@ using fixtures::makeForm;
 
 namespace {
 
-constexpr int kPictureWidth = 300;
-constexpr int kPictureHeight = 120;
-
-// Levels change along both directions, so a frame off by one pixel either way converts differently.
-QImage stripedPicture() {
-    QImage image(kPictureWidth, kPictureHeight, QImage::Format_RGB32);
-    for (int y = 0; y < kPictureHeight; ++y) {
-        for (int x = 0; x < kPictureWidth; ++x) {
-            const int red = (x * 37 + y * 91) & 255;
-            image.setPixel(x, y, qRgb(red, red, red));
-        }
-    }
-    return image;
-}
+constexpr int kPictureWidth = fixtures::kStripedWidth;
+constexpr int kPictureHeight = fixtures::kStripedHeight;
+using fixtures::stripedPicture;
 
 ConversionSettings settingsOf(std::int16_t Target, std::int16_t ColorMode, const char* name) {
     ConversionSettings settings;
