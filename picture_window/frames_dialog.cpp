@@ -131,6 +131,15 @@ FramesDialog::FramesDialog(QWidget* parent, const FrameGrid& start, const QRect&
     form->addRow(tr("コマ数:"), count);
     form->addRow(result);
     form->addRow(buttons);
+    W->setToolTip(tr("1 コマの幅（ピクセル）"));
+    H->setToolTip(tr("1 コマの高さ（ピクセル）"));
+    GX->setToolTip(tr("横に並んだコマの間のピクセル"));
+    GY->setToolTip(tr("縦に並んだコマの間のピクセル"));
+    order->setToolTip(tr("コマを数える順番"));
+    count->setToolTip(tr("順番の初めから取るコマの数（0 ですべて）"));
+    result->setToolTip(tr("分けるとできるコマの数と大きさ"));
+    ok->setToolTip(tr("範囲をこのコマに分けます（Enter）"));
+    buttons->button(QDialogButtonBox::Cancel)->setToolTip(tr("分けずに閉じます（Esc）"));
     W->setFocus();
     W->selectAll();
 }

@@ -753,6 +753,42 @@ Reason: %2</translation>
         <source>範囲に入るコマは %1 個までです</source>
         <translation>At most %1 frames fit in the box</translation>
     </message>
+    <message>
+        <source>1 コマの幅（ピクセル）</source>
+        <translation>Width of one frame (pixels)</translation>
+    </message>
+    <message>
+        <source>1 コマの高さ（ピクセル）</source>
+        <translation>Height of one frame (pixels)</translation>
+    </message>
+    <message>
+        <source>横に並んだコマの間のピクセル</source>
+        <translation>Pixels between two frames side by side</translation>
+    </message>
+    <message>
+        <source>縦に並んだコマの間のピクセル</source>
+        <translation>Pixels between two frames one above the other</translation>
+    </message>
+    <message>
+        <source>コマを数える順番</source>
+        <translation>The order in which frames are counted</translation>
+    </message>
+    <message>
+        <source>順番の初めから取るコマの数（0 ですべて）</source>
+        <translation>How many frames to take from the start of the order (0 takes all)</translation>
+    </message>
+    <message>
+        <source>分けるとできるコマの数と大きさ</source>
+        <translation>How many frames the split gives, and their size</translation>
+    </message>
+    <message>
+        <source>範囲をこのコマに分けます（Enter）</source>
+        <translation>Splits the box into these frames (Enter)</translation>
+    </message>
+    <message>
+        <source>分けずに閉じます（Esc）</source>
+        <translation>Closes without splitting (Esc)</translation>
+    </message>
 </context>
 <context>
     <name>trimconv::ImageOpener</name>

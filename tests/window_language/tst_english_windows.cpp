@@ -7,6 +7,7 @@
 #include "Form3.h"
 #include "adjustment_panel.h"
 #include "box_dialog.h"
+#include "frames_dialog.h"
 #include "mask_panel.h"
 #include "preview_window.h"
 #include "window_language.h"
@@ -16,6 +17,7 @@
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
@@ -49,18 +51,21 @@ bool inTheLanguageMenu(const QObject* object) {
 struct Windows {
     std::unique_ptr<trimconv::Form1> form;
     std::unique_ptr<trimconv::BoxDialog> box;
+    std::unique_ptr<trimconv::FramesDialog> frames;
 
     explicit Windows(WindowLanguage language) {
         trimconv::installWindowLanguage(language);
         form = fixtures::makeForm();
         box = std::make_unique<trimconv::BoxDialog>(form.get(), QRect(), QSize(64, 48));
+        frames = std::make_unique<trimconv::FramesDialog>(form.get(), trimconv::FrameGrid{}, QRect(0, 0, 64, 48),
+                                                          QSize(64, 48));
     }
     ~Windows() { trimconv::installWindowLanguage(WindowLanguage::Japanese); }
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
     [[nodiscard]] std::vector<QWidget*> tops() const {
-        return {form.get(), form->form2(), form->form3(), form->previewWindow(), box.get()};
+        return {form.get(), form->form2(), form->form3(), form->previewWindow(), box.get(), frames.get()};
     }
 };
 
@@ -70,7 +75,7 @@ bool isControl(const QWidget* widget) {
     return qobject_cast<const QAbstractButton*>(widget) != nullptr ||
            qobject_cast<const QAbstractSlider*>(widget) != nullptr ||
            qobject_cast<const QAbstractSpinBox*>(widget) != nullptr ||
-           qobject_cast<const QLineEdit*>(widget) != nullptr ||
+           qobject_cast<const QComboBox*>(widget) != nullptr || qobject_cast<const QLineEdit*>(widget) != nullptr ||
            qobject_cast<const QPlainTextEdit*>(widget) != nullptr ||
            qobject_cast<const QProgressBar*>(widget) != nullptr ||
            qobject_cast<const trimconv::PictureView*>(widget) != nullptr ||
@@ -210,6 +215,28 @@ private slots:
         // The controls explain themselves in the window's language.
         const QString tip = fixtures::Command3(*windows.form)->toolTip();
         QCOMPARE(japanese(tip), language == WindowLanguage::Japanese);
+    }
+
+    // The language changes what the windows say, never what they write: the same picture, box and
+    // choices convert to the same text, a split sheet included, in either language.
+    void convertsTheSameTextInEitherLanguage() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = fixtures::saveImage(dir, QStringLiteral("striped.bmp"), fixtures::stripedPicture());
+        QVERIFY(!path.isEmpty());
+        std::string texts[2];
+        for (const WindowLanguage language : {WindowLanguage::Japanese, WindowLanguage::English}) {
+            fixtures::forgetSettings();
+            Windows windows(language);
+            trimconv::Form1& form = *windows.form;
+            QVERIFY(fixtures::openImage(form, path));
+            fixtures::Option2(form)->click(); // TCP
+            fixtures::control<QAction>(form, "mnuSelectAll")->trigger();
+            fixtures::Command3(form)->click();
+            QVERIFY(form.form2()->resultText().size() > 0);
+            texts[language == WindowLanguage::English ? 1 : 0] = form.form2()->resultText();
+        }
+        QCOMPARE(texts[1], texts[0]);
     }
 
     // The main window's and result window's sizes are fixed in twips: a longer caption must fit
