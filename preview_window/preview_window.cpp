@@ -225,16 +225,16 @@ QImage previewShrunk(const QImage& greys, QSize size) {
 
 QString previewSizeText(const PreviewFacts& facts) {
     // A full-width space between the two sizes, as Japanese text separates phrases.
-    QString text = PreviewWindow::tr("X %1, Y %2, %3 × %4 ピクセル　%5 × %6 バイト × %7 面")
+    // The counts go in as %n, so the English says "1 plane" and "1 frame".
+    QString text = PreviewWindow::tr("X %1, Y %2, %3 × %4 ピクセル　%5 × %6 バイト × %n 面", nullptr, facts.planes)
                        .arg(facts.x)
                        .arg(facts.y)
                        .arg(facts.width)
                        .arg(facts.height)
                        .arg(facts.width)
-                       .arg(facts.bands)
-                       .arg(facts.planes);
+                       .arg(facts.bands);
     if (facts.frames > 0) {
-        text += PreviewWindow::tr("　コマ %1 個").arg(facts.frames);
+        text += PreviewWindow::tr("　コマ %n 個", nullptr, static_cast<int>(facts.frames));
     }
     return text;
 }

@@ -978,10 +978,6 @@ Reason: %2</translation>
 <context>
     <name>trimconv::PreviewWindow</name>
     <message>
-        <source>X %1, Y %2, %3 × %4 ピクセル&#x3000;%5 × %6 バイト × %7 面</source>
-        <translation>X %1, Y %2, %3 × %4 pixels  %5 × %6 bytes × %7 planes</translation>
-    </message>
-    <message>
         <source>表示 %1%%2</source>
         <translation>Zoom %1%%2</translation>
     </message>
@@ -1064,10 +1060,6 @@ Reason: %2</translation>
         <translation>The box&apos;s place and size, the converted data&apos;s bytes and planes, and the zoom</translation>
     </message>
     <message>
-        <source>&#x3000;コマ %1 個</source>
-        <translation>  %1 frames</translation>
-    </message>
-    <message>
         <source>前のコマ</source>
         <translation>Previous Frame</translation>
     </message>
@@ -1098,6 +1090,20 @@ Reason: %2</translation>
     <message>
         <source>再生</source>
         <translation>Play</translation>
+    </message>
+    <message numerus="yes">
+        <source>X %1, Y %2, %3 × %4 ピクセル&#x3000;%5 × %6 バイト × %n 面</source>
+        <translation>
+            <numerusform>X %1, Y %2, %3 × %4 pixels  %5 × %6 bytes × %n plane</numerusform>
+            <numerusform>X %1, Y %2, %3 × %4 pixels  %5 × %6 bytes × %n planes</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>&#x3000;コマ %n 個</source>
+        <translation>
+            <numerusform>  %n frame</numerusform>
+            <numerusform>  %n frames</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -217,6 +217,43 @@ private slots:
         QCOMPARE(japanese(tip), language == WindowLanguage::Japanese);
     }
 
+    // The preview's size line counts planes and frames in the window's language: English says
+    // "1 plane" and "2 planes"; the Japanese line is the one it always was.
+    void previewSizeLineCounts_data() {
+        QTest::addColumn<WindowLanguage>("language");
+        QTest::addColumn<int>("planes");
+        QTest::addColumn<int>("frames");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English, one plane")
+            << WindowLanguage::English << 1 << 0 << QStringLiteral("X 2, Y 3, 8 × 9 pixels  8 × 2 bytes × 1 plane");
+        QTest::newRow("English, two planes, one frame")
+            << WindowLanguage::English << 2 << 1
+            << QStringLiteral("X 2, Y 3, 8 × 9 pixels  8 × 2 bytes × 2 planes  1 frame");
+        QTest::newRow("English, eight frames")
+            << WindowLanguage::English << 1 << 8
+            << QStringLiteral("X 2, Y 3, 8 × 9 pixels  8 × 2 bytes × 1 plane  8 frames");
+        QTest::newRow("Japanese") << WindowLanguage::Japanese << 2 << 8
+                                  << QStringLiteral("X 2, Y 3, 8 × 9 ピクセル　8 × 2 バイト × 2 面　コマ 8 個");
+    }
+    void previewSizeLineCounts() {
+        QFETCH(WindowLanguage, language);
+        QFETCH(int, planes);
+        QFETCH(int, frames);
+        QFETCH(QString, expected);
+        QVERIFY(trimconv::installWindowLanguage(language));
+        trimconv::PreviewFacts facts;
+        facts.x = 2;
+        facts.y = 3;
+        facts.width = 8;
+        facts.height = 9;
+        facts.bands = 2;
+        facts.planes = planes;
+        facts.frames = frames;
+        const QString line = trimconv::previewSizeText(facts);
+        trimconv::installWindowLanguage(WindowLanguage::Japanese);
+        QCOMPARE(line, expected);
+    }
+
     // The language changes what the windows say, never what they write: the same picture, box and
     // choices convert to the same text, a split sheet included, in either language.
     void convertsTheSameTextInEitherLanguage() {

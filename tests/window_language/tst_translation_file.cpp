@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QXmlStreamReader>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -20,8 +21,8 @@ namespace {
 struct Message {
     QString context;
     QString source;
-    QString translation;
-    QString type; // "unfinished", "vanished", "obsolete" or empty for a finished one
+    QStringList translations; // one, or a text for each plural form of a count (%n)
+    QString type;             // "unfinished", "vanished", "obsolete" or empty for a finished one
 };
 
 std::vector<Message> readMessages(const QString& path) {
@@ -46,7 +47,22 @@ std::vector<Message> readMessages(const QString& path) {
             message.source = xml.readElementText();
         } else if (xml.name() == QLatin1String("translation")) {
             message.type = xml.attributes().value(QLatin1String("type")).toString();
-            message.translation = xml.readElementText();
+            // A text with a count holds a form per plural; each is read, so none goes unchecked.
+            message.translations.clear();
+            QString text;
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == QLatin1String("numerusform")) {
+                    message.translations << xml.readElementText();
+                } else if (xml.isCharacters()) {
+                    text += xml.text();
+                } else if (xml.isEndElement() && xml.name() == QLatin1String("translation")) {
+                    break;
+                }
+            }
+            if (message.translations.isEmpty()) {
+                message.translations << text;
+            }
             messages.push_back(message);
         }
     }
@@ -129,7 +145,9 @@ private slots:
     void everyTextHasFinishedEnglish() {
         QStringList untranslated;
         for (const Message& message : readMessages(fresh_)) {
-            if (!message.type.isEmpty() || message.translation.trimmed().isEmpty()) {
+            const bool empty = std::any_of(message.translations.cbegin(), message.translations.cend(),
+                                           [](const QString& text) { return text.trimmed().isEmpty(); });
+            if (!message.type.isEmpty() || empty) {
                 untranslated << named(message);
             }
         }
@@ -137,9 +155,10 @@ private slots:
                  qPrintable(QStringLiteral("window texts without finished English:\n%1").arg(listed(untranslated))));
     }
 
-    // English that drops or adds a %1 loses a file name or a number, or shows "%2" to the user.
+    // English that drops or adds a %1 or a count's %n loses a file name or a number, or shows "%2" to
+    // the user.
     void everyTranslationKeepsThePlaceholders() {
-        static const QRegularExpression placeholder(QStringLiteral("%\\d"));
+        static const QRegularExpression placeholder(QStringLiteral("%(?:\\d|n)"));
         const auto placeholders = [](const QString& text) {
             QStringList found;
             for (auto it = placeholder.globalMatch(text); it.hasNext();) {
@@ -151,8 +170,10 @@ private slots:
         };
         QStringList broken;
         for (const Message& message : readMessages(kTranslation)) {
-            if (placeholders(message.source) != placeholders(message.translation)) {
-                broken << named(message) + QStringLiteral(" -> \"%1\"").arg(message.translation);
+            for (const QString& translation : message.translations) {
+                if (placeholders(message.source) != placeholders(translation)) {
+                    broken << named(message) + QStringLiteral(" -> \"%1\"").arg(translation);
+                }
             }
         }
         QVERIFY2(broken.isEmpty(), qPrintable(listed(broken)));
@@ -162,8 +183,10 @@ private slots:
     void noTranslationIsStillJapanese() {
         QStringList japaneseLeft;
         for (const Message& message : readMessages(kTranslation)) {
-            if (japanese(message.translation)) {
-                japaneseLeft << named(message) + QStringLiteral(" -> \"%1\"").arg(message.translation);
+            for (const QString& translation : message.translations) {
+                if (japanese(translation)) {
+                    japaneseLeft << named(message) + QStringLiteral(" -> \"%1\"").arg(translation);
+                }
             }
         }
         QVERIFY2(japaneseLeft.isEmpty(), qPrintable(listed(japaneseLeft)));
