@@ -50,8 +50,13 @@ Problem bmpProblem(FileBytes& file, int maxSide) {
         return offset + rowBytes * height > file.size() ? incomplete() : Problem();
     }
     if ((compression == 1 && bits == 8) || (compression == 2 && bits == 4)) {
-        // Runs and escapes up to the end-of-bitmap mark, or until the rows are done.
-        qint64 at = offset;
+        // Runs and escapes up to the end-of-bitmap mark, or until the rows are done. Qt's reader
+        // only seeks forward to the pixels: an offset inside the colour table is read from the
+        // table's end. A run or jump cut off by the end of the file would take its value from
+        // memory Qt never set, a different picture on every run.
+        const qint64 colours = headerSize >= 40 && file.le32(46) != 0 ? file.le32(46) : qint64{1} << bits;
+        const qint64 tableEnd = 14 + qint64{headerSize} + colours * (headerSize == 12 ? 3 : 4);
+        qint64 at = std::max<qint64>(offset, tableEnd);
         qint64 x = 0;
         qint64 y = 0;
         while (y < height) {
@@ -69,8 +74,11 @@ Problem bmpProblem(FileBytes& file, int maxSide) {
             } else if (value == 1) {
                 return Problem();
             } else if (value == 2) {
+                if (file.byte(at) < 0 || file.byte(at + 1) < 0) {
+                    return incomplete();
+                }
                 x += file.byte(at);
-                y += std::max(0, file.byte(at + 1));
+                y += file.byte(at + 1);
                 at += 2;
             } else {
                 const qint64 bytes = compression == 1 ? value : (value + 1) / 2;

@@ -54,18 +54,34 @@ QImage noise(int side) {
     return image;
 }
 
-// An 8-bit run-length BMP of 4 x 4: one run and an end of line per row, then the end mark.
-QByteArray rleBmp() {
+// One run and an end of line for each of four rows, then the end mark.
+QByteArray plainRuns() {
     QByteArray runs;
     for (int y = 0; y < 4; ++y) {
         runs.append("\x04\x01\x00\x00", 4);
     }
     runs.append("\x00\x01", 2);
+    return runs;
+}
+
+// Three rows of runs, then a jump one pixel right and a run of three on the last row.
+QByteArray runsWithAJump() {
+    QByteArray runs;
+    for (int y = 0; y < 3; ++y) {
+        runs.append("\x04\x01\x00\x00", 4);
+    }
+    runs.append("\x00\x02\x01\x00\x03\x01\x00\x01", 8);
+    return runs;
+}
+
+// An 8-bit run-length BMP of 4 x 4 with two colours. `offset` is where the header says its pixels
+// start; 0 puts it right after the colour table.
+QByteArray rleBmp(const QByteArray& runs = plainRuns(), quint32 offset = 0) {
     QByteArray out;
     QDataStream s(&out, QIODevice::WriteOnly);
     s.setByteOrder(QDataStream::LittleEndian);
     s.writeRawData("BM", 2);
-    s << quint32(14 + 40 + 8 + runs.size()) << quint32(0) << quint32(14 + 40 + 8);
+    s << quint32(14 + 40 + 8 + runs.size()) << quint32(0) << quint32(offset != 0 ? offset : 14 + 40 + 8);
     s << quint32(40) << qint32(4) << qint32(4) << quint16(1) << quint16(8) << quint32(1) << quint32(runs.size())
       << qint32(2835) << qint32(2835) << quint32(2) << quint32(0);
     s.writeRawData("\0\0\0\0\xff\xff\xff\0", 8);
@@ -162,6 +178,12 @@ void HostileFilesTest::cutShort_data() {
     QTest::newRow("BMP rows cut short") << "rows.bmp" << bmp << qsizetype{300};
     QTest::newRow("BMP missing its last byte") << "byte.bmp" << bmp << bmp.size() - 1;
     QTest::newRow("run-length BMP without its end") << "rle.bmp" << rleBmp() << rleBmp().size() - 6;
+    // A value or a jump the file lacks would be read from memory Qt never set.
+    QTest::newRow("run-length BMP cut inside a jump")
+        << "jump.bmp" << rleBmp(runsWithAJump()) << qsizetype{14 + 40 + 8 + 15};
+    // Qt reads the pixels from the end of the colour table when the header points inside it.
+    QTest::newRow("run-length BMP whose pixels start inside its colours, cut inside a run")
+        << "inside.bmp" << rleBmp(plainRuns(), 14 + 40) << qsizetype{14 + 40 + 8 + 13};
     const QByteArray png = encoded(picture, "png");
     QTest::newRow("PNG cut inside its data") << "cut.png" << png << png.size() / 2;
     QTest::newRow("PNG without its end chunk") << "end.png" << png << png.size() - 12;
