@@ -334,17 +334,25 @@ void Form1::mnuLanguage_Click(LanguageChoice choice) {
     WindowSettings::rememberLanguage(choice);
 }
 
+QString Form1::noBoxHint() const {
+    return view_.clip().image.isNull() ? tr("先に画像を開いてください（ファイル、Ctrl+O）")
+                                       : tr("変換する範囲を画像の上でドラッグしてください（すべて選択は Ctrl+A）");
+}
+
+// Said at the button, where the user looks after pressing it.
+void Form1::hintAtConvert(const QString& text) {
+    QToolTip::showText(Command3->mapToGlobal(QPoint(Command3->width() / 2, Command3->height())), text, Command3);
+}
+
 void Form1::mnuConvertEvery_Click() {
     const std::optional<QRect> box = boxInImage();
     if (!box || box->isEmpty() || fileFrames_->count() < 2) {
-        QToolTip::showText(Command3->mapToGlobal(QPoint(Command3->width() / 2, Command3->height())),
-                           tr("変換する範囲を画像の上でドラッグしてください（すべて選択は Ctrl+A）"), Command3);
+        hintAtConvert(noBoxHint());
         return;
     }
     // A split box converts its frames with 変換; the frames of a file and of a sheet do not mix.
     if (frames_) {
-        QToolTip::showText(Command3->mapToGlobal(QPoint(Command3->width() / 2, Command3->height())),
-                           tr("コマに分けた範囲は「変換」で書きます"), Command3);
+        hintAtConvert(tr("コマに分けた範囲は「変換」で書きます"));
         return;
     }
     // Decoding every frame takes a while for a long file: it runs in the background and the
@@ -478,11 +486,7 @@ void Form1::Option4_Click() {
 void Form1::Command3_Click() {
     // Without a box the conversion adds nothing; the button says what it needs, where the user looks.
     if (!tool_.shownBox()) {
-        QToolTip::showText(Command3->mapToGlobal(QPoint(Command3->width() / 2, Command3->height())),
-                           view_.clip().image.isNull()
-                               ? tr("先に画像を開いてください（ファイル、Ctrl+O）")
-                               : tr("変換する範囲を画像の上でドラッグしてください（すべて選択は Ctrl+A）"),
-                           Command3);
+        hintAtConvert(noBoxHint());
     }
     const ConversionInput input = conversionInput();
     if (const std::optional<FrameLayout> layout = frameLayout()) {

@@ -97,6 +97,7 @@ public:
     void mnuSetBox_Click();
     // "コマに分ける…": the box, or the sheet from its first frame on, becomes frames of one size.
     void mnuSplitFrames_Click();
+    // "すべてのコマで変換": the box in every frame of the file, in the background.
     void mnuConvertEvery_Click();
     void Command3_Click();
     void Text1_Change();
@@ -130,6 +131,9 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // What "変換" needs before it can convert: an image, then a box.
+    [[nodiscard]] QString noBoxHint() const;
+    void hintAtConvert(const QString& text);
     void connectControls();
     void imageDecoded(const QString& path, const LoadedPicture& picture);
     void showLoadError(const QString& path, const LoadError& error);

@@ -2,6 +2,7 @@
 // text back.
 #include "change.h"
 #include "data_decoder.h"
+#include "synthetic_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,36 +14,9 @@
 namespace {
 
 constexpr std::int32_t kSide = 4096;
-constexpr std::int32_t kZoom = 4;
-
-// A view of kSide x kSide cells holding a diagonal gradient with noise, read from memory as a real
-// view would be, so every darkness level and every byte value turns up.
-class SyntheticView final : public trimconv::PixelSource {
-public:
-    SyntheticView() : cells_(static_cast<std::size_t>(kSide) * kSide) {
-        std::uint32_t state = 12345;
-        for (std::int32_t y = 0; y < kSide; ++y) {
-            for (std::int32_t x = 0; x < kSide; ++x) {
-                state = state * 1664525U + 1013904223U;
-                const auto noise = static_cast<std::int32_t>(state >> 26); // 0..63
-                const std::int32_t red = ((x + y) * 255 / (2 * kSide - 2) + noise - 32 + 256) % 256;
-                cells_[static_cast<std::size_t>(y) * kSide + x] = (0x40 << 16) | (0x80 << 8) | red;
-            }
-        }
-    }
-    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
-        if (x < 0 || y < 0 || x >= kSide * kZoom || y >= kSide * kZoom) {
-            return -1;
-        }
-        return cells_[static_cast<std::size_t>(y / kZoom) * kSide + static_cast<std::size_t>(x / kZoom)];
-    }
-
-private:
-    std::vector<std::int32_t> cells_;
-};
 
 void BM_change(benchmark::State& state) {
-    static const SyntheticView view;
+    static const bench::SyntheticView view(kSide);
     trimconv::ConversionSettings settings;
     settings.Target = static_cast<std::int16_t>(state.range(0));
     settings.ColorMode = static_cast<std::int16_t>(state.range(1));
@@ -69,7 +43,7 @@ void BM_change(benchmark::State& state) {
 // decoder does before it writes the picture.
 void BM_decode(benchmark::State& state) {
     static const std::string text = [] {
-        static const SyntheticView view;
+        static const bench::SyntheticView view(kSide);
         trimconv::ConversionSettings settings;
         settings.Target = 1;
         settings.ColorMode = 1;

@@ -3,6 +3,7 @@
 // its own, so the frames may cost at most a little more than the whole box (the target is 1.3x).
 #include "change.h"
 #include "frame_grid.h"
+#include "synthetic_view.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,32 +14,6 @@
 namespace {
 
 constexpr std::int32_t kSide = 512;
-constexpr std::int32_t kZoom = 4;
-
-// A gradient with noise, so every level and byte value turns up.
-class SyntheticView final : public trimconv::PixelSource {
-public:
-    SyntheticView() : cells_(static_cast<std::size_t>(kSide) * kSide) {
-        std::uint32_t state = 12345;
-        for (std::int32_t y = 0; y < kSide; ++y) {
-            for (std::int32_t x = 0; x < kSide; ++x) {
-                state = state * 1664525U + 1013904223U;
-                const auto noise = static_cast<std::int32_t>(state >> 26);
-                const std::int32_t red = ((x + y) * 255 / (2 * kSide - 2) + noise - 32 + 256) % 256;
-                cells_[static_cast<std::size_t>(y) * kSide + x] = (0x40 << 16) | (0x80 << 8) | red;
-            }
-        }
-    }
-    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
-        if (x < 0 || y < 0 || x >= kSide * kZoom || y >= kSide * kZoom) {
-            return -1;
-        }
-        return cells_[static_cast<std::size_t>(y / kZoom) * kSide + static_cast<std::size_t>(x / kZoom)];
-    }
-
-private:
-    std::vector<std::int32_t> cells_;
-};
 
 // Takes each block as the command line does: one at a time, never appended to the ones before.
 class BlockSink final : public trimconv::ResultSink {
@@ -57,7 +32,7 @@ trimconv::ConversionSettings settingsOf(const benchmark::State& state) {
 }
 
 void BM_wholeBox(benchmark::State& state) {
-    static const SyntheticView view;
+    static const bench::SyntheticView view(kSide);
     const trimconv::ConversionSettings settings = settingsOf(state);
     trimconv::NoProgress progress;
     for (auto _ : state) {
@@ -69,7 +44,7 @@ void BM_wholeBox(benchmark::State& state) {
 }
 
 void BM_frames(benchmark::State& state) {
-    static const SyntheticView view;
+    static const bench::SyntheticView view(kSide);
     const trimconv::ConversionSettings settings = settingsOf(state);
     trimconv::NoProgress progress;
     trimconv::FrameGrid grid;
