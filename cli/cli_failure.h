@@ -3,8 +3,10 @@
 // concerns, without words. cli_messages.h words them, in one place; each kind carries its exit
 // status.
 
+#include "block_labels.h"
 #include "data_decoder.h"
-#include "device_choices.h"
+#include "dialect.h"
+#include "frame_grid.h"
 #include "label_rule.h"
 #include "load_error.h"
 
@@ -157,12 +159,15 @@ struct NoSuchFrame {
     std::int64_t frames = 0; // the file's
 };
 
-// A frame grid that gives no frame over the whole image (a usage error, as over a --rect box),
-// worded as the option parser words it.
+// A frame grid that gives no frame over the whole image (a usage error, as over a --rect box): the
+// fault with the grid and the box it was laid over, worded as the option parser words it.
 struct FrameGridFault {
     static constexpr int kStatus = kExitUsage;
     JobRef job;
-    QString problem;
+    FrameFit fit;
+    FrameGrid grid;
+    std::int64_t boxWidth = 0;
+    std::int64_t boxHeight = 0;
 };
 
 // A picture that the picture module could not write as PNG: the preview, or the decoded block.
@@ -211,7 +216,8 @@ struct MaskBlockFault {
     std::int64_t height = 0;
     std::int64_t maskWidth = 0; // OtherSize: the mask block's
     std::int64_t maskHeight = 0;
-    DeviceTarget target = DeviceTarget::Ruputer; // OtherTarget: the block's
+    DeviceTarget target = DeviceTarget::Ruputer;  // OtherTarget: the block's
+    DeviceTarget maskTarget = DeviceTarget::CBit; // OtherTarget: the mask block's
 };
 
 using Fault = std::variant<OutputClash, WriteError, ReadError, InputPastBound, JobLineFault, JobLineTooManyWords,
@@ -242,6 +248,20 @@ struct HeaderWraps {
     JobRef job;
     std::int64_t width = 0;
     std::int64_t height = 0;
+    // A run of frames NAME_0 … NAME_k shares one size: the last label, when the warning stands for the run.
+    std::optional<std::string> lastLabel;
+};
+// A decoded block one of whose symbols another block of the text defines too: the first is read.
+struct DecodedSymbolTwice {
+    QString path; // the text decoded
+    SymbolTwice twice;
+};
+// A mask block read in a polarity other than the one asked for, or hiding drawn cells either way.
+struct MaskPolarityRead {
+    QString path;      // the text decoded
+    std::string label; // the block's; its mask block is maskLabel(label)
+    MaskPolarity asked = MaskPolarity::Opaque;
+    MaskPolarityReading reading;
 };
 // A box the frames of a grid do not fill exactly: its whole frames convert, the rest does not.
 struct FramesLeaveCells {

@@ -1,9 +1,10 @@
 #include "cli_messages.h"
 
+#include "block_labels.h"
 #include "byte_names.h"
 #include "change.h"
 #include "cli_limits.h"
-#include "device_choices.h"
+#include "dialect.h"
 #include "mask.h"
 
 #include <QByteArray>
@@ -183,8 +184,34 @@ QString text(const NoSuchFrame& fault) {
              number(fault.frames - 1));
 }
 
+} // namespace
+
+QString frameGridText(const FrameFit& fit, const FrameGrid& grid, std::int64_t boxWidth, std::int64_t boxHeight) {
+    switch (fit.fault) {
+    case FrameFault::None:
+        break;
+    case FrameFault::NoSize:
+    case FrameFault::NegativeGap:
+    case FrameFault::NegativeCount:
+        // The options refuse these values before a grid is laid.
+        return QStringLiteral("--frame-size: the frame grid has no frames");
+    case FrameFault::NoFrameFits:
+        return QStringLiteral("--frame-size: no %1 x %2 frame fits the %3 x %4 box")
+            .arg(number(grid.width), number(grid.height), number(boxWidth), number(boxHeight));
+    case FrameFault::CountPastGrid:
+        return QStringLiteral("--frame-count: the %1 x %2 box holds %3 of %4 x %5, not %6")
+            .arg(number(boxWidth), number(boxHeight),
+                 fit.whole == 1 ? QStringLiteral("1 frame") : QStringLiteral("%1 frames").arg(number(fit.whole)),
+                 number(grid.width), number(grid.height), number(grid.count));
+    }
+    return QString();
+}
+
+namespace {
+
 QString text(const FrameGridFault& fault) {
-    return QStringLiteral("%1: %2").arg(describe(fault.job), fault.problem);
+    return QStringLiteral("%1: %2").arg(describe(fault.job),
+                                        frameGridText(fault.fit, fault.grid, fault.boxWidth, fault.boxHeight));
 }
 
 QString text(const NothingConverted& fault) {
@@ -230,9 +257,9 @@ QString text(const MaskBlockFault& fault) {
                         number(fault.height));
         break;
     case MaskBlockFault::Problem::OtherTarget:
-        what = QStringLiteral("the mask block '%1' is written for the %2, but the block '%3' for the %4")
-                   .arg(mask, QLatin1String(targetName(otherTarget(fault.target))), label,
-                        QLatin1String(targetName(fault.target)));
+        what =
+            QStringLiteral("the mask block '%1' is written for the %2, but the block '%3' for the %4")
+                .arg(mask, QLatin1String(targetName(fault.maskTarget)), label, QLatin1String(targetName(fault.target)));
         break;
     case MaskBlockFault::Problem::TwoPlanes:
         what = QStringLiteral("the mask block '%1' has two planes; a mask has one").arg(mask);
@@ -291,11 +318,49 @@ QString warningText(const LabelRefused& warning) {
 }
 
 QString warningText(const HeaderWraps& warning) {
+    // A run of frames shares the size: the warning names the run where it names a label.
+    QString job = describe(warning.job);
+    if (warning.job.label && warning.lastLabel) {
+        JobRef unlabelled = warning.job;
+        unlabelled.label.reset();
+        job = QStringLiteral("%1 (labels '%2' … '%3')")
+                  .arg(describe(unlabelled), shownName(fromStd(*warning.job.label)),
+                       shownName(fromStd(*warning.lastLabel)));
+    }
     return QStringLiteral("warning: %1: the box is %2 x %3 pixels, but the Ruputer header holds width - 1 and "
                           "height - 1 in two hexadecimal digits: it says %4,%5")
-        .arg(describe(warning.job), number(warning.width), number(warning.height),
+        .arg(job, number(warning.width), number(warning.height),
              fromStd(BinHex(static_cast<std::int32_t>(warning.width - 1), 0)),
              fromStd(BinHex(static_cast<std::int32_t>(warning.height - 1), 0)));
+}
+
+QString warningText(const DecodedSymbolTwice& warning) {
+    return QStringLiteral("warning: %1: '%2' is defined twice, by the blocks at lines %3 and %4; the first is read")
+        .arg(inputName(warning.path), shownName(fromStd(warning.twice.symbol)), number(warning.twice.firstLine),
+             number(warning.twice.secondLine));
+}
+
+QString warningText(const MaskPolarityRead& warning) {
+    const auto cells = [](std::int64_t count) {
+        return count == 1 ? QStringLiteral("1 drawn cell") : QStringLiteral("%1 drawn cells").arg(number(count));
+    };
+    const auto word = [](MaskPolarity polarity) {
+        const std::string_view name = maskName(polarity);
+        return QString::fromLatin1(name.data(), static_cast<qsizetype>(name.size()));
+    };
+    const MaskPolarityReading& reading = warning.reading;
+    const QString mask = shownName(fromStd(maskLabel(warning.label)));
+    if (reading.found == MaskPolarityReading::Found::Other) {
+        const std::int64_t hidden =
+            warning.asked == MaskPolarity::Transparent ? reading.hiddenIfTransparent : reading.hiddenIfOpaque;
+        return QStringLiteral("warning: %1: the mask block '%2' was written with --mask %3 (read with %4 it hides "
+                              "%5); read as %3")
+            .arg(inputName(warning.path), mask, word(reading.polarity), word(warning.asked), cells(hidden));
+    }
+    return QStringLiteral("warning: %1: the mask block '%2' hides drawn cells whichever way it is read (%3 with "
+                          "opaque, %4 with transparent); read as %5, as asked")
+        .arg(inputName(warning.path), mask, number(reading.hiddenIfOpaque), number(reading.hiddenIfTransparent),
+             word(reading.polarity));
 }
 
 QString warningText(const FramesLeaveCells& warning) {
@@ -345,8 +410,8 @@ QString decodeErrorText(const DecodeError& error) {
         break;
     case DecodeErrorKind::OtherTargetLine:
         what = QStringLiteral("a %1 %2 line inside a %3 block")
-                   .arg(QLatin1String(targetName(otherTarget(error.target))),
-                        quotedDirective(otherTarget(error.target)), QLatin1String(targetName(error.target)));
+                   .arg(QLatin1String(targetName(error.lineTarget)), quotedDirective(error.lineTarget),
+                        QLatin1String(targetName(error.target)));
         break;
     case DecodeErrorKind::EndsAfterLabel:
         what = QStringLiteral("the text ends after the label, before its size line");

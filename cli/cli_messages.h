@@ -22,6 +22,13 @@ inline constexpr const char* kProgramName = "trimconv-cli";
 [[nodiscard]] QString warningText(const LabelRefused& warning);
 [[nodiscard]] QString warningText(const HeaderWraps& warning);
 [[nodiscard]] QString warningText(const FramesLeaveCells& warning);
+[[nodiscard]] QString warningText(const DecodedSymbolTwice& warning);
+[[nodiscard]] QString warningText(const MaskPolarityRead& warning);
+
+// Why a frame grid gives no frames over a `boxWidth` x `boxHeight` box: the option at fault and
+// what is wrong, "--frame-size: no 9 x 8 frame fits the 8 x 8 box"; empty for no fault.
+[[nodiscard]] QString frameGridText(const FrameFit& fit, const FrameGrid& grid, std::int64_t boxWidth,
+                                    std::int64_t boxHeight);
 
 // Why a data text did not read: "line N: what went wrong".
 [[nodiscard]] QString decodeErrorText(const DecodeError& error);

@@ -4,6 +4,7 @@
 #include "change.h"
 #include "cli_limits.h"
 #include "cli_messages.h"
+#include "dialect.h"
 #include "job_file.h"
 #include "mask.h"
 #include "preparation.h"
@@ -26,8 +27,45 @@ struct Choice {
     const char* word;
     std::int16_t value;
 };
-constexpr Choice kTargets[] = {{"ruputer", 0}, {"c-bit", 1}};
 constexpr Choice kModes[] = {{"mmp", 0}, {"tcp", 1}};
+
+// --target's word, in any case like the other choices.
+bool pickTarget(const QString& given, std::int16_t& Target) {
+    for (const Dialect& dialect : kDialects) {
+        if (given.compare(QLatin1String(dialect.word), Qt::CaseInsensitive) == 0) {
+            Target = engineValue(dialect.target);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The dialects' words joined: "ruputer|c-bit", or "ruputer or c-bit" with " or ".
+QString targetWords(const QString& between, const QString& beforeLast) {
+    QString words;
+    for (std::size_t i = 0; i < kDialects.size(); ++i) {
+        if (i > 0) {
+            words += i + 1 == kDialects.size() ? beforeLast : between;
+        }
+        words += QLatin1String(kDialects[i].word);
+    }
+    return words;
+}
+
+// "ruputer (.byte, 0x.. values) or c-bit (db, 0..h values)" for the help.
+QString targetsExplained() {
+    QString text;
+    for (std::size_t i = 0; i < kDialects.size(); ++i) {
+        const Dialect& dialect = kDialects[i];
+        if (i > 0) {
+            text += i + 1 == kDialects.size() ? QStringLiteral(" or ") : QStringLiteral(", ");
+        }
+        text +=
+            QStringLiteral("%1 (%2, %3 values)")
+                .arg(QLatin1String(dialect.word), QLatin1String(dialect.directive), QLatin1String(dialect.valueShape));
+    }
+    return text;
+}
 
 CliOptions usageError(const QString& message) {
     CliOptions options;
@@ -168,27 +206,6 @@ QString parseImageFrame(const QString& text, int& frame) {
 }
 
 // Why a grid laid over a box gives no frames; empty when it gives some.
-QString frameFaultText(FrameFault fault, const FrameGrid& grid, const CellBox& box, std::int64_t whole) {
-    switch (fault) {
-    case FrameFault::None:
-        break;
-    case FrameFault::NoSize:
-    case FrameFault::NegativeGap:
-    case FrameFault::NegativeCount:
-        // The options refuse these values before a grid is laid.
-        return QStringLiteral("--frame-size: the frame grid has no frames");
-    case FrameFault::NoFrameFits:
-        return QStringLiteral("--frame-size: no %1 x %2 frame fits the %3 x %4 box")
-            .arg(QString::number(grid.width), QString::number(grid.height), QString::number(box.width),
-                 QString::number(box.height));
-    case FrameFault::CountPastGrid:
-        return QStringLiteral("--frame-count: the %1 x %2 box holds %3 frames of %4 x %5, not %6")
-            .arg(QString::number(box.width), QString::number(box.height), QString::number(whole),
-                 QString::number(grid.width), QString::number(grid.height), QString::number(grid.count));
-    }
-    return QString();
-}
-
 // The options one conversion takes, on the command line and on a job line alike.
 struct ConversionOptionSet {
     QCommandLineOption rect{
@@ -196,10 +213,10 @@ struct ConversionOptionSet {
         QStringLiteral("Box in image pixels: left, top, width, height. It may start left of or above the image and "
                        "reach past it; pixels outside the image count as white. Default: the whole image."),
         QStringLiteral("X,Y,W,H")};
-    QCommandLineOption target{
-        QStringLiteral("target"),
-        QStringLiteral("Assembler dialect: ruputer (.byte, 0x.. values) or c-bit (db, 0..h values). Default: ruputer."),
-        QStringLiteral("ruputer|c-bit")};
+    QCommandLineOption target{QStringLiteral("target"),
+                              QStringLiteral("Assembler dialect: %1. Default: %2.")
+                                  .arg(targetsExplained(), QLatin1String(dialectOf(ConversionSettings().Target).word)),
+                              targetWords(QStringLiteral("|"), QStringLiteral("|"))};
     QCommandLineOption mode{
         QStringLiteral("mode"),
         QStringLiteral("mmp: one bit plane, two levels; tcp: two bit planes, four levels. Default: mmp."),
@@ -283,9 +300,9 @@ struct ConversionOptionSet {
 
     // Overrides the fields of `request` whose options are given; on a bad value returns the reason.
     QString apply(const QCommandLineParser& parser, ConversionRequest& request) const {
-        if (parser.isSet(target) && !pickChoice(parser.value(target), kTargets, request.settings.Target)) {
-            return QStringLiteral("--target: unknown target '%1'; use ruputer or c-bit")
-                .arg(shownName(parser.value(target)));
+        if (parser.isSet(target) && !pickTarget(parser.value(target), request.settings.Target)) {
+            return QStringLiteral("--target: unknown target '%1'; use %2")
+                .arg(shownName(parser.value(target)), targetWords(QStringLiteral(", "), QStringLiteral(" or ")));
         }
         if (parser.isSet(mode) && !pickChoice(parser.value(mode), kModes, request.settings.ColorMode)) {
             return QStringLiteral("--mode: unknown mode '%1'; use mmp or tcp").arg(shownName(parser.value(mode)));
@@ -643,33 +660,9 @@ CliOptions parseJobLine(const QStringList& words, const ConversionRequest& defau
 }
 
 QString frameGridProblem(const ConversionRequest& request, std::int64_t boxWidth, std::int64_t boxHeight) {
-    const CellBox box{0, 0, boxWidth, boxHeight};
     FrameLayout layout;
-    const FrameFault fault = layFrames(box, request.grid, layout);
-    std::int64_t whole = 0;
-    if (fault == FrameFault::CountPastGrid) {
-        FrameGrid all = request.grid;
-        all.count = 0;
-        FrameLayout every;
-        (void)layFrames(box, all, every);
-        whole = every.count;
-    }
-    return frameFaultText(fault, request.grid, box, whole);
-}
-
-Selection selectionFor(int x, int y, int width, int height) {
-    Selection sel;
-    sel.StartX = static_cast<std::int16_t>(x);
-    sel.StartY = static_cast<std::int16_t>(y);
-    sel.EndX = static_cast<std::int16_t>(x + width);
-    sel.EndY = static_cast<std::int16_t>(y + height);
-    sel.SelState = 1;
-    // StartX = -1 means "no selection" to the run; a box starting in column -1 is handed over with
-    // its columns exchanged, which the run puts back in order before it converts.
-    if (sel.StartX == -1) {
-        std::swap(sel.StartX, sel.EndX);
-    }
-    return sel;
+    return frameGridText(layFrames({0, 0, boxWidth, boxHeight}, request.grid, layout), request.grid, boxWidth,
+                         boxHeight);
 }
 
 } // namespace trimconv

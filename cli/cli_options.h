@@ -65,7 +65,4 @@ struct CliOptions : ConversionRequest {
 // when it gives frames.
 [[nodiscard]] QString frameGridProblem(const ConversionRequest& request, std::int64_t boxWidth, std::int64_t boxHeight);
 
-// The complete selection for a box in image pixels, whose corners all fit 16 bits.
-[[nodiscard]] Selection selectionFor(int x, int y, int width, int height);
-
 } // namespace trimconv

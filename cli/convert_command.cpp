@@ -6,7 +6,7 @@
 #include "cli_options.h"
 #include "cli_run.h"
 #include "depfile.h"
-#include "device_choices.h"
+#include "dialect.h"
 #include "frame_grid.h"
 #include "job_file.h"
 #include "label_rule.h"
@@ -57,7 +57,8 @@ JobRef refer(const Job& job, bool withLabel) {
 
 // What the run warns of for a block: the text stays as the window program writes it, but a label an
 // assembler refuses, or a Ruputer header whose size wraps, is worth a word.
-QStringList warningsFor(const Job& job, int width, int height, bool several) {
+QStringList warningsFor(const Job& job, int width, int height, bool several,
+                        const std::optional<std::string>& lastLabel) {
     QStringList warnings;
     const ConversionSettings& settings = job.request.settings;
     const DeviceTarget target = deviceTarget(settings.Target);
@@ -79,8 +80,8 @@ QStringList warningsFor(const Job& job, int width, int height, bool several) {
     for (const LabelCheck& check : refused) {
         warnings << warningText(LabelRefused{refer(job, false), check});
     }
-    if (target == DeviceTarget::Ruputer && ruputerHeaderWraps(width, height)) {
-        warnings << warningText(HeaderWraps{refer(job, several), width, height});
+    if (headerWraps(dialectOf(target), width, height)) {
+        warnings << warningText(HeaderWraps{refer(job, several), width, height, lastLabel});
     }
     return warnings;
 }
@@ -274,8 +275,8 @@ private:
                                 : CellBox{request.rectX, request.rectY, request.rectWidth, request.rectHeight};
         FrameLayout layout;
         if (request.framed) {
-            if (layFrames(box, request.grid, layout) != FrameFault::None) {
-                return FrameGridFault{refer(job, several), frameGridProblem(request, box.width, box.height)};
+            if (const FrameFit fit = layFrames(box, request.grid, layout); fit.fault != FrameFault::None) {
+                return FrameGridFault{refer(job, several), fit, request.grid, box.width, box.height};
             }
         } else {
             layout.box = box;
@@ -333,8 +334,14 @@ private:
             if (firstPicture && unit == 0) {
                 Job labelled = job;
                 labelled.request.settings.name = settings.name;
-                warnings =
-                    warningsFor(labelled, static_cast<int>(cells.width), static_cast<int>(cells.height), several);
+                // The blocks of this job share the first one's size: a warning about it stands for all.
+                const std::int64_t runBlocks = request.framed ? units : fileFrames;
+                const std::optional<std::string> lastLabel =
+                    request.labelsFrames() && runBlocks > 1
+                        ? std::optional<std::string>(frameLabel(request.settings.name, runBlocks - 1))
+                        : std::nullopt;
+                warnings = warningsFor(labelled, static_cast<int>(cells.width), static_cast<int>(cells.height), several,
+                                       lastLabel);
                 if (request.framed && layout.leavesCells()) {
                     warnings << warningText(FramesLeaveCells{refer(job, several), request.grid.width,
                                                              request.grid.height, box.width, box.height,

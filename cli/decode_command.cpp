@@ -10,6 +10,8 @@
 #include "output_plan.h"
 #include "picture_module_loader.h"
 
+#include <QStringList>
+
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -18,7 +20,7 @@ namespace trimconv {
 
 namespace {
 
-Failure decode(const DecodeOptions& options, const CliStreams& streams) {
+Failure decode(const DecodeOptions& options, const CliStreams& streams, QStringList& warnings) {
     OutputPlan plan;
     if (options.textPath == QLatin1String("-")) {
         plan.readsStream(FileRole::DecodeText, streams.in);
@@ -44,12 +46,20 @@ Failure decode(const DecodeOptions& options, const CliStreams& streams) {
         decodeBlock(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), options.label);
     LevelImage covered; // with --mask: which cells the sprite covers, from its NAME_mask block
     if (decoded.block && options.mask != MaskPolarity::None) {
+        MaskPolarityReading reading;
         const Failure unmasked =
             coveredByMaskBlock(std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
-                               *decoded.block, options.mask, options.textPath, covered);
+                               *decoded.block, options.mask, options.textPath, covered, reading);
         if (unmasked.failed()) {
             return unmasked;
         }
+        // Nothing drawn may vanish in silence: a polarity other than the one asked for is said.
+        if (reading.found != MaskPolarityReading::Found::Asked) {
+            warnings << warningText(MaskPolarityRead{options.textPath, decoded.block->label, options.mask, reading});
+        }
+    }
+    if (decoded.twice) {
+        warnings.prepend(warningText(DecodedSymbolTwice{options.textPath, *decoded.twice}));
     }
     text = QByteArray();
     if (!decoded.block) {
@@ -78,8 +88,15 @@ Failure decode(const DecodeOptions& options, const CliStreams& streams) {
 } // namespace
 
 int runDecode(const DecodeOptions& options, const CliStreams& streams) {
-    const Failure failure = decode(options, streams);
+    QStringList warnings;
+    const Failure failure = decode(options, streams, warnings);
     reportFailure(streams.err, failure);
+    // Warnings are of a picture written: a run that failed wrote none.
+    if (!failure.failed()) {
+        for (const QString& warning : warnings) {
+            reportError(streams.err, warning);
+        }
+    }
     return failure.status();
 }
 

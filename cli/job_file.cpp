@@ -1,5 +1,6 @@
 #include "job_file.h"
 
+#include "block_labels.h"
 #include "bounded_input.h"
 #include "byte_names.h"
 #include "cli_limits.h"
@@ -126,24 +127,23 @@ std::optional<DuplicateLabel> duplicateLabel(const std::vector<Job>& jobs) {
 
 std::optional<DuplicateLabel> duplicateLabel(const std::vector<Job>& jobs,
                                              const std::vector<std::vector<std::string>>& labels) {
-    // Each label with the job that defines it first, and whether as that job's mask block.
-    std::unordered_map<std::string, std::pair<std::size_t, bool>> firstWithLabel;
+    // Every symbol with the job that defines it first: owner 2i is job i's block, 2i + 1 its mask block.
+    SymbolBook book;
     for (std::size_t i = 0; i < jobs.size(); ++i) {
         const ConversionSettings& settings = jobs[i].request.settings;
+        const Dialect& dialect = dialectOf(settings.Target);
         for (const std::string& name : labels[i]) {
             for (const bool mask : {false, true}) {
                 if (mask && settings.mask == MaskPolarity::None) {
                     continue;
                 }
-                std::string label = mask ? maskLabel(name) : name;
-                const auto [it, fresh] = firstWithLabel.try_emplace(label, i, mask);
-                if (!fresh) {
-                    const auto [firstIndex, firstMask] = it->second;
-                    const Job& first = jobs[firstIndex];
-                    return DuplicateLabel{std::move(label),
+                if (std::optional<SymbolBook::Clash> clash =
+                        book.define(mask ? maskLabel(name) : name, dialect, 2 * i + (mask ? 1 : 0))) {
+                    const Job& first = jobs[clash->first / 2];
+                    return DuplicateLabel{std::move(clash->symbol),
                                           {first.origin, first.imagePath},
                                           {jobs[i].origin, jobs[i].imagePath},
-                                          firstMask,
+                                          clash->first % 2 == 1,
                                           mask};
                 }
             }

@@ -1,13 +1,15 @@
 #include "mask_block.h"
 
+#include "block_labels.h"
+
 #include <optional>
 #include <string>
 #include <utility>
 
 namespace trimconv {
 
-Failure coveredByMaskBlock(std::string_view text, const DataBlock& block, MaskPolarity polarity,
-                           const QString& textPath, LevelImage& covered) {
+Failure coveredByMaskBlock(std::string_view text, const DataBlock& block, MaskPolarity asked, const QString& textPath,
+                           LevelImage& covered, MaskPolarityReading& reading) {
     DecodedBlock decoded = decodeBlock(text, maskLabel(block.label));
     if (!decoded.block) {
         if (decoded.fault->kind == DecodeErrorKind::NoSuchLabel) {
@@ -17,31 +19,31 @@ Failure coveredByMaskBlock(std::string_view text, const DataBlock& block, MaskPo
     }
     const DataBlock& mask = *decoded.block;
     MaskBlockFault misfit{textPath, block.label};
-    if (mask.Target != block.Target) {
+    switch (maskFit(block, mask)) {
+    case MaskFit::Fits: {
+        MaskPolarityClues clues;
+        clues.add(block.image, mask.image);
+        reading = clues.reading(asked);
+        covered = coveredByMask(mask, reading.polarity);
+        return {};
+    }
+    case MaskFit::OtherTarget:
         misfit.problem = MaskBlockFault::Problem::OtherTarget;
         misfit.target = deviceTarget(block.Target);
+        misfit.maskTarget = deviceTarget(mask.Target);
         return misfit;
-    }
-    if (mask.image.width != block.image.width || mask.image.height != block.image.height) {
+    case MaskFit::OtherSize:
         misfit.problem = MaskBlockFault::Problem::OtherSize;
         misfit.width = block.image.width;
         misfit.height = block.image.height;
         misfit.maskWidth = mask.image.width;
         misfit.maskHeight = mask.image.height;
         return misfit;
-    }
-    if (mask.ColorMode != 0) {
+    case MaskFit::TwoPlanes:
         misfit.problem = MaskBlockFault::Problem::TwoPlanes;
         return misfit;
     }
-    // One plane reads back as level 3 where its bit is set.
-    const std::uint8_t coveredWhenSet = polarity == MaskPolarity::Transparent ? 0 : 1;
-    LevelImage cells = std::move(decoded.block->image);
-    for (std::uint8_t& cell : cells.levels) {
-        cell = cell == 3 ? coveredWhenSet : static_cast<std::uint8_t>(1 - coveredWhenSet);
-    }
-    covered = std::move(cells);
-    return {};
+    return misfit;
 }
 
 } // namespace trimconv

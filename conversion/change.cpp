@@ -1,7 +1,9 @@
 #include "change.h"
 
 #include "bit_planes.h"
+#include "block_labels.h"
 #include "cell_levels.h"
+#include "dialect.h"
 
 #include <algorithm>
 #include <optional>
@@ -13,17 +15,16 @@ namespace trimconv {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
-constexpr const char* kDirective[2] = {"\t.byte\t", "\tdb\t"};
 
-// Same text as BinHex for a byte value, appended without a temporary string.
-void appendByte(std::string& out, std::uint8_t value, std::int16_t Target) {
-    if (Target == 0) {
-        const char text[4] = {'0', 'x', kHexDigits[value >> 4], kHexDigits[value & 15]};
-        out.append(text, 4);
-    } else {
-        const char text[4] = {'0', kHexDigits[value >> 4], kHexDigits[value & 15], 'h'};
-        out.append(text, 4);
+// A byte value in the dialect's form, appended without a temporary string.
+void appendByte(std::string& out, std::uint8_t value, const Dialect& dialect) {
+    out += dialect.hexPrefix;
+    if (dialect.leadingZero) {
+        out += '0';
     }
+    const char digits[2] = {kHexDigits[value >> 4], kHexDigits[value & 15]};
+    out.append(digits, 2);
+    out += dialect.hexSuffix;
 }
 
 // Decimal with sign space: one space before a value >= 0, a minus sign before a negative one.
@@ -54,28 +55,39 @@ std::string BinHex(std::int32_t Data, std::int16_t Flag) {
 
 namespace {
 
-// The start of the block: label and size lines for the target, without a final line end.
-std::string buildHeader(const std::string& name, std::int64_t XMax, std::int64_t YMax, std::int16_t Target) {
+std::string dataLineStart(const Dialect& dialect) {
+    return std::string("\t") + dialect.directive + "\t";
+}
+
+// The start of the block: label and size lines for the dialect, without a final line end.
+std::string buildHeader(const std::string& name, std::int64_t XMax, std::int64_t YMax, const Dialect& dialect) {
     static const std::string crlf = "\r\n";
-    if (Target == 0) {
-        return name + ":" + crlf + kDirective[0] + BinHex(static_cast<std::int32_t>(XMax), 0) + "," +
-               BinHex(static_cast<std::int32_t>(YMax), 0);
+    switch (dialect.header) {
+    case SizeHeader::ValuesAfterLabel: {
+        std::string header = name + ":" + crlf + dataLineStart(dialect);
+        appendByte(header, static_cast<std::uint8_t>(XMax), dialect);
+        header += ',';
+        appendByte(header, static_cast<std::uint8_t>(YMax), dialect);
+        return header;
+    }
+    case SizeHeader::EquBeforeLabel:
+        break;
     }
     const std::string w = signSpaceDecimal(XMax + 1);
     const std::string h = signSpaceDecimal(YMax + 1);
     return "external\t" + name + "\t; Xsize =" + w + "  Ysize =" + h + crlf + //
-           name + "_w\tequ\t" + w + crlf +                                    //
-           name + "_h\tequ\t" + h + crlf +                                    //
+           name + dialect.sizeSymbols[0] + "\tequ\t" + w + crlf +             //
+           name + dialect.sizeSymbols[1] + "\tequ\t" + h + crlf +             //
            name + ":";
 }
 
 // Appends the data lines of one plane, `valuesPerLine` values a line. Before byte j the progress
 // value is set to progressBase + j / LastIndex * progressSpan (progressBase when LastIndex is 0).
-void writePlane(std::string& Src, const std::vector<std::uint8_t>& plane, int valuesPerLine, std::int16_t Target,
+void writePlane(std::string& Src, const std::vector<std::uint8_t>& plane, int valuesPerLine, const Dialect& dialect,
                 ProgressDisplay& progress, double progressBase, double progressSpan) {
     const auto count = static_cast<std::int64_t>(plane.size());
     const std::int64_t lastIndex = count - 1;
-    const char* directive = kDirective[Target == 0 ? 0 : 1];
+    const std::string directive = dataLineStart(dialect);
     int column = 0;
     for (std::int64_t j = 0; j < count; ++j) {
         progress.setProgressValue(static_cast<float>(progressBase + progressFraction(j, lastIndex) * progressSpan));
@@ -85,7 +97,7 @@ void writePlane(std::string& Src, const std::vector<std::uint8_t>& plane, int va
         } else {
             Src += ',';
         }
-        appendByte(Src, plane[static_cast<std::size_t>(j)], Target);
+        appendByte(Src, plane[static_cast<std::size_t>(j)], dialect);
         if (++column == valuesPerLine) {
             column = 0;
         }
@@ -197,19 +209,19 @@ private:
 // One block's text without the blank line after it: the header and the data lines of the planes.
 std::string blockText(const Box& box, const ConversionSettings& settings, const PixelSource& pixels,
                       ProgressDisplay& progress) {
-    const std::int16_t Target = settings.Target == 0 ? 0 : 1;
+    const Dialect& dialect = dialectOf(settings.Target);
     const std::int16_t ColorMode = settings.ColorMode == 0 ? 0 : 1;
     Planes planes = samplePlanes(box, settings, pixels, progress);
 
-    std::string Src = buildHeader(settings.name, box.width - 1, box.height - 1, Target);
+    std::string Src = buildHeader(settings.name, box.width - 1, box.height - 1, dialect);
     // Each value takes at most 5 characters and each line at most 9 more.
     const auto bytes = planes.plane0.size();
     Src.reserve(Src.size() + (bytes * 5 + (bytes / 8 + 1) * 9) * (ColorMode + 1) + 6);
 
-    writePlane(Src, planes.plane0, 8 * (Target + 1), Target, progress, 20.0, 80.0 - ColorMode * 40.0);
+    writePlane(Src, planes.plane0, dialect.valuesPerLine[0], dialect, progress, 20.0, 80.0 - ColorMode * 40.0);
     if (ColorMode == 1) {
         Src += "\r\n";
-        writePlane(Src, planes.plane1, 8, Target, progress, 60.0, 40.0);
+        writePlane(Src, planes.plane1, dialect.valuesPerLine[1], dialect, progress, 60.0, 40.0);
     }
     return Src;
 }

@@ -161,10 +161,4 @@ inline constexpr std::int64_t kMaxBlockSide = 999'999'999;
 // Throws std::length_error for a side outside 0 to kMaxBlockSide.
 [[nodiscard]] BlockSize blockSize(std::int64_t width, std::int64_t height, std::int16_t ColorMode);
 
-// A Ruputer header holds W - 1 and H - 1 in two hexadecimal digits each, so a box wider or higher
-// than 256 cells gets a wrapped size that a reader of the text cannot undo.
-[[nodiscard]] constexpr bool ruputerHeaderWraps(std::int64_t width, std::int64_t height) {
-    return width - 1 > 255 || height - 1 > 255;
-}
-
 } // namespace trimconv

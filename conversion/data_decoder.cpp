@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
 #include <utility>
 
 namespace trimconv {
@@ -106,20 +107,24 @@ private:
     std::int64_t number_ = 0;
 };
 
-// A data line is a directive followed by its values; `target` says which directive it was.
+// A data line is a directive followed by its values; `target` says whose directive it was.
 bool dataLine(std::string_view line, std::string_view& values, std::int16_t& target) {
     const std::string_view rest = trimmed(line);
-    if (rest.size() > 5 && startsWith(rest, ".byte") && isBlank(rest[5])) {
-        target = 0;
-        values = rest.substr(6);
-        return true;
-    }
-    if (rest.size() > 2 && startsWith(rest, "db") && isBlank(rest[2])) {
-        target = 1;
-        values = rest.substr(3);
-        return true;
+    for (const Dialect& dialect : kDialects) {
+        const std::string_view directive = dialect.directive;
+        if (rest.size() > directive.size() && startsWith(rest, directive) && isBlank(rest[directive.size()])) {
+            target = engineValue(dialect.target);
+            values = rest.substr(directive.size() + 1);
+            return true;
+        }
     }
     return false;
+}
+
+bool sameLetters(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) == (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
+           });
 }
 
 int hexValue(char c) {
@@ -142,19 +147,20 @@ int hexValue(char c) {
     throw error;
 }
 
-// One value: "0xHH" for Ruputer, "0HHh" for C-Bit.
+// One value in the dialect's form ("0xHH", "0HHh"); its marks in any case, its digits as many as
+// there are.
 std::uint8_t parseValue(std::string_view token, std::int16_t target, std::int64_t line) {
     if (token.empty()) {
         fail(line, DecodeErrorKind::EmptyValue);
     }
-    std::string_view digits;
-    if (target == 0 && token.size() > 2 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X')) {
-        digits = token.substr(2);
-    } else if (target == 1 && token.size() > 1 && (token.back() == 'h' || token.back() == 'H')) {
-        digits = token.substr(0, token.size() - 1);
-    } else {
+    const Dialect& dialect = dialectOf(target);
+    const std::string_view prefix = dialect.hexPrefix;
+    const std::string_view suffix = dialect.hexSuffix;
+    if (token.size() <= prefix.size() + suffix.size() || !sameLetters(token.substr(0, prefix.size()), prefix) ||
+        !sameLetters(token.substr(token.size() - suffix.size()), suffix)) {
         unreadableValue(token, target, line);
     }
+    const std::string_view digits = token.substr(prefix.size(), token.size() - prefix.size() - suffix.size());
     int value = 0;
     for (const char c : digits) {
         const int digit = hexValue(c);
@@ -171,30 +177,34 @@ std::uint8_t parseValue(std::string_view token, std::int16_t target, std::int64_
     return static_cast<std::uint8_t>(value);
 }
 
-// The value "0xHH" or "0HHh" exactly as the run writes it, at `p` with four characters readable;
-// -1 when it is written any other way.
-int writtenValue(const char* p, std::int16_t target) {
-    const bool form = target == 0 ? (p[0] == '0' && p[1] == 'x') : (p[0] == '0' && p[3] == 'h');
-    if (!form) {
+// The value exactly as the run writes it in `dialect` ("0xHH", "0HHh"), at `p` with four characters
+// readable; -1 when it is written any other way.
+int writtenValue(const char* p, const Dialect& dialect) {
+    const std::string_view prefix = dialect.hexPrefix;
+    const std::string_view suffix = dialect.hexSuffix;
+    const std::size_t at = prefix.size() + (dialect.leadingZero ? 1 : 0);
+    if (std::string_view(p, prefix.size()) != prefix || (dialect.leadingZero && p[prefix.size()] != '0') ||
+        std::string_view(p + at + 2, suffix.size()) != suffix) {
         return -1;
     }
-    const int high = hexValue(target == 0 ? p[2] : p[1]);
-    const int low = hexValue(target == 0 ? p[3] : p[2]);
+    const int high = hexValue(p[at]);
+    const int low = hexValue(p[at + 1]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
 // Hands the comma-separated values of one data line to `take`; returns how many it held.
 template <typename Take>
 std::size_t readValues(std::string_view list, std::int16_t target, std::int64_t line, Take&& take) {
+    const Dialect& dialect = dialectOf(target);
     std::size_t count = 0;
     std::size_t pos = 0;
     for (;;) {
         // Text as the run writes it takes the first path; anything else is read with more care.
-        const std::size_t end = pos + 4;
+        const std::size_t end = pos + writtenValueLength(dialect);
         int value = -1;
         std::size_t comma = std::string_view::npos;
         if (end <= list.size() && (end == list.size() || list[end] == ',')) {
-            value = writtenValue(list.data() + pos, target);
+            value = writtenValue(list.data() + pos, dialect);
             comma = end == list.size() ? std::string_view::npos : end;
         }
         if (value >= 0) {
@@ -212,8 +222,9 @@ std::size_t readValues(std::string_view list, std::int16_t target, std::int64_t 
 }
 
 // "Name_w<TAB>equ<TAB> 10": the decimal after the directive.
-std::int64_t equValue(std::string_view line, const std::string& name, SizeSide side, std::int64_t number) {
-    const std::string symbol = name + (side == SizeSide::Width ? "_w" : "_h");
+std::int64_t equValue(std::string_view line, const std::string& name, const Dialect& dialect, SizeSide side,
+                      std::int64_t number) {
+    const std::string symbol = name + dialect.sizeSymbols[side == SizeSide::Width ? 0 : 1];
     const auto sizeFault = [number, side](DecodeErrorKind kind) {
         DecodeError error = errorAt(number, kind);
         error.side = side;
@@ -254,6 +265,24 @@ std::int64_t equValue(std::string_view line, const std::string& name, SizeSide s
     return value;
 }
 
+// The first dialect whose header has `form`.
+const Dialect* dialectWithHeader(SizeHeader form) {
+    for (const Dialect& dialect : kDialects) {
+        if (dialect.header == form) {
+            return &dialect;
+        }
+    }
+    return nullptr;
+}
+
+// The size line a ValuesAfterLabel header expects, as a message shows it: "\t.byte\t0xWW,0xHH".
+std::string sizeLineForm(const Dialect& dialect) {
+    const auto value = [&dialect](const char* digits) {
+        return std::string(dialect.hexPrefix) + (dialect.leadingZero ? "0" : "") + digits + dialect.hexSuffix;
+    };
+    return std::string("\t") + dialect.directive + "\t" + value("WW") + "," + value("HH");
+}
+
 // Which blocks a read keeps the levels of; the others are only checked.
 using Keep = std::function<bool(const std::string& label)>;
 
@@ -270,21 +299,24 @@ DataBlock readBlock(Lines& lines, std::string_view first, const Keep& keep) {
     std::int64_t height = 0;
     std::int64_t sizeLine = 0;
     std::string_view line;
-    if (labelLine) {
-        block.Target = 0;
+    const Dialect* valuesAfterLabel = dialectWithHeader(SizeHeader::ValuesAfterLabel);
+    const Dialect* equBeforeLabel = dialectWithHeader(SizeHeader::EquBeforeLabel);
+    if (labelLine && valuesAfterLabel != nullptr) {
         block.label = std::string(first.substr(0, first.size() - 1));
         if (!lines.next(line)) {
             fail(lines.number(), DecodeErrorKind::EndsAfterLabel);
         }
         sizeLine = lines.number();
-        if (!dataLine(line, list, lineTarget) || lineTarget != 0) {
+        // The size line's directive says the dialect, among those whose header this is.
+        if (!dataLine(line, list, lineTarget) || dialectOf(lineTarget).header != SizeHeader::ValuesAfterLabel) {
             DecodeError error = errorAt(sizeLine, DecodeErrorKind::SizeLineExpected);
-            error.expected = quoted("\t.byte\t0xWW,0xHH");
+            error.expected = quoted(sizeLineForm(*valuesAfterLabel));
             throw error;
         }
+        block.Target = lineTarget;
         std::uint8_t size[2] = {};
         std::size_t count = 0;
-        readValues(list, 0, sizeLine, [&size, &count](std::uint8_t value) {
+        readValues(list, block.Target, sizeLine, [&size, &count](std::uint8_t value) {
             if (count < 2) {
                 size[count] = value;
             }
@@ -297,8 +329,8 @@ DataBlock readBlock(Lines& lines, std::string_view first, const Keep& keep) {
         }
         width = size[0] + 1;
         height = size[1] + 1;
-    } else if (first.size() > 8 && startsWith(first, "external") && isBlank(first[8])) {
-        block.Target = 1;
+    } else if (equBeforeLabel != nullptr && first.size() > 8 && startsWith(first, "external") && isBlank(first[8])) {
+        block.Target = engineValue(equBeforeLabel->target);
         const std::size_t comment = first.rfind("\t; Xsize =");
         if (comment == std::string_view::npos || comment < 9) {
             DecodeError error = errorAt(lines.number(), DecodeErrorKind::UnreadableHeader);
@@ -314,9 +346,9 @@ DataBlock readBlock(Lines& lines, std::string_view first, const Keep& keep) {
             return lines.number();
         };
         sizeLine = nextHeaderLine();
-        width = equValue(line, block.label, SizeSide::Width, sizeLine);
+        width = equValue(line, block.label, *equBeforeLabel, SizeSide::Width, sizeLine);
         const std::int64_t heightLine = nextHeaderLine();
-        height = equValue(line, block.label, SizeSide::Height, heightLine);
+        height = equValue(line, block.label, *equBeforeLabel, SizeSide::Height, heightLine);
         const std::int64_t labelLine = nextHeaderLine();
         if (line != block.label + ":") {
             DecodeError error = errorAt(labelLine, DecodeErrorKind::LabelLineExpected);
@@ -351,6 +383,7 @@ DataBlock readBlock(Lines& lines, std::string_view first, const Keep& keep) {
         if (lineTarget != block.Target) {
             DecodeError error = errorAt(lines.number(), DecodeErrorKind::OtherTargetLine);
             error.target = deviceTarget(block.Target);
+            error.lineTarget = deviceTarget(lineTarget);
             throw error;
         }
         count += kept ? readValues(list, block.Target, lines.number(),
@@ -372,7 +405,7 @@ DataBlock readBlock(Lines& lines, std::string_view first, const Keep& keep) {
         block.ColorMode = 0;
     } else if (count == 2 * bytes) {
         block.ColorMode = 1;
-    } else if (block.Target == 0 && count > bytes) {
+    } else if (dialectOf(block.Target).headerSideLimit > 0 && count > bytes) {
         throw countFault(sizeLine, DecodeErrorKind::SizeWrapped);
     } else if (count > 2 * bytes) {
         throw countFault(overflowLine, DecodeErrorKind::TooManyValues);
@@ -421,6 +454,83 @@ std::optional<DecodeError> readText(std::string_view text, const Keep& keep,
     return std::nullopt;
 }
 
+// Where the symbols of the block a read looks for are defined: the first two blocks of each, so a
+// symbol defined twice is found without keeping every label of a text of a million blocks.
+class SymbolWatch {
+public:
+    // Watches every symbol a block labelled `label` may define, in any dialect.
+    void watchLabel(const std::string& label) {
+        watch(label);
+        for (const Dialect& dialect : kDialects) {
+            for (const char* symbol : dialect.sizeSymbols) {
+                if (symbol != nullptr) {
+                    watch(label + symbol);
+                }
+            }
+        }
+    }
+    // Watches the symbols `block` defines in its own dialect.
+    void watchBlock(const DataBlock& block) {
+        watch(block.label);
+        for (const char* symbol : dialectOf(block.Target).sizeSymbols) {
+            if (symbol != nullptr) {
+                watch(block.label + symbol);
+            }
+        }
+    }
+    [[nodiscard]] bool watching() const { return !places_.empty(); }
+
+    // Notes the watched symbols `block` defines.
+    void see(const DataBlock& block) {
+        for (Places& places : places_) {
+            if (defines(block, places.symbol) && places.seen < 2) {
+                places.lines[places.seen++] = block.firstLine;
+            }
+        }
+    }
+
+    // The first symbol of `block` that two blocks define.
+    [[nodiscard]] std::optional<SymbolTwice> twice(const DataBlock& block) const {
+        for (const Places& places : places_) {
+            if (places.seen >= 2 && defines(block, places.symbol)) {
+                return SymbolTwice{places.symbol, places.lines[0], places.lines[1]};
+            }
+        }
+        return std::nullopt;
+    }
+
+private:
+    struct Places {
+        std::string symbol;
+        std::int64_t lines[2] = {0, 0};
+        std::size_t seen = 0;
+    };
+
+    void watch(std::string symbol) {
+        const bool known = std::any_of(places_.begin(), places_.end(),
+                                       [&symbol](const Places& places) { return places.symbol == symbol; });
+        if (!known) {
+            places_.push_back({std::move(symbol)});
+        }
+    }
+
+    // Whether `block` defines `symbol`: its label, or its label with a size symbol of its dialect.
+    static bool defines(const DataBlock& block, std::string_view symbol) {
+        if (symbol == block.label) {
+            return true;
+        }
+        if (symbol.size() <= block.label.size() || symbol.substr(0, block.label.size()) != block.label) {
+            return false;
+        }
+        const std::string_view rest = symbol.substr(block.label.size());
+        const auto& sizeSymbols = dialectOf(block.Target).sizeSymbols;
+        return std::any_of(sizeSymbols.begin(), sizeSymbols.end(),
+                           [rest](const char* s) { return s != nullptr && rest == s; });
+    }
+
+    std::vector<Places> places_;
+};
+
 } // namespace
 
 DecodedData decodeData(std::string_view text) {
@@ -443,11 +553,21 @@ DecodedBlock decodeBlock(std::string_view text, const std::optional<std::string>
     const Keep keep = [&result, &label](const std::string& blockLabel) {
         return !result.block && (!label || blockLabel == *label);
     };
+    // The symbols of the block read, wherever else they are defined: before it, too, when its label
+    // is known from the start.
+    SymbolWatch watch;
+    if (label) {
+        watch.watchLabel(*label);
+    }
     result.fault = readText(text, keep, [&](DataBlock&& block) {
         if (labels.size() < kNamed) {
             labels.push_back(quoted(block.label));
         }
         ++blocks;
+        if (!watch.watching()) {
+            watch.watchBlock(block);
+        }
+        watch.see(block);
         if (!result.block && (!label || block.label == *label)) {
             result.block = std::move(block);
         }
@@ -455,6 +575,9 @@ DecodedBlock decodeBlock(std::string_view text, const std::optional<std::string>
     if (result.fault) {
         result.block.reset();
         return result;
+    }
+    if (result.block) {
+        result.twice = watch.twice(*result.block);
     }
     if (!result.block) {
         DecodeError error = errorAt(0, DecodeErrorKind::NoSuchLabel);

@@ -3,7 +3,7 @@
 // checked or converted again.
 
 #include "change.h"
-#include "device_choices.h"
+#include "dialect.h"
 
 #include <cstdint>
 #include <optional>
@@ -31,7 +31,7 @@ enum class DecodeErrorKind {
     EmptyValue,        // -
     UnreadableValue,   // text: the value; target: the block's, whose values were expected
     ValueOutOfRange,   // text: the value
-    OtherTargetLine,   // target: the block's; the line's directive is the other target's
+    OtherTargetLine,   // target: the block's; lineTarget: whose directive the line has
     EndsAfterLabel,    // -
     SizeLineExpected,  // expected: the size line's form
     SizeLineCount,     // found: the values on the size line
@@ -69,6 +69,7 @@ struct DecodeError {
     std::string expected; // the form that was expected
     SizeSide side = SizeSide::Width;
     DeviceTarget target = DeviceTarget::Ruputer;
+    DeviceTarget lineTarget = DeviceTarget::CBit;
     std::int64_t found = 0;
     HeaderCells cells;
     std::vector<std::string> labels; // the first few labels of the text, quoted
@@ -86,9 +87,19 @@ struct DecodedData {
 // Linear in the text and never allocates more than a small multiple of its size.
 [[nodiscard]] DecodedData decodeData(std::string_view text);
 
+// A symbol the block read defines that another block of the text defines too (its label twice, or
+// a label that is a C-Bit block's NAME_w or NAME_h): an assembler refuses such a text, and which
+// block was meant is a guess. The first one is read; the programs say so.
+struct SymbolTwice {
+    std::string symbol;         // as defined, byte for byte
+    std::int64_t firstLine = 0; // the first line of each block that defines it, in text order
+    std::int64_t secondLine = 0;
+};
+
 struct DecodedBlock {
     std::optional<DataBlock> block;   // empty when `fault` is set
     std::optional<DecodeError> fault; // as for DecodedData, or naming the missing label
+    std::optional<SymbolTwice> twice; // with a block: the first of its symbols defined again
 };
 
 // The block labelled `label` (the first one of that label), or the text's first block when no

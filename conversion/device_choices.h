@@ -1,7 +1,7 @@
 #pragma once
 // The two choices every conversion makes, as words where they cross from one part to another. The
 // engine's own variables stay the 16-bit numbers the conversion computes with (Target, ColorMode:
-// 0 and 1); these convert at the edges.
+// 0 and 1); these convert at the edges. What each target writes is its row in dialect.h.
 
 #include <cstdint>
 
@@ -24,20 +24,9 @@ enum class ColourMode : std::int16_t { MMP = 0, TCP = 1 };
     return static_cast<std::int16_t>(mode);
 }
 
-// The names the captions, the command line and the read-back text use.
-[[nodiscard]] constexpr const char* targetName(DeviceTarget target) {
-    return target == DeviceTarget::Ruputer ? "Ruputer" : "C-Bit";
-}
+// The name captions and messages give the colour mode.
 [[nodiscard]] constexpr const char* modeName(ColourMode mode) {
     return mode == ColourMode::MMP ? "MMP" : "TCP";
-}
-// The directive that starts each data line of the target's text.
-[[nodiscard]] constexpr const char* directiveName(DeviceTarget target) {
-    return target == DeviceTarget::Ruputer ? ".byte" : "db";
-}
-// The other of the two targets.
-[[nodiscard]] constexpr DeviceTarget otherTarget(DeviceTarget target) {
-    return target == DeviceTarget::Ruputer ? DeviceTarget::CBit : DeviceTarget::Ruputer;
 }
 
 } // namespace trimconv

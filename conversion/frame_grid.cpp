@@ -39,15 +39,15 @@ CellBox FrameLayout::frame(std::int64_t k) const {
     return CellBox{x, y, grid.width, grid.height};
 }
 
-FrameFault layFrames(const CellBox& box, const FrameGrid& grid, FrameLayout& layout) {
+FrameFit layFrames(const CellBox& box, const FrameGrid& grid, FrameLayout& layout) {
     if (grid.width < 1 || grid.height < 1) {
-        return FrameFault::NoSize;
+        return {FrameFault::NoSize, 0};
     }
     if (grid.gapX < 0 || grid.gapY < 0) {
-        return FrameFault::NegativeGap;
+        return {FrameFault::NegativeGap, 0};
     }
     if (grid.count < 0) {
-        return FrameFault::NegativeCount;
+        return {FrameFault::NegativeCount, 0};
     }
     FrameLayout laid;
     laid.grid = grid;
@@ -55,21 +55,17 @@ FrameFault layFrames(const CellBox& box, const FrameGrid& grid, FrameLayout& lay
     laid.columns = wholeFrames(std::max<std::int64_t>(box.width, 0), grid.width, grid.gapX, laid.leftRight);
     laid.rows = wholeFrames(std::max<std::int64_t>(box.height, 0), grid.height, grid.gapY, laid.leftBelow);
     if (laid.columns == 0 || laid.rows == 0) {
-        return FrameFault::NoFrameFits;
+        return {FrameFault::NoFrameFits, 0};
     }
     // Both are at most a box side, so the product stays far inside 64 bits for any box checkBox takes;
     // a larger box saturates rather than wraps.
     const std::int64_t whole = laid.columns > kMax / laid.rows ? kMax : laid.columns * laid.rows;
     if (grid.count > whole) {
-        return FrameFault::CountPastGrid;
+        return {FrameFault::CountPastGrid, whole};
     }
     laid.count = grid.count == 0 ? whole : grid.count;
     layout = laid;
-    return FrameFault::None;
-}
-
-std::string frameLabel(const std::string& name, std::int64_t k) {
-    return name + "_" + std::to_string(k);
+    return {FrameFault::None, whole};
 }
 
 Selection selectionOf(const CellBox& box) {

@@ -3,6 +3,7 @@
 // window's "コマに分ける…" and the command line's --frame-* options both lay frames with it, so
 // the two programs cut a sheet the same way.
 
+#include "block_labels.h"
 #include "change.h"
 
 #include <cstdint>
@@ -61,12 +62,17 @@ struct FrameLayout {
     [[nodiscard]] bool leavesCells() const { return leftRight > 0 || leftBelow > 0; }
 };
 
-// Lays `grid` over `box` from its top-left corner. Only whole frames inside the box count; the
-// fault says why no layout results. Never overflows, whatever the values.
-[[nodiscard]] FrameFault layFrames(const CellBox& box, const FrameGrid& grid, FrameLayout& layout);
+// What laying a grid found, as data for each program to word: why no layout results (None when
+// one does), and how many whole frames the box holds (the layout's columns x rows; 0 when the grid's
+// values are refused before any frame is counted), which a count past the grid is measured against.
+struct FrameFit {
+    FrameFault fault = FrameFault::None;
+    std::int64_t whole = 0;
+};
 
-// The label of frame k of label `name`: NAME_k, k from 0.
-[[nodiscard]] std::string frameLabel(const std::string& name, std::int64_t k);
+// Lays `grid` over `box` from its top-left corner into `layout` (left as it was on a fault). Only
+// whole frames inside the box count. Never overflows, whatever the values.
+[[nodiscard]] FrameFit layFrames(const CellBox& box, const FrameGrid& grid, FrameLayout& layout);
 
 // The selection variables of a cell box, complete (SelState 1), for `change`: a frame converts as
 // a box drawn over exactly its cells (a box from column -1 comes with its columns exchanged, as

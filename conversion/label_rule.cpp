@@ -1,5 +1,8 @@
 #include "label_rule.h"
 
+#include "block_labels.h"
+#include "dialect.h"
+
 namespace trimconv {
 
 namespace {
@@ -42,12 +45,8 @@ LabelCheck checkLabel(const std::string& label, DeviceTarget target) {
         }
     }
     if (check.fault != LabelFault::None) {
-        check.names.push_back(label);
-        if (target == DeviceTarget::CBit) {
-            // C-Bit's block defines Name_w and Name_h beside Name; they fail with it.
-            check.names.push_back(label + "_w");
-            check.names.push_back(label + "_h");
-        }
+        // Every symbol the block defines holds the label, so each fails with it (C-Bit's Name_w, Name_h).
+        check.names = blockSymbols(label, dialectOf(target));
     }
     return check;
 }

@@ -28,11 +28,6 @@ inline constexpr unsigned kOpaqueAlpha = 128;
                                             : polarity == MaskPolarity::Transparent && !isOpaque(colorWithAlpha);
 }
 
-// The label of a block's mask block.
-[[nodiscard]] inline std::string maskLabel(const std::string& name) {
-    return name + "_mask";
-}
-
 // "none", "opaque", "transparent": the words the command line takes and the settings store.
 // Parsing is exact; an unknown word gives no value.
 [[nodiscard]] std::string_view maskName(MaskPolarity polarity);

@@ -4,6 +4,7 @@
 // levels the preview shows and the decoder reads back.
 #include "change.h"
 #include "data_decoder.h"
+#include "dialect.h"
 
 #include <algorithm>
 #include <cmath>
@@ -395,7 +396,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // unreadable.
     const bool readable = settings.name.find('\n') == std::string::npos &&
                           settings.name.rfind("\xEF\xBB\xBF", 0) != 0 &&
-                          !(target == 0 && ruputerHeaderWraps(box.width(), box.height()));
+                          !headerWraps(dialectOf(static_cast<std::int16_t>(target)), box.width(), box.height());
     if (readable) {
         const DecodedBlock decoded = decodeBlock(block, std::nullopt);
         check(decoded.block.has_value(), "the block does not read back");

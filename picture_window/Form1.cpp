@@ -5,6 +5,7 @@
 #include "adjustment_panel.h"
 #include "box_rule.h"
 #include "data_opening.h"
+#include "dialect.h"
 #include "file_frames.h"
 #include "frames_dialog.h"
 #include "image_opener.h"
@@ -20,6 +21,7 @@
 #include "window_settings.h"
 
 #include <QApplication>
+#include <QButtonGroup>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -427,7 +429,7 @@ void Form1::Mask_Change(MaskPolarity polarity) {
 
 void Form1::Choices_Change() {
     (choices_.ColorMode() == 0 ? Option1 : Option2)->setChecked(true);
-    (choices_.Target() == 0 ? Option3 : Option4)->setChecked(true);
+    targetGroup->button(engineValue(deviceTarget(choices_.Target())))->setChecked(true);
     // Typing sets the label; only a label set elsewhere is written back, so the cursor stays put.
     if (Text1->text() != choices_.label()) {
         Text1->setText(choices_.label());
@@ -476,11 +478,11 @@ void Form1::Option2_Click() {
 }
 
 void Form1::Option3_Click() {
-    choices_.setTarget(0);
+    choices_.setTarget(engineValue(DeviceTarget::Ruputer));
 }
 
 void Form1::Option4_Click() {
-    choices_.setTarget(1);
+    choices_.setTarget(engineValue(DeviceTarget::CBit));
 }
 
 void Form1::Command3_Click() {
@@ -546,7 +548,7 @@ std::optional<FrameLayout> Form1::frameLayout() const {
     const CellBox cells{std::min(box->StartX, box->EndX), std::min(box->StartY, box->EndY),
                         std::abs(box->EndX - box->StartX), std::abs(box->EndY - box->StartY)};
     FrameLayout layout;
-    if (layFrames(cells, *frames_, layout) != FrameFault::None) {
+    if (layFrames(cells, *frames_, layout).fault != FrameFault::None) {
         return std::nullopt;
     }
     return layout;
@@ -643,7 +645,7 @@ void Form1::mnuSplitFrames_Click() {
         return;
     }
     const QRect sheet = splitBox(box, *grid, image.size());
-    if (!framesFault(sheet, *grid).isEmpty()) {
+    if (FrameLayout unused; !framesFault(sheet, *grid, unused).isEmpty()) {
         return;
     }
     choices_.setFrameGrid(*grid);

@@ -1,5 +1,6 @@
 #include "conversion_choices.h"
 
+#include "device_choices.h"
 #include "window_settings.h"
 
 namespace trimconv {
@@ -53,10 +54,12 @@ void ConversionChoices::setColorMode(std::int16_t ColorMode) {
 }
 
 void ConversionChoices::setTarget(std::int16_t Target) {
-    if (oneOfTwo(Target) == Target_) {
+    // As the engine reads it: a value that names no target is the second.
+    const std::int16_t known = engineValue(deviceTarget(Target));
+    if (known == Target_) {
         return;
     }
-    Target_ = oneOfTwo(Target);
+    Target_ = known;
     storeOptions();
     emit changed();
 }

@@ -1,7 +1,7 @@
 #include "data_messages.h"
 
 #include "change.h"
-#include "device_choices.h"
+#include "dialect.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -33,7 +33,7 @@ QString dataErrorMessage(const DecodeError& error) {
                                     "見出しの %1×%2 のセルには %3 個（MMP）か %4 個（TCP）の値が入ります")
             .arg(number(cells.width), number(cells.height), number(cells.mmpValues), number(cells.tcpValues));
     const std::int16_t flag = engineValue(error.target);
-    const DeviceTarget lineTarget = otherTarget(error.target);
+    const DeviceTarget lineTarget = error.lineTarget;
     QString what;
     switch (error.kind) {
     case DecodeErrorKind::NoBlock:

@@ -1,5 +1,6 @@
 #include "data_opening.h"
 
+#include "block_labels.h"
 #include "box_rule.h"
 #include "data_decoder.h"
 #include "data_messages.h"
@@ -43,41 +44,17 @@ const DataBlock* maskBlockOf(const BlocksByLabel& byLabel, const DataBlock& bloc
         return nullptr;
     }
     const DataBlock& candidate = *found->second;
-    const bool fits = candidate.Target == block.Target && candidate.ColorMode == 0 &&
-                      candidate.image.width == block.image.width && candidate.image.height == block.image.height;
-    return fits ? &candidate : nullptr;
+    return maskFit(block, candidate) == MaskFit::Fits ? &candidate : nullptr;
 }
 
 // Whether `block` is the mask block of another block of the text.
 bool isMaskBlock(const BlocksByLabel& byLabel, const DataBlock& block) {
-    constexpr std::string_view suffix = "_mask";
-    const std::string_view label = block.label;
-    if (label.size() < suffix.size() || label.substr(label.size() - suffix.size()) != suffix) {
+    const std::optional<std::string_view> ownerLabel = maskOwnerLabel(block.label);
+    if (!ownerLabel) {
         return false;
     }
-    const auto owner = byLabel.find(label.substr(0, label.size() - suffix.size()));
+    const auto owner = byLabel.find(*ownerLabel);
     return owner != byLabel.end() && owner->second != &block && maskBlockOf(byLabel, *owner->second) == &block;
-}
-
-// NAME of a label NAME_k, with k; nothing for another label. k is written as frameLabel writes
-// it: digits without a leading zero.
-std::optional<std::pair<std::string_view, std::size_t>> frameOf(std::string_view label) {
-    const std::size_t underscore = label.rfind('_');
-    if (underscore == std::string_view::npos || underscore == 0 || underscore + 1 == label.size()) {
-        return std::nullopt;
-    }
-    const std::string_view digits = label.substr(underscore + 1);
-    if (digits.size() > 9 || (digits.size() > 1 && digits.front() == '0')) {
-        return std::nullopt;
-    }
-    std::size_t k = 0;
-    for (const char digit : digits) {
-        if (digit < '0' || digit > '9') {
-            return std::nullopt;
-        }
-        k = k * 10 + static_cast<std::size_t>(digit - '0');
-    }
-    return std::pair{label.substr(0, underscore), k};
 }
 
 // Blocks NAME_0 … NAME_n (two or more) of one size, target and colour mode, in frame order.
@@ -91,17 +68,18 @@ std::vector<Animation> animationsOf(const std::vector<const DataBlock*>& picture
     std::unordered_map<std::string_view, std::vector<const DataBlock*>> byName;
     std::vector<std::string_view> names; // in the order they first appear
     for (const DataBlock* block : pictures) {
-        if (const auto frame = frameOf(block->label)) {
-            std::vector<const DataBlock*>& frames = byName[frame->first];
+        if (const std::optional<FrameOfLabel> frame = readFrameLabel(block->label)) {
+            std::vector<const DataBlock*>& frames = byName[frame->name];
             if (frames.empty()) {
-                names.push_back(frame->first);
+                names.push_back(frame->name);
             }
-            if (frames.size() <= frame->second) {
-                frames.resize(frame->second + 1, nullptr);
+            const auto k = static_cast<std::size_t>(frame->k);
+            if (frames.size() <= k) {
+                frames.resize(k + 1, nullptr);
             }
             // The first block of a label is the one opened alone too.
-            if (frames[frame->second] == nullptr) {
-                frames[frame->second] = block;
+            if (frames[k] == nullptr) {
+                frames[k] = block;
             }
         }
     }
@@ -131,12 +109,7 @@ OpenedData openedBlock(const BlocksByLabel& byLabel, const DataBlock& block, Mas
     }
     if (const DataBlock* mask = maskBlockOf(byLabel, block)) {
         opened.mask = polarity == MaskPolarity::None ? MaskPolarity::Opaque : polarity;
-        // In "MMP" a set bit reads back as level 3; the sprite covers the cell where the bit says so.
-        LevelImage covered = mask->image;
-        for (std::uint8_t& level : covered.levels) {
-            level = (level == 3) == (opened.mask == MaskPolarity::Opaque) ? 1 : 0;
-        }
-        opened.alpha = levelsPicture(block.image, covered);
+        opened.alpha = levelsPicture(block.image, coveredByMask(*mask, opened.mask));
         // Shown over white where the sprite leaves the cell, as a transparent picture is.
         QImage overWhite(opened.alpha.size(), QImage::Format_RGB32);
         overWhite.fill(Qt::white);
@@ -144,6 +117,54 @@ OpenedData openedBlock(const BlocksByLabel& byLabel, const DataBlock& block, Mas
         opened.picture = overWhite;
     }
     return opened;
+}
+
+// The polarity the masks of `blocks` were written in, read from their data; nothing when none of
+// them has a mask block.
+std::optional<MaskPolarityReading> maskPolarityOf(const BlocksByLabel& byLabel,
+                                                  const std::vector<const DataBlock*>& blocks, MaskPolarity asked) {
+    MaskPolarityClues clues;
+    bool any = false;
+    for (const DataBlock* block : blocks) {
+        if (const DataBlock* mask = maskBlockOf(byLabel, *block)) {
+            clues.add(block->image, mask->image);
+            any = true;
+        }
+    }
+    return any ? std::optional<MaskPolarityReading>(clues.reading(asked)) : std::nullopt;
+}
+
+// What the window says when the mask is read in a polarity other than the one set, or hides drawn
+// cells either way; empty when the polarity set fits.
+QString maskPolarityNote(const MaskPolarityReading& reading) {
+    const bool opaque = reading.polarity == MaskPolarity::Opaque;
+    switch (reading.found) {
+    case MaskPolarityReading::Found::Asked:
+        break;
+    case MaskPolarityReading::Found::Other:
+        return opaque
+                   ? QCoreApplication::translate(
+                         "trimconv::DataOpening",
+                         "このデータのマスクは「不透明を 1」で書かれています（「透明を 1」"
+                         "で読むと隠れる描いたセル：%1 個）。マスクを「不透明を 1」にしました。")
+                         .arg(reading.hiddenIfTransparent)
+                   : QCoreApplication::translate("trimconv::DataOpening",
+                                                 "このデータのマスクは「透明を 1」で書かれています（「不透明を 1」"
+                                                 "で読むと隠れる描いたセル：%1 個）。マスクを「透明を 1」にしました。")
+                         .arg(reading.hiddenIfOpaque);
+    case MaskPolarityReading::Found::Neither:
+        return (opaque ? QCoreApplication::translate("trimconv::DataOpening",
+                                                     "このデータのマスクはどちらで読んでも描いたセルが隠れます"
+                                                     "（「不透明を 1」で %1 個、「透明を 1」で %2 個）。"
+                                                     "「不透明を 1」で読みました。")
+                       : QCoreApplication::translate("trimconv::DataOpening",
+                                                     "このデータのマスクはどちらで読んでも描いたセルが隠れます"
+                                                     "（「不透明を 1」で %1 個、「透明を 1」で %2 個）。"
+                                                     "「透明を 1」で読みました。"))
+            .arg(reading.hiddenIfOpaque)
+            .arg(reading.hiddenIfTransparent);
+    }
+    return {};
 }
 
 // The frames laid out as a sheet, with the grid that gives them back; a null picture when the
@@ -255,13 +276,23 @@ std::optional<OpenedData> openDataFile(QWidget* window, const QString& caption, 
         }
         chosen = static_cast<std::size_t>(answer);
     }
+    // The text does not say the mask's polarity, but its data does: read it so, and say so when it is
+    // not the one set, so that no drawn cell vanishes unseen.
+    const std::vector<const DataBlock*> chosenBlocks = chosen < pictures.size()
+                                                           ? std::vector<const DataBlock*>{pictures[chosen]}
+                                                           : animations[chosen - pictures.size()].frames;
+    const std::optional<MaskPolarityReading> reading = maskPolarityOf(byLabel, chosenBlocks, polarity);
+    const MaskPolarity readAs = reading ? reading->polarity : polarity;
     const OpenedData opened = chosen < pictures.size()
-                                  ? openedBlock(byLabel, *pictures[chosen], polarity)
-                                  : openedAnimation(byLabel, animations[chosen - pictures.size()], polarity);
+                                  ? openedBlock(byLabel, *pictures[chosen], readAs)
+                                  : openedAnimation(byLabel, animations[chosen - pictures.size()], readAs);
     if (opened.picture.isNull()) {
         return refuse(
             QCoreApplication::translate("trimconv::DataOpening", "データの絵が大きすぎて開けませんでした：\n%1")
                 .arg(shownPath));
+    }
+    if (const QString note = reading ? maskPolarityNote(*reading) : QString(); !note.isEmpty()) {
+        showWarning(window, caption, QStringLiteral("maskPolarity"), note);
     }
     return opened;
 }

@@ -32,8 +32,9 @@ struct OpenedData {
 // Reads assembler data the conversion writes and, when it holds several blocks, asks which to
 // take; blocks NAME_0 … NAME_n of one size, target and colour mode are offered as one animation
 // too, after the single blocks. A file that does not read gets a warning over `window` (titled `caption`). Nothing when
-// it did not read or the user cancelled. A mask block beside the chosen one is read in `polarity` (the text does not
-// say which; none reads it as opaque), so the sprite keeps its outline.
+// it did not read or the user cancelled. A mask block beside the chosen one is read in the polarity its data shows
+// (the one under which no drawn cell is hidden), so the sprite keeps its outline; when that is not `polarity` (none
+// counts as opaque), or when neither fits and `polarity` is kept, a note over `window` says so.
 [[nodiscard]] std::optional<OpenedData> openDataFile(QWidget* window, const QString& caption, const QString& path,
                                                      const Form1Services::LabelChooser& chooseLabel,
                                                      MaskPolarity polarity = MaskPolarity::None);

@@ -1,6 +1,7 @@
 #include "form1_controls.h"
 
 #include "change.h"
+#include "dialect.h"
 #include "group_frame.h"
 #include "picture_view.h"
 #include "view_model.h"
@@ -183,8 +184,13 @@ void Form1Controls::buildClient(QMainWindow* form) {
     targetGroup = new QButtonGroup(form);
     Frame2 = new GroupFrame(QStringLiteral("Target"), client);
     Frame2->setFont(gothicFont(GothicFace::Fixed, 9));
-    Option3 = makeOption(Frame2, QStringLiteral("Ruputer"), targetGroup, 0);
-    Option4 = makeOption(Frame2, QStringLiteral("C-Bit"), targetGroup, 1);
+    // The two target buttons keep their designer names; their captions and ids are the dialects'.
+    const auto targetOption = [this](DeviceTarget target) {
+        const Dialect& dialect = dialectOf(target);
+        return makeOption(Frame2, QLatin1String(dialect.name), targetGroup, engineValue(dialect.target));
+    };
+    Option3 = targetOption(DeviceTarget::Ruputer);
+    Option4 = targetOption(DeviceTarget::CBit);
     Option3->setChecked(true);
 
     Command3 = new QPushButton(tr("変換"), client);

@@ -45,12 +45,8 @@ QString framesText(const FrameLayout& layout) {
     return FramesDialog::tr("コマ %1 個（%2 × %3）").arg(layout.count).arg(layout.grid.width).arg(layout.grid.height);
 }
 
-QString framesFault(const QRect& box, const FrameGrid& grid) {
-    if (checkBox(box.x(), box.y(), box.width(), box.height()) != BoxFault::None) {
-        return FramesDialog::tr("コマを並べる範囲が大きすぎます");
-    }
-    FrameLayout layout;
-    switch (layFrames(cellBox(box), grid, layout)) {
+QString frameFitText(const FrameFit& fit) {
+    switch (fit.fault) {
     case FrameFault::None:
         return {};
     case FrameFault::NoSize:
@@ -61,14 +57,17 @@ QString framesFault(const QRect& box, const FrameGrid& grid) {
         return FramesDialog::tr("コマ数は 0（すべて）以上にしてください");
     case FrameFault::NoFrameFits:
         return FramesDialog::tr("範囲に入るコマがありません");
-    case FrameFault::CountPastGrid: {
-        FrameGrid every = grid;
-        every.count = 0;
-        static_cast<void>(layFrames(cellBox(box), every, layout));
-        return FramesDialog::tr("範囲に入るコマは %1 個までです").arg(layout.count);
-    }
+    case FrameFault::CountPastGrid:
+        return FramesDialog::tr("範囲に入るコマは %1 個までです").arg(fit.whole);
     }
     return {};
+}
+
+QString framesFault(const QRect& box, const FrameGrid& grid, FrameLayout& layout) {
+    if (checkBox(box.x(), box.y(), box.width(), box.height()) != BoxFault::None) {
+        return FramesDialog::tr("コマを並べる範囲が大きすぎます");
+    }
+    return frameFitText(layFrames(cellBox(box), grid, layout));
 }
 
 FramesDialog::FramesDialog(QWidget* parent, const FrameGrid& start, const QRect& box, const QSize& picture)
@@ -106,14 +105,9 @@ FramesDialog::FramesDialog(QWidget* parent, const FrameGrid& start, const QRect&
     const auto check = [this, ok] {
         const FrameGrid chosen = grid();
         const QRect over = splitBox(box_, chosen, picture_);
-        const QString why = framesFault(over, chosen);
-        if (why.isEmpty()) {
-            FrameLayout layout;
-            static_cast<void>(layFrames(cellBox(over), chosen, layout));
-            result->setText(framesText(layout));
-        } else {
-            result->setText(why);
-        }
+        FrameLayout layout;
+        const QString why = framesFault(over, chosen, layout);
+        result->setText(why.isEmpty() ? framesText(layout) : why);
         ok->setEnabled(why.isEmpty());
     };
     for (QSpinBox* field : {W, H, GX, GY, count}) {

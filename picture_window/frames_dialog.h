@@ -21,7 +21,12 @@ namespace trimconv {
 [[nodiscard]] QString framesText(const FrameLayout& layout);
 
 // Why `grid` cannot be laid over `box` (image pixels), in the window's words; empty when it can.
-[[nodiscard]] QString framesFault(const QRect& box, const FrameGrid& grid);
+// `layout` gets the frames when they can be laid.
+[[nodiscard]] QString framesFault(const QRect& box, const FrameGrid& grid, FrameLayout& layout);
+
+// The window's words for a fault of laying a grid (empty for none): the one place the frame-grid
+// faults are worded in the window's language.
+[[nodiscard]] QString frameFitText(const FrameFit& fit);
 
 // "コマに分ける": the frame size, the gap between frames, their order and how many to take (0 all).
 // It says how many frames result, or why none do, and OK waits until some do.

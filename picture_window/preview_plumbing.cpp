@@ -1,7 +1,7 @@
 #include "preview_plumbing.h"
 
-#include "device_choices.h"
 #include "device_picture.h"
+#include "dialect.h"
 #include "label_messages.h"
 #include "picture_view.h"
 #include "warning_box.h"
@@ -104,8 +104,7 @@ PreviewContent previewContent(const ConversionInput& input, const std::optional<
     facts.height = size.height;
     facts.bands = size.bands;
     facts.planes = size.planes;
-    facts.headerWraps =
-        deviceTarget(settings.Target) == DeviceTarget::Ruputer && ruputerHeaderWraps(size.width, size.height);
+    facts.headerWraps = headerWraps(dialectOf(settings.Target), size.width, size.height);
     facts.reachesOutside = input.reachesOutside(*box);
     if (frames) {
         facts.frames = frames->count;

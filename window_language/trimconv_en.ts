@@ -306,6 +306,22 @@ Reason: %2</translation>
         <source>%1（アニメーション、コマ %2 個、%3 × %4）</source>
         <translation>%1 (animation, %2 frames, %3 × %4)</translation>
     </message>
+    <message>
+        <source>このデータのマスクは「不透明を 1」で書かれています（「透明を 1」で読むと隠れる描いたセル：%1 個）。マスクを「不透明を 1」にしました。</source>
+        <translation>This data&apos;s mask was written as &quot;Opaque as 1&quot; (read as &quot;Transparent as 1&quot;, drawn cells hidden: %1). Mask is now set to &quot;Opaque as 1&quot;.</translation>
+    </message>
+    <message>
+        <source>このデータのマスクは「透明を 1」で書かれています（「不透明を 1」で読むと隠れる描いたセル：%1 個）。マスクを「透明を 1」にしました。</source>
+        <translation>This data&apos;s mask was written as &quot;Transparent as 1&quot; (read as &quot;Opaque as 1&quot;, drawn cells hidden: %1). Mask is now set to &quot;Transparent as 1&quot;.</translation>
+    </message>
+    <message>
+        <source>このデータのマスクはどちらで読んでも描いたセルが隠れます（「不透明を 1」で %1 個、「透明を 1」で %2 個）。「不透明を 1」で読みました。</source>
+        <translation>This data&apos;s mask hides drawn cells whichever way it is read (%1 as &quot;Opaque as 1&quot;, %2 as &quot;Transparent as 1&quot;). It was read as &quot;Opaque as 1&quot;.</translation>
+    </message>
+    <message>
+        <source>このデータのマスクはどちらで読んでも描いたセルが隠れます（「不透明を 1」で %1 個、「透明を 1」で %2 個）。「透明を 1」で読みました。</source>
+        <translation>This data&apos;s mask hides drawn cells whichever way it is read (%1 as &quot;Opaque as 1&quot;, %2 as &quot;Transparent as 1&quot;). It was read as &quot;Transparent as 1&quot;.</translation>
+    </message>
 </context>
 <context>
     <name>trimconv::Form1</name>

@@ -51,7 +51,8 @@ void BM_frames(benchmark::State& state) {
     grid.width = 32;
     grid.height = 32;
     trimconv::FrameLayout layout;
-    if (trimconv::layFrames({0, 0, kSide, kSide}, grid, layout) != trimconv::FrameFault::None || layout.count != 256) {
+    if (trimconv::layFrames({0, 0, kSide, kSide}, grid, layout).fault != trimconv::FrameFault::None ||
+        layout.count != 256) {
         state.SkipWithError("the grid does not give 256 frames");
         return;
     }

@@ -393,6 +393,17 @@ TEST_F(CliBatch, WrappedRuputerSizeWarnsOnceAndKeepsTheText) {
     ASSERT_EQ(lines.size(), 2) << batch.err.toStdString();
     EXPECT_TRUE(lines[0].contains("list.jobs:1") && lines[0].contains("'w'")) << lines[0].toStdString();
     EXPECT_TRUE(lines[1].contains("list.jobs:3") && lines[1].contains("'t'")) << lines[1].toStdString();
+
+    // A run of frames shares one size: its one warning names the run, not only its first frame.
+    writeFile(QStringLiteral("frames.jobs"), "--name f --rect 0,0,771,1 --frame-size 257,1 wide.bmp\n--name s "
+                                             "square.bmp\n--name g --rect 0,0,257,1 --frame-size 257,1 wide.bmp\n");
+    const Outcome frames = run(words({"--jobs", "frames.jobs"}));
+    EXPECT_EQ(frames.exitCode, 0);
+    EXPECT_EQ(frames.err.toStdString(),
+              "trimconv-cli: warning: frames.jobs:1: wide.bmp (labels 'f_0' … 'f_2'): the box is 257 x 1 pixels, but "
+              "the Ruputer header holds width - 1 and height - 1 in two hexadecimal digits: it says 0x00,0x00\n"
+              "trimconv-cli: warning: frames.jobs:3: wide.bmp (label 'g_0'): the box is 257 x 1 pixels, but the "
+              "Ruputer header holds width - 1 and height - 1 in two hexadecimal digits: it says 0x00,0x00\n");
 }
 
 } // namespace

@@ -131,6 +131,7 @@ const Grid kGrids[] = {
     {"gaps between frames, columns first", 1, 2, 21, 14, 4, 3, 2, 1, true, 0},
     {"a count stops the rows early", 0, 0, 23, 17, 6, 5, 1, 1, false, 5},
     {"a count stops the columns early", 0, 0, 23, 17, 6, 5, 1, 1, true, 4},
+    {"a count of every whole frame", 0, 0, 6, 4, 3, 2, 0, 0, false, 4},
     {"one-pixel frames", 3, 3, 4, 3, 1, 1, 0, 0, false, 0},
     {"one-pixel frames with gaps, in columns", 0, 0, 7, 5, 1, 1, 2, 1, true, 0},
     {"a box from column -1 and past the picture", -1, -2, 26, 20, 9, 8, 0, 3, false, 0},
@@ -206,6 +207,9 @@ TEST_F(CliFrames, FrameUsageErrorsAreOneLineAndWriteNothing) {
           "--frame-size 4,4 sheet.png\n--name x sheet.png\n--image-frame all sheet.png\n");
     write(QStringLiteral("mask.jobs"), "--frame-size 4,4 --mask opaque sheet.png\n--name Name_3_mask sheet.png\n");
     write(QStringLiteral("walk.gif"), animatedGif(2, 2, {{0, 0, 2, 2, 1, -1, 0, {0, 1, 2, 3}}}));
+    // C-Bit defines NAME_w and NAME_h beside every label: a clash with them is a clash.
+    write(QStringLiteral("sizes.jobs"), "--name A --frame-size 8,8 sheet.png\n--name A_0_w sheet.png\n");
+    write(QStringLiteral("plain.jobs"), "--name A sheet.png\n--name A_h sheet.png\n");
     const Refused cases[] = {
         {"a gap without a frame size", {"--frame-gap", "1,1", "IMAGE"}, 2, "--frame-gap needs --frame-size"},
         {"an order without a frame size", {"--frame-order", "rows", "IMAGE"}, 2, "--frame-order needs --frame-size"},
@@ -258,6 +262,14 @@ TEST_F(CliFrames, FrameUsageErrorsAreOneLineAndWriteNothing) {
          {"--rect", "0,0,8,8", "--frame-size", "4,4", "--frame-count", "5", "IMAGE"},
          2,
          "--frame-count: the 8 x 8 box holds 4 frames of 4 x 4, not 5"},
+        {"a count past the one frame the box holds",
+         {"--rect", "0,0,8,8", "--frame-size", "8,8", "--frame-count", "2", "IMAGE"},
+         2,
+         "--frame-count: the 8 x 8 box holds 1 frame of 8 x 8, not 2"},
+        {"a count past the grid over the whole picture",
+         {"--frame-size", "4,4", "--frame-count", "21", "IMAGE"},
+         2,
+         "sheet.png: --frame-count: the 23 x 17 box holds 20 frames of 4 x 4, not 21"},
         {"a gap on a job line with no frame size",
          {"--jobs", "JOBS/frames.jobs"},
          2,
@@ -277,6 +289,16 @@ TEST_F(CliFrames, FrameUsageErrorsAreOneLineAndWriteNothing) {
          2,
          "label 'Name_3_mask' given twice, by JOBS/mask.jobs:1 (its mask block) and by JOBS/mask.jobs:2; use --name "
          "or --name-from-file"},
+        {"a C-Bit frame's size symbol given as a label",
+         {"--target", "c-bit", "--jobs", "JOBS/sizes.jobs"},
+         2,
+         "label 'A_0_w' given twice, by JOBS/sizes.jobs:1 and by JOBS/sizes.jobs:2; use --name or "
+         "--name-from-file"},
+        {"a C-Bit block's size symbol given as a label",
+         {"--target", "c-bit", "--jobs", "JOBS/plain.jobs"},
+         2,
+         "label 'A_h' given twice, by JOBS/plain.jobs:1 and by JOBS/plain.jobs:2; use --name or "
+         "--name-from-file"},
         {"a frame the file does not have",
          {"--image-frame", "1", "GIF"},
          1,
@@ -287,6 +309,14 @@ TEST_F(CliFrames, FrameUsageErrorsAreOneLineAndWriteNothing) {
     const QString apart = write(QStringLiteral("apart.jobs"), "--name walk sheet.png\n--name walk --frame-size 4,4 "
                                                               "sheet.png\n");
     EXPECT_EQ(runCli({QStringLiteral("--jobs"), apart}).exitCode, 0);
+    // Ruputer defines no size symbols: the same labels are no clash there.
+    for (const char* jobs : {"sizes.jobs", "plain.jobs"}) {
+        EXPECT_EQ(runCli({QStringLiteral("--output"), dir.filePath(QStringLiteral("apart.s")), QStringLiteral("--jobs"),
+                          dir.filePath(QString::fromLatin1(jobs))})
+                      .exitCode,
+                  0)
+            << jobs;
+    }
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.rule);
         QStringList args{QStringLiteral("--output"), output};

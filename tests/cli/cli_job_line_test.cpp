@@ -241,6 +241,9 @@ TEST(ByteNames, EveryByteSequenceComesBackAsGiven) {
         "\xFF\xFE\x80",                      // no UTF-8 at all
         "\xED\xB2\x80",                      // a surrogate written in UTF-8, which UTF-8 forbids
         "\xC0\xAF",                          // an overlong '/'
+        "\xE0\x80\xAF",                      // an overlong '/' in three bytes
+        "\xF0\x80\x80\xAF",                  // an overlong '/' in four bytes
+        "\xE0\xA0\x80 \xF0\x90\x80\x80",     // the lowest three- and four-byte characters, whole
         "\xF0\x90\x82\x80 and \xF0\x90\x82", // U+10080 whole, then cut short
         "\xF4\x90\x80\x80",                  // past U+10FFFF
     };

@@ -214,15 +214,17 @@ TEST_F(CliMask, DecodeWithMaskReadsBackThePreview) {
             const QImage picture(decoded);
             EXPECT_EQ(picture, previewPicture);
 
+            // The text does not say its polarity, but its data does: asked for the other, the mask is
+            // still read as written, and the run says so. The other would hide the six black cells.
             const char* other_polarity = std::string(polarity) == "opaque" ? "transparent" : "opaque";
-            converted(QStringList(decode) << QStringLiteral("--mask") << QString::fromLatin1(other_polarity) << text);
-            const QImage turned(decoded);
-            ASSERT_EQ(turned.size(), previewPicture.size());
-            for (int y = 0; y < turned.height(); ++y) {
-                for (int x = 0; x < turned.width(); ++x) {
-                    EXPECT_EQ(qAlpha(turned.pixel(x, y)), 255 - qAlpha(previewPicture.pixel(x, y))) << x << "," << y;
-                }
-            }
+            const Outcome asOther =
+                runCli(QStringList(decode) << QStringLiteral("--mask") << QString::fromLatin1(other_polarity) << text);
+            EXPECT_EQ(asOther.exitCode, 0);
+            EXPECT_EQ(asOther.err.toStdString(), "trimconv-cli: warning: " + text.toStdString() +
+                                                     ": the mask block 'Spr_mask' was written with --mask " + polarity +
+                                                     " (read with " + other_polarity +
+                                                     " it hides 6 drawn cells); read as " + polarity + "\n");
+            EXPECT_EQ(QImage(decoded), previewPicture);
 
             converted(QStringList(decode) << text);
             const QByteArray grey = read(QStringLiteral("decoded.png"));
@@ -230,6 +232,42 @@ TEST_F(CliMask, DecodeWithMaskReadsBackThePreview) {
             EXPECT_EQ(QImage::fromData(grey, "PNG"), previewPicture.convertToFormat(QImage::Format_Grayscale8));
         }
     }
+}
+
+// Where neither polarity fits (transparent pixels converted black), the one asked for is kept and the
+// run says what each would hide.
+TEST_F(CliMask, DecodeWithAMaskNeitherPolarityFitsKeepsTheOneAskedFor) {
+    const QString text = dir.filePath(QStringLiteral("dark.s"));
+    converted(words({"--mode", "tcp", "--rect", kBoxes[1].rect, "--transparent", "black", "--name", "Spr", "--mask",
+                     "opaque", "--output"})
+              << text << png);
+    const QString decoded = dir.filePath(QStringLiteral("decoded.png"));
+    for (const char* polarity : {"opaque", "transparent"}) {
+        SCOPED_TRACE(polarity);
+        const Outcome run = runCli(words({"--decode", "--mask", polarity, "--output"}) << decoded << text);
+        EXPECT_EQ(run.exitCode, 0);
+        // 30 black cells, 6 of them opaque.
+        EXPECT_EQ(run.err.toStdString(), "trimconv-cli: warning: " + text.toStdString() +
+                                             ": the mask block 'Spr_mask' hides drawn cells whichever way it is read "
+                                             "(24 with opaque, 6 with transparent); read as " +
+                                             polarity + ", as asked\n");
+        const QImage picture(decoded);
+        ASSERT_EQ(picture.size(), QSize(6, 5));
+        EXPECT_EQ(qAlpha(picture.pixel(3, 1)), std::string(polarity) == "opaque" ? 255 : 0) << "an opaque cell";
+    }
+}
+
+// A text that defines the block's label twice decodes the first, and says so.
+TEST_F(CliMask, DecodeSaysWhenTheLabelReadIsDefinedTwice) {
+    const QByteArray first = "Spr:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01\r\n\r\n";
+    const QByteArray second = "Spr:\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x00\r\n\r\n";
+    const QString text = write(QStringLiteral("twice.s"), first + second);
+    const Outcome run = runCli(words({"--decode", "--name", "Spr"}) << text);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err.toStdString(),
+              "trimconv-cli: warning: " + text.toStdString() +
+                  ": 'Spr' is defined twice, by the blocks at lines 1 and 5; the first is read\n");
+    EXPECT_EQ(QImage::fromData(run.out, "PNG").convertToFormat(QImage::Format_Grayscale8).pixel(0, 0), qRgb(0, 0, 0));
 }
 
 struct MaskMisfit {

@@ -254,49 +254,6 @@ TEST(ParseCliOptions, HelpIsLaidOutAsAManualPage) {
     EXPECT_TRUE(version.message.contains(QLatin1String(TRIMCONV_VERSION))) << version.message.toStdString();
 }
 
-// Records every view point the run samples.
-class RecordingPixels final : public PixelSource {
-public:
-    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
-        points.emplace_back(x, y);
-        return 0;
-    }
-    mutable std::vector<std::pair<std::int32_t, std::int32_t>> points;
-};
-
-// The run must sample cell (x, y) of the box at view point (4x + 2, 4y + 2), every cell once,
-// wherever the box lies, including a box starting in column -1.
-TEST(SelectionFor, RunSamplesEveryCellOfTheBoxAtItsCentre) {
-    struct Box {
-        int x, y, width, height;
-    };
-    const Box boxes[] = {{0, 0, 3, 10}, {-1, 8, 5, 3},     {-1, -1, 2, 2},      {-3, -9, 4, 9},
-                         {2, -1, 1, 1}, {-32768, 5, 3, 1}, {32765, 32766, 2, 1}};
-    for (const Box& box : boxes) {
-        SCOPED_TRACE(testing::Message() << box.x << "," << box.y << "," << box.width << "," << box.height);
-        Selection sel = selectionFor(box.x, box.y, box.width, box.height);
-        ConversionSettings settings;
-        RecordingPixels pixels;
-        NoProgress progress;
-        KeptText sink;
-        change(sel, settings, pixels, progress, sink);
-        ASSERT_TRUE(sink.shown);
-        EXPECT_EQ(sel.StartX, box.x);
-        EXPECT_EQ(sel.StartY, box.y);
-        EXPECT_EQ(sel.EndX, box.x + box.width);
-        EXPECT_EQ(sel.EndY, box.y + box.height);
-        std::vector<std::pair<std::int32_t, std::int32_t>> expected;
-        for (int y = box.y; y < box.y + box.height; ++y) {
-            for (int x = box.x; x < box.x + box.width; ++x) {
-                expected.emplace_back(4 * x + 2, 4 * y + 2);
-            }
-        }
-        std::sort(expected.begin(), expected.end());
-        std::sort(pixels.points.begin(), pixels.points.end());
-        EXPECT_EQ(pixels.points, expected);
-    }
-}
-
 TEST(ImagePixels, ViewPointsShowTheirImagePixelAndWhiteOutside) {
     QImage image(3, 2, QImage::Format_RGB32);
     for (int y = 0; y < 2; ++y) {

@@ -1,5 +1,6 @@
 #include "change.h"
 #include "data_decoder.h"
+#include "dialect.h"
 #include "engine_fixtures.h"
 
 #include <gtest/gtest.h>
@@ -365,10 +366,13 @@ TEST(DeviceLevels, GreysAndBlockSizes) {
 }
 
 TEST(DeviceLevels, RuputerHeaderWrapsPast256Cells) {
-    EXPECT_FALSE(ruputerHeaderWraps(256, 256)) << "0xFF, 0xFF";
-    EXPECT_FALSE(ruputerHeaderWraps(1, 1));
-    EXPECT_TRUE(ruputerHeaderWraps(257, 1));
-    EXPECT_TRUE(ruputerHeaderWraps(1, 257));
+    const Dialect& ruputer = dialectOf(DeviceTarget::Ruputer);
+    EXPECT_FALSE(headerWraps(ruputer, 256, 256)) << "0xFF, 0xFF";
+    EXPECT_FALSE(headerWraps(ruputer, 1, 1));
+    EXPECT_TRUE(headerWraps(ruputer, 257, 1));
+    EXPECT_TRUE(headerWraps(ruputer, 1, 257));
+    // C-Bit's header states its sides in decimal, whatever they are.
+    EXPECT_FALSE(headerWraps(dialectOf(DeviceTarget::CBit), 65535, 65535));
     // The text agrees: 256 still fits the header, 257 writes 0x00.
     EXPECT_EQ(convert(complete(0, 0, 256, 257), settings(0, 0), allBlack).substr(0, 25),
               "Name:\r\n\t.byte\t0xFF,0x00\r\n");
@@ -430,7 +434,7 @@ TEST(RoundTrip, DecodingTheTextGivesTheDeviceLevels) {
                         }
                     }
                     const DecodedBlock decoded = decodeBlock(convert(box.sel, s, view), std::nullopt);
-                    if (target == 0 && ruputerHeaderWraps(levels.width, levels.height)) {
+                    if (headerWraps(dialectOf(target), levels.width, levels.height)) {
                         EXPECT_TRUE(decoded.fault && decoded.fault->kind == DecodeErrorKind::SizeWrapped)
                             << fixtures::faultSeen(decoded.fault);
                         continue;

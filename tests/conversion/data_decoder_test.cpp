@@ -96,6 +96,49 @@ TEST(DataDecoder, TheBlockAskedForIsDecodedAndTheOthersChecked) {
     }
 }
 
+// A text that defines a symbol of the block read twice reads its first block of the label, and says
+// where both are: an assembler would refuse the text, and the block meant is a guess.
+TEST(DataDecoder, ASymbolOfTheBlockReadDefinedTwiceIsSaid) {
+    const auto ruputer = [](const std::string& label) {
+        return label + ":\r\n\t.byte\t0x00,0x00\r\n\t.byte\t0x01\r\n\r\n";
+    };
+    const auto cBit = [](const std::string& label) {
+        return "external\t" + label + "\t; Xsize = 1  Ysize = 1\r\n" + label + "_w\tequ\t 1\r\n" + label +
+               "_h\tequ\t 1\r\n" + label + ":\r\n\tdb\t001h\r\n\r\n";
+    };
+    struct Case {
+        const char* rule;
+        std::string text;
+        std::optional<std::string> label;
+        std::optional<SymbolTwice> twice;
+    };
+    const Case cases[] = {
+        {"one label twice, the first by default", ruputer("A") + ruputer("B") + ruputer("A"), std::nullopt,
+         SymbolTwice{"A", 1, 9}},
+        {"one label twice, asked for", ruputer("B") + ruputer("A") + ruputer("A"), std::string("A"),
+         SymbolTwice{"A", 5, 9}},
+        {"a label that is a C-Bit size symbol before the block", ruputer("A_w") + cBit("A"), std::string("A"),
+         SymbolTwice{"A_w", 1, 5}},
+        {"a C-Bit size symbol that is a later label", cBit("A") + ruputer("A_h"), std::nullopt,
+         SymbolTwice{"A_h", 1, 7}},
+        {"a label twice that is not the block read", ruputer("A") + ruputer("B") + ruputer("B"), std::nullopt,
+         std::nullopt},
+        {"Ruputer defines no size symbols", ruputer("A") + ruputer("A_w"), std::nullopt, std::nullopt},
+        {"labels that only start alike", cBit("A") + cBit("A_"), std::string("A"), std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const DecodedBlock decoded = decodeBlock(c.text, c.label);
+        ASSERT_TRUE(decoded.block) << fixtures::faultSeen(decoded.fault);
+        ASSERT_EQ(decoded.twice.has_value(), c.twice.has_value()) << (decoded.twice ? decoded.twice->symbol : "");
+        if (c.twice) {
+            EXPECT_EQ(decoded.twice->symbol, c.twice->symbol);
+            EXPECT_EQ(decoded.twice->firstLine, c.twice->firstLine);
+            EXPECT_EQ(decoded.twice->secondLine, c.twice->secondLine);
+        }
+    }
+}
+
 TEST(DataDecoder, ReadsBothDialectsAndTheModeFromTheValueCount) {
     const std::string cbitMmp = "external\tName\t; Xsize = 2  Ysize = 3\r\n"
                                 "Name_w\tequ\t 2\r\n"

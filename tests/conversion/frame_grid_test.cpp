@@ -6,9 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <limits>
+#include <ostream>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -26,6 +28,9 @@ struct LayoutCase {
     FrameFault fault;
     std::int64_t columns, rows, leftRight, leftBelow;
     std::vector<std::pair<std::int64_t, std::int64_t>> origins; // every frame's top-left, in order
+    // The rule names the case wherever GoogleTest shows its value (CTest's test names too), instead of
+    // the case's bytes, which hold a pointer and change from build to build.
+    friend void PrintTo(const LayoutCase& c, std::ostream* out) { *out << c.rule; }
 };
 
 class FrameLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
@@ -33,7 +38,10 @@ class FrameLayoutTest : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(FrameLayoutTest, PlacesWholeFramesInOrder) {
     const LayoutCase& c = GetParam();
     FrameLayout layout;
-    ASSERT_EQ(layFrames(c.box, c.grid, layout), c.fault);
+    const FrameFit fit = layFrames(c.box, c.grid, layout);
+    ASSERT_EQ(fit.fault, c.fault);
+    // The whole grid's count comes with the fault that is measured against it, and with a layout.
+    EXPECT_EQ(fit.whole, c.fault == FrameFault::None || c.fault == FrameFault::CountPastGrid ? c.columns * c.rows : 0);
     if (c.fault != FrameFault::None) {
         return;
     }
@@ -111,6 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
                    0,
                    0,
                    {{0, 0}, {0, 2}, {3, 0}}},
+        LayoutCase{"a count of every whole frame",
+                   {0, 0, 6, 4},
+                   {3, 2, 0, 0, FrameOrder::Rows, 4},
+                   FrameFault::None,
+                   2,
+                   2,
+                   0,
+                   0,
+                   {{0, 0}, {3, 0}, {0, 2}, {3, 2}}},
         LayoutCase{
             "one-cell frames", {2, 3, 2, 2}, {1, 1}, FrameFault::None, 2, 2, 0, 0, {{2, 3}, {3, 3}, {2, 4}, {3, 4}}},
         LayoutCase{"a frame as large as the box", {0, 0, 4, 4}, {4, 4}, FrameFault::None, 1, 1, 0, 0, {{0, 0}}},
@@ -133,8 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {0, 0, 6, 4},
                    {3, 2, 0, 0, FrameOrder::Rows, 5},
                    FrameFault::CountPastGrid,
-                   0,
-                   0,
+                   2,
+                   2,
                    0,
                    0,
                    {}}),
@@ -174,6 +191,7 @@ struct SheetCase {
     CellBox box;
     FrameGrid grid;
     std::vector<std::pair<std::int16_t, std::int16_t>> origins; // every frame's top-left, in order
+    friend void PrintTo(const SheetCase& c, std::ostream* out) { *out << c.rule; }
 };
 
 // Every target and mode, plain, dithered (diffusion must restart in each frame) and masked.
@@ -190,7 +208,7 @@ TEST_P(SheetTest, IsTheSingleConversionsOfItsFramesInOrder) {
     }
     const SheetSource sheet;
     FrameLayout layout;
-    ASSERT_EQ(layFrames(c.box, c.grid, layout), FrameFault::None);
+    ASSERT_EQ(layFrames(c.box, c.grid, layout).fault, FrameFault::None);
     Recorder rec;
     rec.recordValues = false;
     changeFrames(layout, s, sheet, rec, rec);
@@ -263,9 +281,44 @@ TEST(FrameSheet, PlacesEachFrameAndLeavesTheGapsUncovered) {
     }
 }
 
-TEST(FrameLabel, NumbersFromZero) {
-    EXPECT_EQ(frameLabel("Walk", 0), "Walk_0");
-    EXPECT_EQ(frameLabel("Walk", 255), "Walk_255");
+// Records every view point the run samples.
+class RecordingPixels final : public PixelSource {
+public:
+    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
+        points.emplace_back(x, y);
+        return 0;
+    }
+    mutable std::vector<std::pair<std::int32_t, std::int32_t>> points;
+};
+
+// The run must sample cell (x, y) of the box at view point (4x + 2, 4y + 2), every cell once,
+// wherever the box lies, including a box starting in column -1.
+TEST(SelectionOf, RunSamplesEveryCellOfTheBoxAtItsCentre) {
+    const CellBox boxes[] = {{0, 0, 3, 10}, {-1, 8, 5, 3},     {-1, -1, 2, 2},      {-3, -9, 4, 9},
+                             {2, -1, 1, 1}, {-32768, 5, 3, 1}, {32765, 32766, 2, 1}};
+    for (const CellBox& box : boxes) {
+        SCOPED_TRACE(testing::Message() << box.x << "," << box.y << "," << box.width << "," << box.height);
+        Selection sel = selectionOf(box);
+        ConversionSettings settings;
+        RecordingPixels pixels;
+        NoProgress progress;
+        KeptText sink;
+        change(sel, settings, pixels, progress, sink);
+        ASSERT_TRUE(sink.shown);
+        EXPECT_EQ(sel.StartX, box.x);
+        EXPECT_EQ(sel.StartY, box.y);
+        EXPECT_EQ(sel.EndX, box.x + box.width);
+        EXPECT_EQ(sel.EndY, box.y + box.height);
+        std::vector<std::pair<std::int32_t, std::int32_t>> expected;
+        for (std::int64_t y = box.y; y < box.y + box.height; ++y) {
+            for (std::int64_t x = box.x; x < box.x + box.width; ++x) {
+                expected.emplace_back(static_cast<std::int32_t>(4 * x + 2), static_cast<std::int32_t>(4 * y + 2));
+            }
+        }
+        std::sort(expected.begin(), expected.end());
+        std::sort(pixels.points.begin(), pixels.points.end());
+        EXPECT_EQ(pixels.points, expected);
+    }
 }
 
 } // namespace

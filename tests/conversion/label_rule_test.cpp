@@ -40,6 +40,12 @@ TEST(LabelRule, WhatAnAssemblerRefuses) {
          "\xE7\x94\xBB"},
         {"a cut-short sequence gives what there is", "a\xE7\x94", DeviceTarget::Ruputer, LabelFault::OtherCharacter, 1,
          "\xE7\x94"},
+        {"an overlong three-byte sequence is shown byte for byte", "a\xE0\x80\xAF", DeviceTarget::Ruputer,
+         LabelFault::OtherCharacter, 1, "\xE0\x80\xAF"},
+        {"an overlong four-byte sequence is shown byte for byte",
+         "a\xF0\x80\x80\xAF"
+         "b",
+         DeviceTarget::Ruputer, LabelFault::OtherCharacter, 1, "\xF0\x80\x80\xAF"},
         {"the first fault is named", "a b-c", DeviceTarget::Ruputer, LabelFault::Space, 1, " "},
     };
     for (const Case& c : cases) {

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,7 @@ struct MaskCase {
     std::int16_t mode;
     Selection box;        // cells; the picture is 4 x 10
     const char* maskBits; // one character a cell, row by row: '1' where the bit is set
+    friend void PrintTo(const MaskCase& c, std::ostream* out) { *out << c.rule; }
 };
 
 class MaskTest : public ::testing::TestWithParam<MaskCase> {};

@@ -91,7 +91,7 @@ QImage overWhite(const QImage& alpha) {
 std::string framesText(const QImage& image, const QRect& box, const FrameGrid& grid, const ConversionSettings& settings,
                        const QImage& alpha = QImage()) {
     FrameLayout layout;
-    if (layFrames({box.x(), box.y(), box.width(), box.height()}, grid, layout) != FrameFault::None) {
+    if (layFrames({box.x(), box.y(), box.width(), box.height()}, grid, layout).fault != FrameFault::None) {
         return "(no frames)";
     }
     const ImagePixels pixels(image, alpha);
@@ -106,7 +106,7 @@ QList<QImage> framePictures(const QImage& image, const QRect& box, const FrameGr
                             const ConversionSettings& settings) {
     FrameLayout layout;
     QList<QImage> pictures;
-    if (layFrames({box.x(), box.y(), box.width(), box.height()}, grid, layout) != FrameFault::None) {
+    if (layFrames({box.x(), box.y(), box.width(), box.height()}, grid, layout).fault != FrameFault::None) {
         return pictures;
     }
     const ImagePixels pixels(image);
@@ -289,7 +289,7 @@ private slots:
         split(*form, grid);
         PictureView* view = fixtures::Picture1(*form);
         FrameLayout layout;
-        QCOMPARE(layFrames({0, 0, kPictureWidth, kPictureHeight}, grid, layout), FrameFault::None);
+        QCOMPARE(layFrames({0, 0, kPictureWidth, kPictureHeight}, grid, layout).fault, FrameFault::None);
         QSet<QPair<int, int>> expected;
         for (std::int64_t k = 0; k < layout.count; ++k) {
             const CellBox frame = layout.frame(k);

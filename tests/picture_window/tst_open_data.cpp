@@ -232,6 +232,81 @@ private slots:
         QCOMPARE(form->form2()->resultText(), engineText(1));
     }
 
+    // The text does not say its mask's polarity, but its data does: マスク is set to the polarity under
+    // which no drawn cell is hidden, with a note when that is not the one set; where neither fits, the
+    // one set stays, with a note. Nothing drawn vanishes unseen.
+    void aMaskIsReadInThePolarityItWasWrittenIn_data() {
+        QTest::addColumn<int>("written");
+        QTest::addColumn<QString>("set");
+        QTest::addColumn<bool>("blackBehind"); // transparent pixels converted black: neither fits
+        QTest::addColumn<int>("readAs");
+        QTest::addColumn<QString>("note"); // the start of the note; empty for none
+        const int opaque = int(trimconv::MaskPolarity::Opaque);
+        const int transparent = int(trimconv::MaskPolarity::Transparent);
+        QTest::newRow("opaque read with transparent set") << opaque << "mnuMaskTransparent" << false << opaque
+                                                          << "このデータのマスクは「不透明を 1」で書かれています";
+        QTest::newRow("opaque read with opaque set") << opaque << "mnuMaskOpaque" << false << opaque << "";
+        QTest::newRow("transparent read with opaque set") << transparent << "mnuMaskOpaque" << false << transparent
+                                                          << "このデータのマスクは「透明を 1」で書かれています";
+        QTest::newRow("transparent read with none set")
+            << transparent << "" << false << transparent << "このデータのマスクは「透明を 1」で書かれています";
+        QTest::newRow("neither fits: transparent set stays")
+            << opaque << "mnuMaskTransparent" << true << transparent
+            << "このデータのマスクはどちらで読んでも描いたセルが隠れます（「不透明を 1」で 8 個、「透明を 1」で 7 個）";
+    }
+    void aMaskIsReadInThePolarityItWasWrittenIn() {
+        QFETCH(int, written);
+        QFETCH(QString, set);
+        QFETCH(bool, blackBehind);
+        QFETCH(int, readAs);
+        QFETCH(QString, note);
+        // 5 x 3 black, its corners and centre transparent: 7 opaque cells, 8 transparent ones.
+        QImage sprite(5, 3, QImage::Format_ARGB32);
+        for (int y = 0; y < 3; ++y) {
+            for (int x = 0; x < 5; ++x) {
+                const bool see =
+                    (x % 4 == 0 && y % 2 == 0) || (x == 2 && y == 1) || (y == 1 && x % 4 == 0) || (x == 2 && y == 0);
+                sprite.setPixel(x, y, qRgba(0, 0, 0, see ? 0 : 255));
+            }
+        }
+        QImage shown(sprite.size(), QImage::Format_RGB32);
+        shown.fill(blackBehind ? Qt::black : Qt::white);
+        QPainter(&shown).drawImage(0, 0, sprite);
+        const trimconv::ImagePixels pixels(shown, sprite);
+        trimconv::Selection box;
+        box.StartX = 0;
+        box.StartY = 0;
+        box.EndX = 5;
+        box.EndY = 3;
+        box.SelState = 1;
+        trimconv::ConversionSettings settings;
+        settings.name = "Hero";
+        settings.mask = static_cast<trimconv::MaskPolarity>(written);
+        if (blackBehind) {
+            settings.preparation.transparent = trimconv::Backdrop::Black;
+        }
+        trimconv::KeptText text;
+        trimconv::NoProgress quiet;
+        trimconv::change(box, settings, pixels, quiet, text);
+
+        auto form = makeForm();
+        if (!set.isEmpty()) {
+            fixtures::control<QAction>(*form, set.toLatin1().constData())->trigger();
+        }
+        QVERIFY(form->openData(writeText(dir_, QStringLiteral("hero.s"), QByteArray::fromStdString(text.text))));
+        QCOMPARE(form->choices().mask(), static_cast<trimconv::MaskPolarity>(readAs));
+        auto* box1 = form->findChild<QMessageBox*>(QStringLiteral("maskPolarity"));
+        QCOMPARE(box1 != nullptr, !note.isEmpty());
+        if (box1 != nullptr) {
+            QVERIFY2(box1->text().startsWith(note), qPrintable(box1->text()));
+        }
+        // The sprite keeps its outline when read as written: its opaque cells cover, the others not.
+        if (!blackBehind) {
+            QCOMPARE(qAlpha(form->pictureClip().alpha.pixel(1, 0)), 255);
+            QCOMPARE(qAlpha(form->pictureClip().alpha.pixel(0, 0)), 0);
+        }
+    }
+
     void severalBlocksOfferAChoice() {
         const QString path = writeText(dir_, QStringLiteral("two.asm"), kSpr + "\r\n\r\n" + kDuo + "\r\n\r\n");
         QStringList offered;

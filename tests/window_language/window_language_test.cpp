@@ -17,6 +17,7 @@ struct DesktopCase {
     const char* rule;
     LocaleVariables variables;
     WindowLanguage expected;
+    friend void PrintTo(const DesktopCase& c, std::ostream* out) { *out << c.rule; }
 };
 
 class DesktopLanguage : public testing::TestWithParam<DesktopCase> {};
