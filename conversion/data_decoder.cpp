@@ -1,11 +1,14 @@
 #include "data_decoder.h"
 
 #include "bit_planes.h"
+#include "block_labels.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace trimconv {
 
@@ -109,11 +112,19 @@ private:
 
 // A data line is a directive followed by its values; `target` says whose directive it was.
 bool dataLine(std::string_view line, std::string_view& values, std::int16_t& target) {
+    // The directives as views, measured once: a text of a million blocks reads three million lines.
+    static const auto directives = [] {
+        std::array<std::string_view, kDialects.size()> views;
+        for (std::size_t i = 0; i < kDialects.size(); ++i) {
+            views[i] = kDialects[i].directive;
+        }
+        return views;
+    }();
     const std::string_view rest = trimmed(line);
-    for (const Dialect& dialect : kDialects) {
-        const std::string_view directive = dialect.directive;
+    for (std::size_t i = 0; i < kDialects.size(); ++i) {
+        const std::string_view directive = directives[i];
         if (rest.size() > directive.size() && startsWith(rest, directive) && isBlank(rest[directive.size()])) {
-            target = engineValue(dialect.target);
+            target = engineValue(kDialects[i].target);
             values = rest.substr(directive.size() + 1);
             return true;
         }
@@ -179,32 +190,65 @@ std::uint8_t parseValue(std::string_view token, std::int16_t target, std::int64_
 
 // The value exactly as the run writes it in `dialect` ("0xHH", "0HHh"), at `p` with four characters
 // readable; -1 when it is written any other way.
-int writtenValue(const char* p, const Dialect& dialect) {
-    const std::string_view prefix = dialect.hexPrefix;
-    const std::string_view suffix = dialect.hexSuffix;
-    const std::size_t at = prefix.size() + (dialect.leadingZero ? 1 : 0);
-    if (std::string_view(p, prefix.size()) != prefix || (dialect.leadingZero && p[prefix.size()] != '0') ||
-        std::string_view(p + at + 2, suffix.size()) != suffix) {
+// The dialect's value form, looked up once for a line rather than for every value.
+struct ValueForm {
+    explicit ValueForm(const Dialect& dialect)
+        : prefix(dialect.hexPrefix), suffix(dialect.hexSuffix), leadingZero(dialect.leadingZero),
+          digitsAt(prefix.size() + (leadingZero ? 1 : 0)), length(writtenValueLength(dialect)) {}
+    std::string_view prefix;
+    std::string_view suffix;
+    bool leadingZero;
+    std::size_t digitsAt; // where the two digits start
+    std::size_t length;   // of a written value
+};
+
+// The value form of the dialect of engine value `target`, made once for each dialect.
+const ValueForm& valueForm(std::int16_t target) {
+    static const auto forms = [] {
+        std::vector<ValueForm> made;
+        for (const Dialect& dialect : kDialects) {
+            made.emplace_back(dialect);
+        }
+        return made;
+    }();
+    const Dialect& dialect = dialectOf(target);
+    return forms[static_cast<std::size_t>(&dialect - kDialects.data())];
+}
+
+// Whether `marks` (a prefix or suffix of a character or two) stands at `p`; compared by hand, since
+// a call to compare memory would cost more than the value takes to read.
+bool marksAt(const char* p, std::string_view marks) {
+    for (std::size_t i = 0; i < marks.size(); ++i) {
+        if (p[i] != marks[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+int writtenValue(const char* p, const ValueForm& form) {
+    if (!marksAt(p, form.prefix) || (form.leadingZero && p[form.prefix.size()] != '0') ||
+        !marksAt(p + form.digitsAt + 2, form.suffix)) {
         return -1;
     }
-    const int high = hexValue(p[at]);
-    const int low = hexValue(p[at + 1]);
+    const int high = hexValue(p[form.digitsAt]);
+    const int low = hexValue(p[form.digitsAt + 1]);
     return high < 0 || low < 0 ? -1 : high * 16 + low;
 }
 
 // Hands the comma-separated values of one data line to `take`; returns how many it held.
 template <typename Take>
 std::size_t readValues(std::string_view list, std::int16_t target, std::int64_t line, Take&& take) {
-    const Dialect& dialect = dialectOf(target);
+    const ValueForm& form = valueForm(target);
     std::size_t count = 0;
     std::size_t pos = 0;
     for (;;) {
         // Text as the run writes it takes the first path; anything else is read with more care.
-        const std::size_t end = pos + writtenValueLength(dialect);
+        const std::size_t end = pos + form.length;
         int value = -1;
         std::size_t comma = std::string_view::npos;
         if (end <= list.size() && (end == list.size() || list[end] == ',')) {
-            value = writtenValue(list.data() + pos, dialect);
+            value = writtenValue(list.data() + pos, form);
             comma = end == list.size() ? std::string_view::npos : end;
         }
         if (value >= 0) {
@@ -460,30 +504,36 @@ class SymbolWatch {
 public:
     // Watches every symbol a block labelled `label` may define, in any dialect.
     void watchLabel(const std::string& label) {
-        watch(label);
         for (const Dialect& dialect : kDialects) {
-            for (const char* symbol : dialect.sizeSymbols) {
-                if (symbol != nullptr) {
-                    watch(label + symbol);
-                }
+            for (std::string& symbol : blockSymbols(label, dialect)) {
+                watch(std::move(symbol));
             }
         }
     }
     // Watches the symbols `block` defines in its own dialect.
     void watchBlock(const DataBlock& block) {
-        watch(block.label);
-        for (const char* symbol : dialectOf(block.Target).sizeSymbols) {
-            if (symbol != nullptr) {
-                watch(block.label + symbol);
-            }
+        for (std::string& symbol : blockSymbols(block.label, dialectOf(block.Target))) {
+            watch(std::move(symbol));
         }
     }
     [[nodiscard]] bool watching() const { return !places_.empty(); }
 
     // Notes the watched symbols `block` defines.
     void see(const DataBlock& block) {
+        // Every symbol of a block starts with its label: most blocks are passed over at once, most of
+        // them on the label's last character.
+        const std::string_view label = block.label;
+        const bool mayDefine = std::any_of(places_.begin(), places_.end(), [label](const Places& places) {
+            const std::string_view symbol = places.symbol;
+            return symbol.size() >= label.size() && (label.empty() || symbol[label.size() - 1] == label.back()) &&
+                   symbol.substr(0, label.size()) == label;
+        });
+        if (!mayDefine) {
+            return;
+        }
+        const std::vector<std::string> symbols = blockSymbols(block.label, dialectOf(block.Target));
         for (Places& places : places_) {
-            if (defines(block, places.symbol) && places.seen < 2) {
+            if (places.seen < 2 && std::find(symbols.begin(), symbols.end(), places.symbol) != symbols.end()) {
                 places.lines[places.seen++] = block.firstLine;
             }
         }
@@ -491,9 +541,11 @@ public:
 
     // The first symbol of `block` that two blocks define.
     [[nodiscard]] std::optional<SymbolTwice> twice(const DataBlock& block) const {
-        for (const Places& places : places_) {
-            if (places.seen >= 2 && defines(block, places.symbol)) {
-                return SymbolTwice{places.symbol, places.lines[0], places.lines[1]};
+        for (const std::string& symbol : blockSymbols(block.label, dialectOf(block.Target))) {
+            for (const Places& places : places_) {
+                if (places.seen >= 2 && places.symbol == symbol) {
+                    return SymbolTwice{places.symbol, places.lines[0], places.lines[1]};
+                }
             }
         }
         return std::nullopt;
@@ -512,20 +564,6 @@ private:
         if (!known) {
             places_.push_back({std::move(symbol)});
         }
-    }
-
-    // Whether `block` defines `symbol`: its label, or its label with a size symbol of its dialect.
-    static bool defines(const DataBlock& block, std::string_view symbol) {
-        if (symbol == block.label) {
-            return true;
-        }
-        if (symbol.size() <= block.label.size() || symbol.substr(0, block.label.size()) != block.label) {
-            return false;
-        }
-        const std::string_view rest = symbol.substr(block.label.size());
-        const auto& sizeSymbols = dialectOf(block.Target).sizeSymbols;
-        return std::any_of(sizeSymbols.begin(), sizeSymbols.end(),
-                           [rest](const char* s) { return s != nullptr && rest == s; });
     }
 
     std::vector<Places> places_;

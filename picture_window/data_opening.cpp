@@ -153,16 +153,14 @@ QString maskPolarityNote(const MaskPolarityReading& reading) {
                                                  "で読むと隠れる描いたセル：%1 個）。マスクを「透明を 1」にしました。")
                          .arg(reading.hiddenIfOpaque);
     case MaskPolarityReading::Found::Neither:
-        return (opaque ? QCoreApplication::translate("trimconv::DataOpening",
-                                                     "このデータのマスクはどちらで読んでも描いたセルが隠れます"
-                                                     "（「不透明を 1」で %1 個、「透明を 1」で %2 個）。"
-                                                     "「不透明を 1」で読みました。")
-                       : QCoreApplication::translate("trimconv::DataOpening",
-                                                     "このデータのマスクはどちらで読んでも描いたセルが隠れます"
-                                                     "（「不透明を 1」で %1 個、「透明を 1」で %2 個）。"
-                                                     "「透明を 1」で読みました。"))
-            .arg(reading.hiddenIfOpaque)
-            .arg(reading.hiddenIfTransparent);
+        // Two sentences: what each polarity hides, then which was kept.
+        return QCoreApplication::translate("trimconv::DataOpening",
+                                           "このデータのマスクはどちらで読んでも描いたセルが隠れます"
+                                           "（「不透明を 1」で %1 個、「透明を 1」で %2 個）。")
+                   .arg(reading.hiddenIfOpaque)
+                   .arg(reading.hiddenIfTransparent) +
+               (opaque ? QCoreApplication::translate("trimconv::DataOpening", "「不透明を 1」で読みました。")
+                       : QCoreApplication::translate("trimconv::DataOpening", "「透明を 1」で読みました。"));
     }
     return {};
 }

@@ -315,12 +315,16 @@ Reason: %2</translation>
         <translation>This data&apos;s mask was written as &quot;Transparent as 1&quot; (read as &quot;Opaque as 1&quot;, drawn cells hidden: %1). Mask is now set to &quot;Transparent as 1&quot;.</translation>
     </message>
     <message>
-        <source>このデータのマスクはどちらで読んでも描いたセルが隠れます（「不透明を 1」で %1 個、「透明を 1」で %2 個）。「不透明を 1」で読みました。</source>
-        <translation>This data&apos;s mask hides drawn cells whichever way it is read (%1 as &quot;Opaque as 1&quot;, %2 as &quot;Transparent as 1&quot;). It was read as &quot;Opaque as 1&quot;.</translation>
+        <source>このデータのマスクはどちらで読んでも描いたセルが隠れます（「不透明を 1」で %1 個、「透明を 1」で %2 個）。</source>
+        <translation>This data&apos;s mask hides drawn cells whichever way it is read (%1 as &quot;Opaque as 1&quot;, %2 as &quot;Transparent as 1&quot;). </translation>
     </message>
     <message>
-        <source>このデータのマスクはどちらで読んでも描いたセルが隠れます（「不透明を 1」で %1 個、「透明を 1」で %2 個）。「透明を 1」で読みました。</source>
-        <translation>This data&apos;s mask hides drawn cells whichever way it is read (%1 as &quot;Opaque as 1&quot;, %2 as &quot;Transparent as 1&quot;). It was read as &quot;Transparent as 1&quot;.</translation>
+        <source>「不透明を 1」で読みました。</source>
+        <translation>It was read as &quot;Opaque as 1&quot;.</translation>
+    </message>
+    <message>
+        <source>「透明を 1」で読みました。</source>
+        <translation>It was read as &quot;Transparent as 1&quot;.</translation>
     </message>
 </context>
 <context>
