@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace trimconv::image_files {
 
@@ -431,17 +432,44 @@ QByteArray animatedGif(int width, int height, const std::vector<GifFrame>& frame
         put16le(out, static_cast<quint32>(frame.y));
         put16le(out, static_cast<quint32>(frame.width));
         put16le(out, static_cast<quint32>(frame.height));
-        out.append('\0').append('\x02');
+        out.append(static_cast<char>((frame.localTable ? 0x81 : 0) | (frame.interlaced ? 0x40 : 0)));
+        if (frame.localTable) {
+            out.append("\0\0\xff\xff\xff\0\xff\0\xff\0\xff\xff", 12);
+        }
+        out.append('\x02');
+        // The rows in the order the data holds them.
+        std::vector<unsigned char> stored;
+        const auto row = [&](int y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * frame.width + x;
+                if (i < frame.indices.size()) {
+                    stored.push_back(frame.indices[i]);
+                }
+            }
+        };
+        if (frame.interlaced) {
+            for (const auto& [first, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}}) {
+                for (int y = first; y < frame.height; y += step) {
+                    row(y);
+                }
+            }
+        } else {
+            for (int y = 0; y < frame.height; ++y) {
+                row(y);
+            }
+        }
         // Clear (4), then at most two literals: the decoder's table gains one entry (6), never
         // reaching 8, so every code stays 3 bits wide.
         BitWriter w;
-        for (std::size_t i = 0; i < frame.indices.size(); ++i) {
+        for (std::size_t i = 0; i < stored.size(); ++i) {
             if (i % 2 == 0) {
                 w.bits(4, 3);
             }
-            w.bits(frame.indices[i] & 3U, 3);
+            w.bits(stored[i] & 3U, 3);
         }
-        w.bits(5, 3);
+        if (frame.endCode) {
+            w.bits(5, 3);
+        }
         const QByteArray data = w.finish();
         for (qsizetype at = 0; at < data.size(); at += 255) {
             const QByteArray block = data.mid(at, 255);
@@ -461,6 +489,98 @@ QByteArray gifOfFrames(int count) {
         out.append(frame);
     }
     return out + QByteArray("\x3b", 1);
+}
+
+quint32 colourOfPage(int page) {
+    // Distinct for every page up to 2^24, so a page read in the wrong place shows.
+    return static_cast<quint32>(page) * 2654435761U >> 8;
+}
+
+QByteArray tiffPages(int pages, quint32 side) {
+    QByteArray out("II*\0\0\0\0\0", 8);
+    qsizetype nextPointer = 4; // where the offset of the next directory goes
+    const auto entry = [&out](quint32 tag, quint32 type, quint32 count, quint32 value) {
+        put16le(out, tag);
+        put16le(out, type);
+        put32le(out, count);
+        put32le(out, value);
+    };
+    for (int k = 0; k < pages; ++k) {
+        const quint32 colour = colourOfPage(k);
+        const auto pixelsAt = static_cast<quint32>(out.size());
+        for (quint32 i = 0; i < side * side; ++i) {
+            out.append(static_cast<char>(colour >> 16))
+                .append(static_cast<char>(colour >> 8))
+                .append(static_cast<char>(colour));
+        }
+        if (out.size() % 2 != 0) {
+            out.append('\0');
+        }
+        const auto bitsAt = static_cast<quint32>(out.size());
+        for (int c = 0; c < 3; ++c) {
+            put16le(out, 8);
+        }
+        const auto directoryAt = static_cast<quint32>(out.size());
+        for (int i = 0; i < 4; ++i) {
+            out[nextPointer + i] = static_cast<char>((directoryAt >> (8 * i)) & 0xffU);
+        }
+        put16le(out, 9);
+        entry(256, 4, 1, side);
+        entry(257, 4, 1, side);
+        entry(258, 3, 3, bitsAt);
+        entry(259, 3, 1, 1); // no compression
+        entry(262, 3, 1, 2); // RGB
+        entry(273, 4, 1, pixelsAt);
+        entry(277, 3, 1, 3);
+        entry(278, 4, 1, side);
+        entry(279, 4, 1, side * side * 3);
+        nextPointer = out.size();
+        put32le(out, 0);
+    }
+    return out;
+}
+
+QByteArray icoOfPngs(const std::vector<quint32>& sides) {
+    QByteArray out("\0\0\1\0", 4);
+    put16le(out, static_cast<quint32>(sides.size()));
+    std::vector<QByteArray> images;
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+        const quint32 side = sides[k];
+        if (side > 1024) {
+            images.push_back(png(side, side, 8, 0)); // black, written without holding its rows
+            continue;
+        }
+        const quint32 rowBytes = side + 1;
+        QByteArray rows;
+        rows.reserve(static_cast<qsizetype>(rowBytes * side));
+        for (quint32 y = 0; y < side; ++y) {
+            rows.append('\0').append(QByteArray(static_cast<qsizetype>(side), static_cast<char>(k * 40)));
+        }
+        QByteArray ihdr;
+        put32be(ihdr, side);
+        put32be(ihdr, side);
+        ihdr.append('\x08').append(QByteArray(4, '\0')); // 8-bit grey
+        QByteArray packed(static_cast<qsizetype>(compressBound(static_cast<uLong>(rows.size()))), '\0');
+        auto packedSize = static_cast<uLongf>(packed.size());
+        compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.constData()),
+                 static_cast<uLong>(rows.size()));
+        packed.resize(static_cast<qsizetype>(packedSize));
+        images.push_back(QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", packed) +
+                         pngChunk("IEND", {}));
+    }
+    auto at = static_cast<quint32>(6 + 16 * sides.size());
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+        const quint32 side = sides[k];
+        out.append(static_cast<char>(side >= 256 ? 0 : side)).append(static_cast<char>(side >= 256 ? 0 : side));
+        out.append("\0\0\1\0\x20\0", 6);
+        put32le(out, static_cast<quint32>(images[k].size()));
+        put32le(out, at);
+        at += static_cast<quint32>(images[k].size());
+    }
+    for (const QByteArray& image : images) {
+        out += image;
+    }
+    return out;
 }
 
 QByteArray floatTiff(quint32 side) {

@@ -62,7 +62,11 @@ struct GifFrame {
     int disposal = 0;     // 0-3: unspecified, keep, restore to background, restore to previous
     int transparent = -1; // the index that leaves the pixel below showing; -1: none
     int delayCs = 0;      // hundredths of a second
+    // Row by row; fewer than width x height make a short picture, its end code early.
     std::vector<unsigned char> indices;
+    bool interlaced = false; // the rows stored in the four passes of an interlaced picture
+    bool localTable = false; // its own colour table: blue, yellow, magenta, cyan
+    bool endCode = true;     // false: the data stops without its end code
 };
 
 // GIF89a of `width` x `height` whose frames are `frames`, LZW with a clear code after every two
@@ -71,6 +75,15 @@ struct GifFrame {
 
 // GIF89a of `count` one-pixel frames over a one-pixel picture.
 [[nodiscard]] QByteArray gifOfFrames(int count);
+
+// Uncompressed 8-bit RGB TIFF of `pages` pages of `side` x `side`, page k filled with a colour of
+// its own (colourOfPage(k)), each page's directory after its pixels.
+[[nodiscard]] QByteArray tiffPages(int pages, quint32 side);
+[[nodiscard]] quint32 colourOfPage(int page);
+
+// ICO of `sides.size()` pictures, the k-th a grey PNG of sides[k] square filled with k * 40 (black
+// past 1024 pixels a side).
+[[nodiscard]] QByteArray icoOfPngs(const std::vector<quint32>& sides);
 
 // Deflate-compressed TIFF of 32-bit float RGB pixels.
 [[nodiscard]] QByteArray floatTiff(quint32 side);

@@ -100,6 +100,11 @@ const std::vector<LoadRow>& loadRows() {
          "536870912",
          "300 コマ（2000 × 1000 ピクセル）で 600000000 ピクセルになります。ファイルのコマは合わせて 536870912 "
          "ピクセルまでです"},
+        {"frames whose pictures claim too many pixels",
+         {K::FrameAreasTooLarge, {"50", "13419622450", "536870912"}},
+         "its 50 frames decode through 13419622450 pixels; a file's frames may decode to at most 536870912",
+         "50 コマの画像を合わせると 13419622450 ピクセルになります。ファイルのコマは合わせて 536870912 "
+         "ピクセルまでです"},
     };
     return rows;
 }
