@@ -39,6 +39,37 @@ std::vector<PageOfFile> tiffPages(FileBytes& file, qint64 keep) {
     return pages;
 }
 
+qint64 webpFrames(FileBytes& file) {
+    qint64 frames = 0;
+    bool animated = false;
+    for (qint64 at = 12; at + 8 <= file.size();) {
+        const QByteArray type = file.at(at, 4);
+        const qint64 length = file.le32(at + 4);
+        if (type == "VP8X") {
+            animated = (file.byte(at + 8) & 0x02) != 0;
+        } else if (type == "ANMF") {
+            ++frames;
+        }
+        at += 8 + length + length % 2;
+    }
+    return animated ? frames : 1;
+}
+
+qint64 mngPictures(FileBytes& file) {
+    qint64 pictures = 0;
+    for (qint64 at = 8; at + 12 <= file.size();) {
+        const qint64 length = file.be32(at);
+        const QByteArray type = file.at(at + 4, 4);
+        if (type == "IHDR" || type == "JHDR") {
+            ++pictures;
+        } else if (type == "MEND") {
+            break;
+        }
+        at += 12 + length;
+    }
+    return pictures;
+}
+
 std::vector<PageOfFile> iconPictures(FileBytes& file) {
     const int count = file.le16(4);
     std::vector<PageOfFile> pictures;

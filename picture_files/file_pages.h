@@ -21,6 +21,12 @@ struct PageOfFile {
 // end of the chain, a directory outside the file or one seen before. Empty for a BigTIFF.
 [[nodiscard]] std::vector<PageOfFile> tiffPages(FileBytes& file, qint64 keep);
 
+// The frames of an animated WebP (its ANMF chunks); 1 for a still one.
+[[nodiscard]] qint64 webpFrames(FileBytes& file);
+
+// The pictures an MNG holds (its PNG and JNG images).
+[[nodiscard]] qint64 mngPictures(FileBytes& file);
+
 // An icon's images, each the size its own header states (a PNG's, or a bitmap's without its mask
 // rows), which need not be what the directory says.
 [[nodiscard]] std::vector<PageOfFile> iconPictures(FileBytes& file);

@@ -102,17 +102,43 @@ void PictureFrames::open() {
         return;
     }
     // Counted by a reader of its own, asked nothing else and gone before the frames' reader starts:
-    // Qt's TIFF and WebP readers miscount once they have been asked for more.
+    // Qt's TIFF and WebP readers miscount once they have been asked for more. The allocation limit
+    // is raised first: a WebP reader that cannot make its canvas counts no frames.
     long long frames = 1;
+    long long framesOfFile = 0; // as the file's own structure says, where it says
+    bool outOfMemory = false;   // what the counting reader said
     {
+        const loading::QuietDecoders quiet;
+        QImageReader::setAllocationLimit(decoderAllocationLimitMiB(maxSide_));
         QImageReader counter(device_);
         loading::chooseReader(counter, *device_);
         // A reader that gives one picture may say 0 (it cannot count) or 1.
         frames = std::max(1, counter.imageCount());
         animated_ = counter.supportsAnimation();
+        outOfMemory = quiet.said("out of memory") || quiet.said("allocation limit");
+        if (!device_->isSequential() && (format == "webp" || format == "mng")) {
+            const qint64 at = device_->pos();
+            device_->seek(0);
+            {
+                loading::FileBytes file(*device_);
+                framesOfFile = format == "webp" ? loading::webpFrames(file) : loading::mngPictures(file);
+            }
+            device_->seek(at);
+        }
     }
-    if (frames > kMaxFileFrames) {
-        error_ = LoadError{LoadErrorKind::TooManyFrames, {QString::number(frames), QString::number(kMaxFileFrames)}};
+    if (frames > kMaxFileFrames || framesOfFile > kMaxFileFrames) {
+        const long long count = std::max(frames, framesOfFile);
+        error_ = LoadError{LoadErrorKind::TooManyFrames, {QString::number(count), QString::number(kMaxFileFrames)}};
+        return;
+    }
+    // Qt's MNG reader gives one picture however many the file holds.
+    if (format == "mng" && framesOfFile > 1) {
+        error_ = LoadError{LoadErrorKind::MngAnimation, {QString::number(framesOfFile)}};
+        return;
+    }
+    // Never fewer frames than the file has, in silence.
+    if (framesOfFile > frames) {
+        error_ = LoadError{outOfMemory ? LoadErrorKind::OutOfMemory : LoadErrorKind::DamagedData, {}};
         return;
     }
     if ((error_ = restart())) {

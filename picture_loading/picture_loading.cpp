@@ -147,6 +147,10 @@ LoadedPicture finishDecode(LoadedPicture decoded, const QuietDecoders& quiet) {
     if (quiet.said("Premature end of JPEG file") || quiet.said("Read error") || quiet.said("Read Error")) {
         return {QImage(), loading::incomplete()};
     }
+    // An allocation that failed inside a decoder is out of memory, whatever the reader reports.
+    if (!decoded.ok() && quiet.said("out of memory")) {
+        return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
+    }
     if (!decoded.ok()) {
         return decoded;
     }

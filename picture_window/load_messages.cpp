@@ -82,6 +82,10 @@ QString japaneseLoadReason(const LoadError& error) {
                    "trimconv::LoadMessages",
                    "%1 コマの画像を合わせると %2 ピクセルになります。ファイルのコマは合わせて %3 ピクセルまでです")
             .arg(arg(0), arg(1), arg(2));
+    case LoadErrorKind::MngAnimation:
+        return QCoreApplication::translate("trimconv::LoadMessages",
+                                           "MNG のアニメーションはコマとして読めません。このファイルの画像は %1 枚です")
+            .arg(arg(0));
     case LoadErrorKind::Count:
         break;
     }

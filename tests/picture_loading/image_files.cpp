@@ -313,7 +313,10 @@ QByteArray baselineJpeg(int side) {
     return out + QByteArray("\xff\xd9", 2);
 }
 
-QByteArray webp(int side, bool animated) {
+namespace {
+
+// A VP8L bitstream of `side` square whose every pixel costs no bits.
+QByteArray losslessBits(int side) {
     BitWriter w;
     w.bits(0x2f, 8);
     w.bits(static_cast<quint64>(side - 1), 14);
@@ -331,24 +334,41 @@ QByteArray webp(int side, bool animated) {
             w.bits(symbol, 1);
         }
     }
-    QByteArray body = riffChunk("VP8L", w.finish());
-    if (animated) {
-        QByteArray vp8x("\x02\0\0\0", 4);
-        put24le(vp8x, static_cast<quint32>(side - 1));
-        put24le(vp8x, static_cast<quint32>(side - 1));
-        QByteArray frame;
-        put24le(frame, 0);
-        put24le(frame, 0);
-        put24le(frame, static_cast<quint32>(side - 1));
-        put24le(frame, static_cast<quint32>(side - 1));
-        put24le(frame, 100);
-        frame.append('\0');
-        body = riffChunk("VP8X", vp8x) + riffChunk("ANIM", QByteArray("\xff\xff\xff\xff\0\0", 6)) +
-               riffChunk("ANMF", frame + body);
-    }
+    return riffChunk("VP8L", w.finish());
+}
+
+QByteArray riffWebp(const QByteArray& body) {
     QByteArray out("RIFF");
     put32le(out, static_cast<quint32>(body.size() + 4));
     return out + "WEBP" + body;
+}
+
+} // namespace
+
+QByteArray webp(int side, bool animated) {
+    if (animated) {
+        return animatedWebp(side, side, 1);
+    }
+    return riffWebp(losslessBits(side));
+}
+
+QByteArray animatedWebp(int canvasSide, int frameSide, int frames) {
+    QByteArray vp8x("\x02\0\0\0", 4);
+    put24le(vp8x, static_cast<quint32>(canvasSide - 1));
+    put24le(vp8x, static_cast<quint32>(canvasSide - 1));
+    QByteArray body = riffChunk("VP8X", vp8x) + riffChunk("ANIM", QByteArray("\xff\xff\xff\xff\0\0", 6));
+    const QByteArray bits = losslessBits(frameSide);
+    for (int k = 0; k < frames; ++k) {
+        QByteArray frame;
+        put24le(frame, 0);
+        put24le(frame, 0);
+        put24le(frame, static_cast<quint32>(frameSide - 1));
+        put24le(frame, static_cast<quint32>(frameSide - 1));
+        put24le(frame, 100);
+        frame.append('\0');
+        body += riffChunk("ANMF", frame + bits);
+    }
+    return riffWebp(body);
 }
 
 QByteArray icoWithPng(quint32 pngSide) {
@@ -643,6 +663,19 @@ QByteArray svgz(qint64 padding) {
     return out;
 }
 
+QByteArray gifCutInsideFrame(int k) {
+    std::vector<GifFrame> frames;
+    for (int i = 0; i <= k + 1; ++i) {
+        frames.push_back(
+            {0, 0, 64, 64, 1, -1, 4, std::vector<unsigned char>(64 * 64, static_cast<unsigned char>(i % 4))});
+    }
+    // The frames before k whole (less the trailer), then k's control and descriptor and half its data.
+    const qsizetype start = animatedGif(64, 64, std::vector<GifFrame>(frames.begin(), frames.begin() + k)).size() - 1;
+    const qsizetype next =
+        animatedGif(64, 64, std::vector<GifFrame>(frames.begin(), frames.begin() + k + 1)).size() - 1;
+    return animatedGif(64, 64, frames).left((start + next) / 2);
+}
+
 std::vector<ImageFile> hostileFiles() {
     const QString tooLarge = QStringLiteral("the image is %1 x %1 pixels; the largest that opens is 16384 x 16384");
     return {
@@ -667,6 +700,18 @@ std::vector<ImageFile> hostileFiles() {
          "the image is 4294967295 x 4294967295 pixels; the largest that opens is 16384 x 16384"},
         {"svgz_1_gib.svgz", svgz(qint64{1} << 30),
          "the SVG text is more than 64 MiB once unpacked; the most that opens is 64 MiB"},
+        // Frames: pictures far larger than their screen, icon images past the bound together, a
+        // file cut inside a later frame, an MNG animation.
+        {"gif_50_frames_claiming_16383.gif",
+         animatedGif(1, 1, std::vector<GifFrame>(50, GifFrame{0, 0, 16383, 16383, 1, -1, 0, {0}})),
+         "its 50 frames decode through 13420134450 pixels; a file's frames may decode to at most 536870912", true},
+        {"ico_six_16384.ico", icoOfPngs(std::vector<quint32>(6, 16384)),
+         "its 6 frames of 16384 x 16384 pixels decode to 1610612736 pixels; a file's frames may decode to at most "
+         "536870912",
+         true},
+        {"gif_cut_inside_frame_1.gif", gifCutInsideFrame(1),
+         "the image data is incomplete: the file ends before its pixels are complete", true},
+        {"mng_4_pictures.mng", mng(64, 4, 8), "MNG animations are not read as frames; this one holds 4 pictures", true},
         // What a picture does not need, which a PNG reader may unpack and keep: they open.
         {"png_1100_text_chunks.png", pngWithTextChunks(64, 1100, 7'900'000), {}},
         {"png_16_gib_after_rows.png", pngWithTrailingData(64, qint64{16} << 30), {}},
@@ -683,6 +728,9 @@ std::vector<ImageFile> largeFiles() {
         {"mng_8bit_13800.mng", mng(13800, 1, 8), {}},
         {"png_200_mb_empty_data_before.png", pngWithEmptyDataChunks(64, 200'000'000 / 12, true), {}},
         {"png_200_mb_empty_data_after.png", pngWithEmptyDataChunks(64, 200'000'000 / 12, false), {}},
+        {"tiff_4000_pages.tif", tiffPages(4000, 4), {}, true},
+        {"webp_3_frames_13000_canvas.webp", animatedWebp(13000, 4, 3), {}, true},
+        {"webp_32_frames_4096.webp", animatedWebp(4096, 4096, 32), {}, true},
     };
 }
 

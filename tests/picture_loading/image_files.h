@@ -13,7 +13,8 @@ namespace trimconv::image_files {
 struct ImageFile {
     QString name;
     QByteArray bytes;
-    QString error; // the reason as the command line words it; empty: the picture opens
+    QString error;           // the reason as the command line words it; empty: the picture opens
+    bool everyFrame = false; // read frame by frame (--image-frame all), not as one picture
 };
 
 // A zlib stream (RFC 1950) of `count` zero bytes, without ever holding them.
@@ -46,6 +47,10 @@ struct ImageFile {
 // Lossless WebP whose every pixel costs no bits; `animated` puts it in one animation frame.
 [[nodiscard]] QByteArray webp(int side, bool animated);
 
+// Animated WebP: `frames` lossless frames of `frameSide` square, each costing no bits a pixel, on a
+// canvas of `canvasSide` square.
+[[nodiscard]] QByteArray animatedWebp(int canvasSide, int frameSide, int frames);
+
 // ICO whose directory says 16 x 16 while the PNG it holds is `pngSide` square.
 [[nodiscard]] QByteArray icoWithPng(quint32 pngSide);
 
@@ -72,6 +77,9 @@ struct GifFrame {
 // GIF89a of `width` x `height` whose frames are `frames`, LZW with a clear code after every two
 // codes so that codes stay 3 bits wide.
 [[nodiscard]] QByteArray animatedGif(int width, int height, const std::vector<GifFrame>& frames);
+
+// An animated GIF of 64 x 64 frames that ends halfway through frame k's data.
+[[nodiscard]] QByteArray gifCutInsideFrame(int k);
 
 // GIF89a of `count` one-pixel frames over a one-pixel picture.
 [[nodiscard]] QByteArray gifOfFrames(int count);

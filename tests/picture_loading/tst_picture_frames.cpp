@@ -395,6 +395,31 @@ private slots:
         QCOMPARE(frames.count(), error.isEmpty() ? static_cast<int>(QImageReader(path).imageCount()) : 0);
     }
 
+    // A file never opens with fewer frames than it holds: Qt's WebP reader, under its first
+    // allocation limit, counts one frame on a large canvas; its MNG reader gives one picture of any.
+    void everyFrameOfTheFileIsCounted_data() {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("animated WebP on a 13000² canvas") << animatedWebp(13000, 4, 3) << 3 << QString();
+        QTest::newRow("animated WebP on a small canvas") << animatedWebp(8, 4, 5) << 5 << QString();
+        QTest::newRow("MNG of four pictures")
+            << mng(4, 4, 8) << 0 << QStringLiteral("MNG animations are not read as frames; this one holds 4 pictures");
+        QTest::newRow("MNG of one picture") << mng(4, 1, 8) << 1 << QString();
+    }
+    void everyFrameOfTheFileIsCounted() {
+        QFETCH(QByteArray, file);
+        QFETCH(int, count);
+        QFETCH(QString, error);
+        QImageReader::setAllocationLimit(256); // Qt's own, as a new process starts with it
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("frames"));
+        QVERIFY(testsupport::writeFile(path, file));
+        PictureFrames frames(path);
+        QCOMPARE(reason(frames.error()), error);
+        QCOMPARE(frames.count(), count);
+    }
+
     void aFileThatDoesNotOpenSaysWhy() {
         PictureFrames frames(QStringLiteral("/nonexistent/walk.gif"));
         QCOMPARE(reason(frames.error()), QStringLiteral("no such file"));
