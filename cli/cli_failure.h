@@ -1,6 +1,6 @@
 #pragma once
 // Why a step of the command line failed, as values: what went wrong and the names and numbers it
-// concerns, without words. cli_messages.h words them, in one place; each kind carries its exit
+// concerns, without words. cli_failure_messages.h words them, in one place; each kind carries its exit
 // status.
 
 #include "data_decoder.h"

@@ -1,6 +1,7 @@
 #include "decode_command.h"
 
 #include "bounded_input.h"
+#include "cli_failure_messages.h"
 #include "cli_limits.h"
 #include "cli_messages.h"
 #include "cli_run.h"

@@ -21,7 +21,7 @@ LoadError framesTooLarge(long long frames, QSize size) {
     const long long pixels = frames * size.width() * size.height();
     return {LoadErrorKind::FramesTooLarge,
             {QString::number(frames), QString::number(size.width()), QString::number(size.height()),
-             QString::number(pixels), QString::number(kMaxFramePixels)}};
+             QString::number(pixels), QString::number(kMaxRunCells)}};
 }
 
 // The size every frame decodes to. A GIF's frames are its logical screen, which Qt's reader does
@@ -86,7 +86,7 @@ void PictureFrames::open() {
     }
     // Every frame decodes to the whole picture; a size the file does not state is checked frame by frame.
     const QSize size = frameSize(*reader_, *device_);
-    if (size.isValid() && frames * size.width() * size.height() > kMaxFramePixels) {
+    if (size.isValid() && frames * size.width() * size.height() > kMaxRunCells) {
         error_ = framesTooLarge(frames, size);
         reader_.reset();
         return;
@@ -157,7 +157,7 @@ PictureFrame PictureFrames::readNext() {
         }
         if (decoded.ok()) {
             decodedPixels_ += static_cast<long long>(decoded.image.width()) * decoded.image.height();
-            if (decodedPixels_ > kMaxFramePixels) {
+            if (decodedPixels_ > kMaxRunCells) {
                 return {{QImage(), framesTooLarge(count_, decoded.image.size())}, 0};
             }
         }

@@ -31,7 +31,7 @@ class PictureFrames {
 public:
     // Opens the file with loadPicture's checks and counts its frames; error() says why it did not
     // open, including a file with more than kMaxFileFrames frames or frames that would decode to
-    // more than kMaxFramePixels pixels together.
+    // more than kMaxRunCells pixels together.
     explicit PictureFrames(const QString& path, int maxSide = kMaxImageSide);
     // The same on a device open at its start, which must outlive this and may be read from the
     // start again (a file openWithoutDecoding handed back).

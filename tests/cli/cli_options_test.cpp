@@ -1,4 +1,5 @@
 #include "cli_options.h"
+#include "frame_grid.h"
 #include "image_pixels.h"
 
 #include <gtest/gtest.h>
@@ -266,7 +267,7 @@ public:
 
 // The run must sample cell (x, y) of the box at view point (4x + 2, 4y + 2), every cell once,
 // wherever the box lies, including a box starting in column -1.
-TEST(SelectionFor, RunSamplesEveryCellOfTheBoxAtItsCentre) {
+TEST(SelectionOf, RunSamplesEveryCellOfTheBoxAtItsCentre) {
     struct Box {
         int x, y, width, height;
     };
@@ -274,7 +275,7 @@ TEST(SelectionFor, RunSamplesEveryCellOfTheBoxAtItsCentre) {
                          {2, -1, 1, 1}, {-32768, 5, 3, 1}, {32765, 32766, 2, 1}};
     for (const Box& box : boxes) {
         SCOPED_TRACE(testing::Message() << box.x << "," << box.y << "," << box.width << "," << box.height);
-        Selection sel = selectionFor(box.x, box.y, box.width, box.height);
+        Selection sel = selectionOf(CellBox{box.x, box.y, box.width, box.height});
         ConversionSettings settings;
         RecordingPixels pixels;
         NoProgress progress;
