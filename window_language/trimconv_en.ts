@@ -684,6 +684,41 @@ Reason: %2</translation>
     </message>
 </context>
 <context>
+    <name>trimconv::FramePlayer</name>
+    <message>
+        <source>前のコマ</source>
+        <translation>Previous Frame</translation>
+    </message>
+    <message>
+        <source>一時停止</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>次のコマ</source>
+        <translation>Next Frame</translation>
+    </message>
+    <message>
+        <source> ミリ秒</source>
+        <translation> ms</translation>
+    </message>
+    <message>
+        <source>1 コマを表示する時間</source>
+        <translation>How long each frame is shown</translation>
+    </message>
+    <message>
+        <source>速さ:</source>
+        <translation>Speed:</translation>
+    </message>
+    <message>
+        <source>コマ %1 / %2</source>
+        <translation>Frame %1 / %2</translation>
+    </message>
+    <message>
+        <source>再生</source>
+        <translation>Play</translation>
+    </message>
+</context>
+<context>
     <name>trimconv::FramesDialog</name>
     <message>
         <source>コマに分ける</source>
@@ -1058,38 +1093,6 @@ Reason: %2</translation>
     <message>
         <source>範囲の位置と大きさ、変換したデータのバイト数と面の数、表示の倍率</source>
         <translation>The box&apos;s place and size, the converted data&apos;s bytes and planes, and the zoom</translation>
-    </message>
-    <message>
-        <source>前のコマ</source>
-        <translation>Previous Frame</translation>
-    </message>
-    <message>
-        <source>一時停止</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>次のコマ</source>
-        <translation>Next Frame</translation>
-    </message>
-    <message>
-        <source> ミリ秒</source>
-        <translation> ms</translation>
-    </message>
-    <message>
-        <source>1 コマを表示する時間</source>
-        <translation>How long each frame is shown</translation>
-    </message>
-    <message>
-        <source>速さ:</source>
-        <translation>Speed:</translation>
-    </message>
-    <message>
-        <source>コマ %1 / %2</source>
-        <translation>Frame %1 / %2</translation>
-    </message>
-    <message>
-        <source>再生</source>
-        <translation>Play</translation>
     </message>
     <message numerus="yes">
         <source>X %1, Y %2, %3 × %4 ピクセル&#x3000;%5 × %6 バイト × %n 面</source>

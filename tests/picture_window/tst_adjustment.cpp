@@ -8,6 +8,7 @@
 #include "device_picture.h"
 #include "image_pixels.h"
 #include "preparation.h"
+#include "preview_picture.h"
 #include "preview_window.h"
 
 #include <QAction>

@@ -6,6 +6,7 @@
 #include "fixtures.h"
 #include "frames_dialog.h"
 #include "image_pixels.h"
+#include "preview_resampling.h"
 #include "preview_window.h"
 
 #include <QApplication>

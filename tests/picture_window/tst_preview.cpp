@@ -6,6 +6,7 @@
 #include "data_decoder.h"
 #include "data_messages.h"
 #include "device_picture.h"
+#include "preview_picture.h"
 #include "preview_window.h"
 
 #include <QAction>

@@ -5,6 +5,7 @@
 #include "Form2.h"
 #include "fixtures.h"
 #include "group_frame.h"
+#include "preview_picture.h"
 #include "preview_window.h"
 
 #include <QMenuBar>

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QPoint>
+#include <QString>
+
+#include <cstdint>
+
+namespace trimconv {
+
+// What the preview states beside the picture. Sizes are in cells; zero means no selection.
+struct PreviewFacts {
+    std::int64_t x = 0; // the box's top-left in image pixels
+    std::int64_t y = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t bands = 0;      // bytes per plane = width * bands
+    int planes = 1;              // 1 in MMP, 2 in TCP
+    bool headerWraps = false;    // a Ruputer header cannot hold this size
+    bool reachesOutside = false; // part of the box lies outside the image
+    bool emptyName = false;
+    std::int64_t frames = 0; // frames of a split box (width and height are one frame's); 0 when not split
+    QString labelWarning;    // why an assembler refuses the label; empty when it takes it
+};
+
+// How long a sheet's frames show in the preview, in milliseconds: to start with, and the range.
+inline constexpr int kDefaultFrameDelay = 100;
+inline constexpr int kShortestFrameDelay = 10;
+inline constexpr int kLongestFrameDelay = 10000;
+
+// A picture with what the preview says about it.
+struct PreviewContent {
+    QImage picture; // one grey pixel per cell; null when there is nothing to show
+    PreviewFacts facts;
+    // Several frames, played in place of `picture`: each in one grey pixel per cell, and how long
+    // each shows in milliseconds (none: the speed set in the window).
+    QList<QImage> frames;
+    QList<int> delays;
+};
+
+} // namespace trimconv
