@@ -6,6 +6,7 @@
 #include "cli_message_parts.h"
 #include "cli_messages.h"
 #include "device_choices.h"
+#include "frame_grid.h"
 #include "mask.h"
 
 #include <QLatin1String>
@@ -46,6 +47,15 @@ bool isRead(FileRole role) {
 }
 
 QString text(const OutputClash& clash) {
+    if (clash.standardOutput) {
+        if (clash.other.role == FileRole::Output && clash.other.path == QLatin1String("-")) {
+            return QStringLiteral("%1 '%2' names standard output, which carries the text; name another file")
+                .arg(roleText(clash.written), shownName(clash.written.path));
+        }
+        return QStringLiteral("%1 '%2' names standard output, as %3 '%4' does; name another file")
+            .arg(roleText(clash.written), shownName(clash.written.path), roleText(clash.other),
+                 shownName(clash.other.path));
+    }
     if (isRead(clash.other.role)) {
         return QStringLiteral("%1 '%2' names the same file as %3, which this run reads; name another file")
             .arg(roleText(clash.written), shownName(clash.written.path), roleText(clash.other));
@@ -178,6 +188,14 @@ QString text(const PngNotEncoded& fault) {
             .arg(shownName(fault.path), fault.reason);
     }
     return QStringLiteral("%1: the picture could not be encoded as PNG: %2").arg(inputName(fault.path), fault.reason);
+}
+
+QString text(const PreviewTooLarge& fault) {
+    const auto [width, height] = sheetSize(fault.frames, fault.frameWidth, fault.frameHeight);
+    return QStringLiteral("--preview: %1 frames of %2 x %3 make a sheet of %4 x %5 pixels; a PNG file holds at most "
+                          "%6 a side")
+        .arg(number(fault.frames), number(fault.frameWidth), number(fault.frameHeight), number(width), number(height),
+             number(kMaxPngSide));
 }
 
 QString text(const DataTextFault& fault) {

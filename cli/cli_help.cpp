@@ -32,7 +32,8 @@ QString helpText(const QString& description, const std::vector<const QCommandLin
     const QString program = QLatin1String(kProgramName);
     QString help = QStringLiteral("Usage: %1 [options] IMAGE...\n"
                                   "       %1 [options] --jobs FILE|-\n"
-                                  "       %1 --decode [--name LABEL] [--output FILE.png] TEXTFILE|-\n\n")
+                                  "       %1 --decode [--name LABEL] [--mask opaque|transparent]\n"
+                                  "                    [--output FILE.png] TEXTFILE|-\n\n")
                        .arg(program);
     help += wrapped(description, 0) + QStringLiteral("\nOptions:\n");
     const auto item = [&help](const QString& names, const QString& text) {

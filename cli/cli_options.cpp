@@ -8,6 +8,7 @@
 #include "cli_messages.h"
 #include "job_file.h"
 #include "option_table.h"
+#include "option_values.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
@@ -153,9 +154,6 @@ CliOptions parseCliOptions(const QStringList& args) {
     if (options.outputPath == QLatin1String("-")) {
         options.outputPath.clear();
     }
-    if (options.depfilePath == QLatin1String("-")) {
-        return usageError(QStringLiteral("--depfile: standard output carries the text; name a file"));
-    }
     const QStringList positional = parser.positionalArguments();
     if (!options.jobsPath.isEmpty()) {
         if (!positional.isEmpty()) {
@@ -177,6 +175,19 @@ CliOptions parseCliOptions(const QStringList& args) {
     if (positional.size() > kMaxJobs) {
         return usageError(
             QStringLiteral("%1 IMAGEs; one run makes at most %2 conversions").arg(positional.size()).arg(kMaxJobs));
+    }
+    // Each IMAGE asks for the same frames; together they may ask for more than a run converts.
+    if (const std::int64_t each = conversionsAsked(options); each * positional.size() > kMaxJobs) {
+        return usageError(QStringLiteral("%1 IMAGEs of %2 frames each make %3 conversions; one run makes at most %4")
+                              .arg(QString::number(positional.size()), QString::number(each),
+                                   QString::number(each * positional.size()), QString::number(kMaxJobs)));
+    }
+    // A preview sheet no PNG can hold is refused before any image opens, where the options tell its size.
+    if (const std::int64_t frames = conversionsAsked(options);
+        !options.previewPath.isEmpty() && frames > 1 &&
+        !previewSheetFits(frames, options.grid.width, options.grid.height)) {
+        return usageError(
+            failureText(PreviewTooLarge{options.previewPath, frames, options.grid.width, options.grid.height}));
     }
     for (const QString& image : positional) {
         if (image.isEmpty()) {

@@ -61,12 +61,12 @@ QString warningText(const FramesLeaveCells& warning) {
     if (warning.leftRight > 0) {
         left << QStringLiteral("%1 %2 at the right")
                     .arg(number(warning.leftRight),
-                         warning.leftRight == 1 ? QStringLiteral("column") : QStringLiteral("columns"));
+                         warning.leftRight == 1 ? QStringLiteral("pixel column") : QStringLiteral("pixel columns"));
     }
     if (warning.leftBelow > 0) {
         left << QStringLiteral("%1 %2 at the bottom")
                     .arg(number(warning.leftBelow),
-                         warning.leftBelow == 1 ? QStringLiteral("row") : QStringLiteral("rows"));
+                         warning.leftBelow == 1 ? QStringLiteral("pixel row") : QStringLiteral("pixel rows"));
     }
     return QStringLiteral("warning: %1: frames of %2 x %3 do not fill the %4 x %5 box; left over: %6")
         .arg(describe(warning.job), number(warning.frameWidth), number(warning.frameHeight), number(warning.boxWidth),

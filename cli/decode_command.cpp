@@ -20,7 +20,7 @@ namespace trimconv {
 namespace {
 
 Failure decode(const DecodeOptions& options, const CliStreams& streams) {
-    OutputPlan plan;
+    OutputPlan plan(streams.out);
     if (options.textPath == QLatin1String("-")) {
         plan.readsStream(FileRole::DecodeText, streams.in);
     } else {

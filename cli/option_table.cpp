@@ -110,7 +110,11 @@ QString ConversionOptionSet::applyFrames(const QCommandLineParser& parser, Conve
     }
     // With --rect the box is known now, so a grid that gives no frame is refused before any image opens.
     if (request.framed && !request.wholeImage) {
-        return frameGridProblem(request, request.rectWidth, request.rectHeight);
+        if (const QString problem = frameGridProblem(request, request.rectWidth, request.rectHeight);
+            !problem.isEmpty()) {
+            return problem;
+        }
+        return frameCountProblem(request);
     }
     return QString();
 }

@@ -121,13 +121,16 @@ struct RunOptionSet {
     QCommandLineOption depfile{
         QStringLiteral("depfile"),
         QStringLiteral("Also write a Make-style dependency file: the output (or, with standard output, FILE itself) "
-                       "depends on the job file and every image read."),
+                       "depends on the job file and every image read. - is standard output, when the text goes to "
+                       "--output."),
         QStringLiteral("FILE")};
     QCommandLineOption preview{
         QStringLiteral("preview"),
-        QStringLiteral("Also write the box as the device shows it to FILE.png: 8-bit grey, one pixel per cell, "
-                       "black, 85, 170 or white; with --mask, grey and alpha. Several frames are drawn 16 a row, in "
-                       "order, one transparent pixel apart, in grey and alpha. Takes one IMAGE; not with --jobs."),
+        QStringLiteral(
+            "Also write the box as the device shows it to FILE.png: 8-bit grey, one pixel per cell, "
+            "black, 85, 170 or white; with --mask, grey and alpha. Several frames are drawn 16 a row, in "
+            "order, one transparent pixel apart, in grey and alpha. Takes one IMAGE; not with --jobs. - is standard "
+            "output, when the text goes to --output."),
         QStringLiteral("FILE.png")};
     QCommandLineOption decode{
         QStringLiteral("decode"),

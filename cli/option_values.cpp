@@ -1,6 +1,7 @@
 #include "option_values.h"
 
 #include "box_rule.h"
+#include "cli_limits.h"
 #include "cli_messages.h"
 
 #include <QLatin1String>
@@ -195,6 +196,33 @@ QString frameGridProblem(const ConversionRequest& request, std::int64_t boxWidth
         whole = every.count;
     }
     return frameFaultText(fault, request.grid, box, whole);
+}
+
+QString frameCountProblem(const ConversionRequest& request) {
+    FrameLayout layout;
+    const CellBox box{0, 0, request.rectWidth, request.rectHeight};
+    if (!request.framed || request.wholeImage || layFrames(box, request.grid, layout) != FrameFault::None ||
+        layout.count <= kMaxJobs) {
+        return QString();
+    }
+    return QStringLiteral("--frame-size: the %1 x %2 box holds %3 frames of %4 x %5; one run makes at most %6 "
+                          "conversions")
+        .arg(QString::number(box.width), QString::number(box.height), QString::number(layout.count),
+             QString::number(request.grid.width), QString::number(request.grid.height), QString::number(kMaxJobs));
+}
+
+bool previewSheetFits(std::int64_t frames, std::int64_t width, std::int64_t height) {
+    const auto [sheetWidth, sheetHeight] = sheetSize(frames, width, height);
+    return sheetWidth <= kMaxPngSide && sheetHeight <= kMaxPngSide;
+}
+
+std::int64_t conversionsAsked(const ConversionRequest& request) {
+    FrameLayout layout;
+    if (request.framed && !request.wholeImage &&
+        layFrames(CellBox{0, 0, request.rectWidth, request.rectHeight}, request.grid, layout) == FrameFault::None) {
+        return layout.count;
+    }
+    return 1;
 }
 
 } // namespace trimconv

@@ -41,4 +41,14 @@ template <typename Value, typename Parse> bool pickWord(const QString& given, Pa
 // when it gives frames.
 [[nodiscard]] QString frameGridProblem(const ConversionRequest& request, std::int64_t boxWidth, std::int64_t boxHeight);
 
+// Why the frames a --rect and a grid ask for are more than one run converts (a usage error: the
+// options alone ask for them); empty when they are not, or when the box is not known yet.
+[[nodiscard]] QString frameCountProblem(const ConversionRequest& request);
+
+// Whether the preview sheet of `frames` frames of `width` x `height` fits a PNG file.
+[[nodiscard]] bool previewSheetFits(std::int64_t frames, std::int64_t width, std::int64_t height);
+
+// The conversions `request` asks for as far as the options tell: its frames over a --rect, else 1.
+[[nodiscard]] std::int64_t conversionsAsked(const ConversionRequest& request);
+
 } // namespace trimconv
