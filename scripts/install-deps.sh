@@ -8,8 +8,8 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl1-mesa-dev zlib1g-dev libpng-dev
     qt6-image-formats-plugins libqt6svg6 qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-noto-cjk bash-completion
-    xvfb xauth xdotool xclip x11-utils libx11-dev
+    fonts-noto-cjk fonts-misaki bash-completion
+    xvfb xauth xdotool xclip x11-utils libx11-dev openbox
 )
 for extra in "$@"; do
     case "$extra" in
