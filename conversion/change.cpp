@@ -317,16 +317,8 @@ void change(Selection& sel, const ConversionSettings& settings, const PixelSourc
         Src += blockText(box, maskSettings, MaskPixels(pixels, settings.mask), quiet);
     }
 
-    // The block usually starts an empty result window: take it over instead of copying it.
-    std::string text = sink.resultText();
-    if (text.empty()) {
-        text = std::move(Src);
-    } else {
-        text += Src;
-        Src = std::string{};
-    }
-    text += "\r\n\r\n";
-    sink.setResultText(std::move(text));
+    Src += "\r\n\r\n";
+    sink.appendResult(std::move(Src));
     progress.hideProgress();
     sink.showResult();
 }

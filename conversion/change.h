@@ -62,6 +62,17 @@ public:
     [[nodiscard]] virtual std::string resultText() const = 0;
     virtual void setResultText(std::string text) = 0;
     virtual void showResult() = 0;
+    // Adds `block` after the text. By default the whole text is set anew; a sink that gathers many
+    // blocks appends in place, so a run of thousands of frames costs their length, not its square.
+    virtual void appendResult(std::string block) {
+        std::string text = resultText();
+        if (text.empty()) {
+            text = std::move(block);
+        } else {
+            text += block;
+        }
+        setResultText(std::move(text));
+    }
 };
 
 // Keeps the text, for runs with no result window: tests, fuzz targets, benchmarks.
@@ -70,6 +81,7 @@ public:
     [[nodiscard]] std::string resultText() const override { return text; }
     void setResultText(std::string value) override { text = std::move(value); }
     void showResult() override { shown = true; }
+    void appendResult(std::string block) override { text += block; }
 
     std::string text;
     bool shown = false;

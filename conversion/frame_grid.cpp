@@ -1,5 +1,7 @@
 #include "frame_grid.h"
 
+#include "frame_source.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <limits>
@@ -89,12 +91,8 @@ Selection selectionOf(const CellBox& box) {
 
 void changeFrames(const FrameLayout& layout, const ConversionSettings& settings, const PixelSource& pixels,
                   ProgressDisplay& progress, ResultSink& sink) {
-    ConversionSettings frameSettings = settings;
-    for (std::int64_t k = 0; k < layout.count; ++k) {
-        Selection sel = selectionOf(layout.frame(k));
-        frameSettings.name = frameLabel(settings.name, k);
-        change(sel, frameSettings, pixels, progress, sink);
-    }
+    SheetFrames sheet(pixels, layout);
+    changeFrames(sheet, settings, progress, sink);
 }
 
 FrameSheet emptySheet(std::int64_t count, std::int64_t width, std::int64_t height) {
