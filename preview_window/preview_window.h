@@ -80,7 +80,7 @@ public:
     void zoomToFit();
 
     // Saves the picture at one pixel per cell (several frames: their frameSheet). Returns an empty string on success,
-    // otherwise a Japanese message for the user.
+    // otherwise a message for the user in the window's language.
     [[nodiscard]] QString savePicture(const QString& path) const;
 
 signals:
