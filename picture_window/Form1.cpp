@@ -20,9 +20,11 @@
 #include "window_layout.h"
 #include "window_settings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QButtonGroup>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -106,8 +108,9 @@ Form1::Form1(Form1Services services, const QString& startImage) : services_(std:
     connect(opener_, &ImageOpener::cancelled, this, [this] { emit imageOpenEnded(false); });
     fileFrames_ = new FileFrames(this);
     preview_ = new PreviewPlumbing(this, caption(), [this] { return currentPreview(); });
-    // Ctrl+P closes the preview from the preview too.
+    // Ctrl+P closes the preview from the preview too; the dock's own menu entry says what the menu's does.
     preview_->window()->addAction(mnuPreview);
+    preview_->dock()->toggleViewAction()->setToolTip(mnuPreview->toolTip());
     connectControls();
 
     // Load: the defaults are the member initializers, then what the last run remembered; the
@@ -744,7 +747,7 @@ void Form1::closeEvent(QCloseEvent* event) {
     }
     form3_->close();
     // Hidden, not closed: whether the preview was open is remembered for the next start.
-    preview_->window()->hide();
+    preview_->hideWithOwner();
     QMainWindow::closeEvent(event);
 }
 
