@@ -462,6 +462,11 @@ QString loadErrorText(const LoadError& error) {
         return QStringLiteral("its %1 frames of %2 x %3 pixels decode to %4 pixels; a file's frames may decode to at "
                               "most %5")
             .arg(arg(0), arg(1), arg(2), arg(3), arg(4));
+    case LoadErrorKind::FrameAreasTooLarge:
+        return QStringLiteral("its %1 frames decode through %2 pixels; a file's frames may decode to at most %3")
+            .arg(arg(0), arg(1), arg(2));
+    case LoadErrorKind::MngAnimation:
+        return QStringLiteral("MNG animations are not read as frames; this one holds %1 pictures").arg(arg(0));
     case LoadErrorKind::Count:
         break;
     }

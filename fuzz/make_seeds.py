@@ -267,6 +267,55 @@ def gif_file():
     return b"GIF89a" + screen + table + control + descriptor + gif_lzw(pixels, 2) + b"\x3B"
 
 
+def gif_frame(left, top, width, height, disposal, transparent, indices, interlaced=False, end=True):
+    """One frame: its graphic control, its descriptor and its data; `end` False leaves out the end code."""
+    packed = (disposal << 2) | (1 if transparent >= 0 else 0)
+    control = b"\x21\xF9\x04" + struct.pack("<BHB", packed, 10, max(transparent, 0)) + b"\0"
+    descriptor = b"\x2C" + struct.pack("<HHHHB", left, top, width, height, 0x40 if interlaced else 0)
+    data = gif_lzw(indices, 2)
+    if not end:
+        # Rewritten without the end code: the same codes, then the closing block.
+        clear, codes = 4, []
+        for start in range(0, len(indices), 2):
+            codes.append(clear)
+            codes.extend(indices[start:start + 2])
+        bits = count = 0
+        out = bytearray()
+        for code in codes:
+            bits |= code << count
+            count += 3
+            while count >= 8:
+                out.append(bits & 255)
+                bits >>= 8
+                count -= 8
+        if count:
+            out.append(bits & 255)
+        data = bytes([2, len(out)]) + bytes(out) + b"\0"
+    return control + descriptor + data
+
+
+def gif_animation(cut=False):
+    """Frames with every disposal, transparency, an interlaced frame, one partly off the screen and
+    two short ones (an early end code, and data that stops without one); `cut` ends the file
+    inside the third frame's data."""
+    screen = struct.pack("<HHBBB", WIDTH, HEIGHT, 0x80 | 0x01, 0, 0)
+    table = b"".join(struct.pack("BBB", *c) for c in PALETTE)
+    pixels = [i for row in PICTURE for i in row]
+    frames = [
+        gif_frame(0, 0, WIDTH, HEIGHT, 1, -1, pixels),
+        gif_frame(1, 1, 3, 2, 2, 3, [1, 3, 2, 0, 3, 1]),
+        gif_frame(2, 0, 4, 4, 3, 0, [2] * 16, interlaced=True),
+        gif_frame(WIDTH - 2, HEIGHT - 1, 5, 3, 0, -1, [3] * 15),
+        gif_frame(0, 0, 4, 2, 1, -1, [1, 2, 3]),
+        gif_frame(0, 0, 4, 2, 2, -1, [0, 0, 0, 0, 0], end=False),
+    ]
+    data = b"GIF89a" + screen + table + b"".join(frames) + b"\x3B"
+    if cut:
+        start = len(b"GIF89a" + screen + table + b"".join(frames[:2]))
+        return data[:start + 8 + 10 + 3]
+    return data
+
+
 def xbm_file():
     """X bitmap of the picture's odd indices (set bits are black), first pixel in the lowest bit."""
     values = []
@@ -301,6 +350,8 @@ def image_seeds():
         "png_grey8_transparent": png_grey8_transparent(),
         "png_rgb16_transparent": png_rgb16_transparent(),
         "gif_transparent": gif_file(),
+        "gif_animation": gif_animation(),
+        "gif_animation_cut": gif_animation(cut=True),
         "xbm_odd_indices": xbm_file(),
     }
     # Whole image, one reaching past the image's left and top, and a single cell.

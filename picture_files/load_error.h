@@ -31,6 +31,8 @@ enum class LoadErrorKind {
     VectorNeedsWindow,  // -
     TooManyFrames,      // the file's frames, the most that open
     FramesTooLarge,     // frames, width, height, pixels they decode to, the most all frames may decode to
+    FrameAreasTooLarge, // frames, pixels their pictures are decoded through, the most all frames may decode to
+    MngAnimation,       // the pictures the MNG holds
     Count,              // not a kind: how many there are (stays last, so tests can walk them all)
 };
 

@@ -1,7 +1,10 @@
 #include "picture_frames.h"
 
 #include "decode_steps.h"
+#include "file_bytes.h"
+#include "file_pages.h"
 #include "first_bytes.h"
+#include "gif_frames.h"
 #include "picture_file.h"
 #include "png_reading.h"
 #include "quiet_decoders.h"
@@ -17,6 +20,45 @@ namespace trimconv {
 
 namespace {
 
+// The file with its first-page pointer turned to another page's directory: Qt's TIFF reader then
+// opens that page as its first, where moving a reader to page k counts every page and walks the k
+// before it (so reading every page took the square of their count).
+class TiffPageView final : public QIODevice {
+public:
+    TiffPageView(QIODevice& file, qint64 directory) : file_(file) {
+        const bool big = file.peek(2) == "MM";
+        for (int i = 0; i < 4; ++i) {
+            pointer_[i] = static_cast<char>((directory >> (8 * (big ? 3 - i : i))) & 0xff);
+        }
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    [[nodiscard]] bool isSequential() const override { return false; }
+    [[nodiscard]] qint64 size() const override { return file_.size(); }
+    bool seek(qint64 pos) override {
+        at_ = pos;
+        return QIODevice::seek(pos);
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override {
+        if (!file_.seek(at_)) {
+            return -1;
+        }
+        const qint64 n = file_.read(data, maxSize);
+        for (qint64 i = std::max<qint64>(0, 4 - at_); i < n && at_ + i < 8; ++i) {
+            data[i] = pointer_[at_ + i - 4];
+        }
+        at_ += std::max<qint64>(0, n);
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QIODevice& file_;
+    char pointer_[4] = {};
+    qint64 at_ = 0;
+};
+
 LoadError framesTooLarge(long long frames, QSize size) {
     const long long pixels = frames * size.width() * size.height();
     return {LoadErrorKind::FramesTooLarge,
@@ -24,22 +66,9 @@ LoadError framesTooLarge(long long frames, QSize size) {
              QString::number(pixels), QString::number(kMaxFramePixels)}};
 }
 
-// The size every frame decodes to. A GIF's frames are its logical screen, which Qt's reader does
-// not always say (it may give the first image's size instead).
-QSize frameSize(QImageReader& reader, QIODevice& device) {
-    if (reader.format() == "gif") {
-        const qint64 at = device.pos();
-        device.seek(0);
-        const QByteArray header = device.read(10);
-        device.seek(at);
-        if (header.size() == 10) {
-            const auto le16 = [&header](int at) {
-                return static_cast<unsigned char>(header[at]) | (static_cast<unsigned char>(header[at + 1]) << 8);
-            };
-            return QSize(le16(6), le16(8));
-        }
-    }
-    return reader.size();
+LoadError areasTooLarge(long long frames, long long pixels) {
+    return {LoadErrorKind::FrameAreasTooLarge,
+            {QString::number(frames), QString::number(pixels), QString::number(kMaxFramePixels)}};
 }
 
 } // namespace
@@ -61,41 +90,133 @@ PictureFrames::PictureFrames(QIODevice& device, int maxSide) : device_(&device),
 PictureFrames::~PictureFrames() = default;
 
 void PictureFrames::open() {
+    const QByteArray format = loading::formatOfFirstBytes(device_->peek(16));
     // PNG has its own reader, which gives one picture.
-    if (loading::formatOfFirstBytes(device_->peek(16)) == "png") {
+    if (format == "png") {
         png_ = true;
         count_ = 1;
         return;
     }
+    if (format == "gif" && !device_->isSequential()) {
+        openGif();
+        return;
+    }
     // Counted by a reader of its own, asked nothing else and gone before the frames' reader starts:
-    // Qt's TIFF and WebP readers miscount once they have been asked for more.
+    // Qt's TIFF and WebP readers miscount once they have been asked for more. The allocation limit
+    // is raised first: a WebP reader that cannot make its canvas counts no frames.
     long long frames = 1;
+    long long framesOfFile = 0; // as the file's own structure says, where it says
+    bool outOfMemory = false;   // what the counting reader said
     {
+        const loading::QuietDecoders quiet;
+        QImageReader::setAllocationLimit(decoderAllocationLimitMiB(maxSide_));
         QImageReader counter(device_);
         loading::chooseReader(counter, *device_);
         // A reader that gives one picture may say 0 (it cannot count) or 1.
         frames = std::max(1, counter.imageCount());
         animated_ = counter.supportsAnimation();
+        outOfMemory = quiet.said("out of memory") || quiet.said("allocation limit");
+        if (!device_->isSequential() && (format == "webp" || format == "mng")) {
+            const qint64 at = device_->pos();
+            device_->seek(0);
+            {
+                loading::FileBytes file(*device_);
+                framesOfFile = format == "webp" ? loading::webpFrames(file) : loading::mngPictures(file);
+            }
+            device_->seek(at);
+        }
     }
-    if (frames > kMaxFileFrames) {
-        error_ = LoadError{LoadErrorKind::TooManyFrames, {QString::number(frames), QString::number(kMaxFileFrames)}};
+    if (frames > kMaxFileFrames || framesOfFile > kMaxFileFrames) {
+        const long long count = std::max(frames, framesOfFile);
+        error_ = LoadError{LoadErrorKind::TooManyFrames, {QString::number(count), QString::number(kMaxFileFrames)}};
+        return;
+    }
+    // Qt's MNG reader gives one picture however many the file holds.
+    if (format == "mng" && framesOfFile > 1) {
+        error_ = LoadError{LoadErrorKind::MngAnimation, {QString::number(framesOfFile)}};
+        return;
+    }
+    // Never fewer frames than the file has, in silence.
+    if (framesOfFile > frames) {
+        error_ = LoadError{outOfMemory ? LoadErrorKind::OutOfMemory : LoadErrorKind::DamagedData, {}};
         return;
     }
     if ((error_ = restart())) {
         return;
     }
-    // Every frame decodes to the whole picture; a size the file does not state is checked frame by frame.
-    const QSize size = frameSize(*reader_, *device_);
-    if (size.isValid() && frames * size.width() * size.height() > kMaxFramePixels) {
-        error_ = framesTooLarge(frames, size);
+    // Every frame decodes to the whole picture, or to its own where a file's pictures stand alone and
+    // state their sizes; a size the file does not state is checked frame by frame.
+    const QSize size = reader_->size();
+    std::vector<loading::PageOfFile> pictures;
+    const QByteArray readerFormat = reader_->format();
+    if (readerFormat == "tiff" || readerFormat == "ico" || readerFormat == "cur") {
+        // Read from the file's start, and the reader given back its place.
+        const qint64 at = device_->pos();
+        device_->seek(0);
+        {
+            loading::FileBytes file(*device_);
+            pictures = readerFormat == "tiff" ? loading::tiffPages(file, frames) : loading::iconPictures(file);
+        }
+        device_->seek(at);
+        if (static_cast<long long>(pictures.size()) != frames) {
+            pictures.clear();
+        }
+    }
+    long long pixels = 0;
+    bool sameSize = true;
+    for (const loading::PageOfFile& picture : pictures) {
+        pixels += picture.width * picture.height;
+        sameSize = sameSize && picture.width == pictures.front().width && picture.height == pictures.front().height;
+    }
+    if (pictures.empty() && size.isValid()) {
+        pixels = frames * size.width() * size.height();
+    }
+    if (pixels > kMaxFramePixels) {
+        error_ = pictures.empty() || sameSize
+                     ? framesTooLarge(frames, pictures.empty() ? size
+                                                               : QSize(static_cast<int>(pictures.front().width),
+                                                                       static_cast<int>(pictures.front().height)))
+                     : areasTooLarge(frames, pixels);
         reader_.reset();
         return;
+    }
+    if (readerFormat == "tiff") {
+        for (const loading::PageOfFile& page : pictures) {
+            tiffPages_.push_back(page.at);
+        }
     }
     count_ = static_cast<int>(frames);
 }
 
+void PictureFrames::openGif() {
+    animated_ = true;
+    try {
+        loading::GifOpening opening = loading::openGif(*device_, maxSide_, kMaxFileFrames, true);
+        const loading::GifStructure& gif = opening.gif;
+        // The frame count first, as for any file; then what a frame of it takes.
+        if (gif.images > kMaxFileFrames) {
+            error_ =
+                LoadError{LoadErrorKind::TooManyFrames, {QString::number(gif.images), QString::number(kMaxFileFrames)}};
+        } else if (opening.error) {
+            error_ = std::move(opening.error);
+        } else if (gif.decodedPixels > kMaxFramePixels) {
+            // Pictures that claim more than the screen are worked through whole.
+            error_ = gif.allOnScreen ? framesTooLarge(gif.images, QSize(gif.screenWidth, gif.screenHeight))
+                                     : areasTooLarge(gif.images, gif.decodedPixels);
+        }
+        if (error_) {
+            return;
+        }
+        count_ = static_cast<int>(gif.images);
+        gif_ = std::make_unique<loading::GifFrames>(*device_, std::move(opening.gif));
+    } catch (const std::bad_alloc&) {
+        error_ = LoadError{LoadErrorKind::OutOfMemory, {}};
+    }
+}
+
 std::optional<LoadError> PictureFrames::restart(int k) {
     reader_.reset();
+    pageView_.reset();
     next_ = k;
     decodedPixels_ = 0;
     if (!device_->seek(0)) {
@@ -103,8 +224,15 @@ std::optional<LoadError> PictureFrames::restart(int k) {
     }
     const loading::QuietDecoders quiet;
     try {
-        reader_ = std::make_unique<QImageReader>(device_);
-        if (loading::Problem problem = loading::prepareReader(*reader_, *device_, maxSide_, k)) {
+        QIODevice* source = device_;
+        int image = k;
+        if (k > 0 && k < static_cast<int>(tiffPages_.size())) {
+            pageView_ = std::make_unique<TiffPageView>(*device_, tiffPages_[static_cast<std::size_t>(k)]);
+            source = pageView_.get();
+            image = 0;
+        }
+        reader_ = std::make_unique<QImageReader>(source);
+        if (loading::Problem problem = loading::prepareReader(*reader_, *source, maxSide_, image)) {
             reader_.reset();
             return problem;
         }
@@ -124,6 +252,18 @@ PictureFrame PictureFrames::frame(int k) {
             return {{QImage(), LoadError{LoadErrorKind::ReadFailed, {}}}, 0};
         }
         return {loading::fromRaster(readPng(*device_, maxSide_)), 0};
+    }
+    if (gif_) {
+        try {
+            std::optional<LoadError> error;
+            QImage composed = gif_->frame(k, error);
+            if (error) {
+                return {{QImage(), std::move(error)}, 0};
+            }
+            return {fromDecodedImage(std::move(composed)), gif_->delayMs(k)};
+        } catch (const std::bad_alloc&) {
+            return {{QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}}, 0};
+        }
     }
     // Pages of a file that is no animation stand alone: the reader goes straight to one. Qt's TIFF
     // reader gives the wrong page when it moves on after a read, so each page gets a reader of its own.

@@ -8,12 +8,17 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QFile;
 class QIODevice;
 class QImageReader;
 
 namespace trimconv {
+
+namespace loading {
+class GifFrames;
+}
 
 // One frame of a picture file: the picture as a viewer shows it at that step, and how long the file
 // shows it.
@@ -23,7 +28,8 @@ struct PictureFrame {
 };
 
 // The frames of a picture file: an animated GIF or WebP, a multi-page TIFF, any file whose reader
-// gives several images, composed as the file's disposal says (Qt's readers compose them). A still
+// gives several images, composed as the file's disposal says (a GIF by our own rules, the others by
+// Qt's readers). A still
 // picture, and a PNG, has one frame, which is what loadPicture gives. Frames are decoded one at a
 // time as they are asked for and never kept: stepping forward decodes the next frame, stepping back
 // decodes again from the first. QtGui only.
@@ -31,7 +37,8 @@ class PictureFrames {
 public:
     // Opens the file with loadPicture's checks and counts its frames; error() says why it did not
     // open, including a file with more than kMaxFileFrames frames or frames that would decode to
-    // more than kMaxFramePixels pixels together.
+    // more than kMaxFramePixels pixels together: each frame counts its picture, or the screen it is
+    // composed on where that is larger.
     explicit PictureFrames(const QString& path, int maxSide = kMaxImageSide);
     // The same on a device open at its start, which must outlive this and may be read from the
     // start again (a file openWithoutDecoding handed back).
@@ -50,15 +57,20 @@ public:
 
 private:
     void open();
-    // A new reader at frame k (0, or a page of a file that is no animation).
+    void openGif();
+    // A new reader at frame k (0, or a page of a file that is no animation); a TIFF's page is read
+    // as the first page of a view of the file, so no page before it is walked.
     [[nodiscard]] std::optional<LoadError> restart(int k = 0);
     [[nodiscard]] PictureFrame readNext();
 
     std::unique_ptr<QFile> file_; // when opened by path
     QIODevice* device_ = nullptr;
     int maxSide_ = kMaxImageSide;
-    bool png_ = false;      // read by our own reader: one frame
-    bool animated_ = false; // frames composed in order (GIF, WebP); otherwise pages that stand alone
+    bool png_ = false;                        // read by our own reader: one frame
+    std::unique_ptr<loading::GifFrames> gif_; // a GIF, composed by our own rules
+    std::vector<qint64> tiffPages_;           // each TIFF page's directory, when the walk found every page
+    std::unique_ptr<QIODevice> pageView_;     // the file seen from the page being read; outlives reader_
+    bool animated_ = false;                   // frames composed in order (GIF, WebP); otherwise pages that stand alone
     std::unique_ptr<QImageReader> reader_;
     std::optional<LoadError> error_;
     int count_ = 0;

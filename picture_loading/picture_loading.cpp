@@ -2,6 +2,7 @@
 
 #include "decode_steps.h"
 #include "first_bytes.h"
+#include "gif_frames.h"
 #include "image_pixels.h"
 #include "picture_file.h"
 #include "png_reading.h"
@@ -146,6 +147,10 @@ LoadedPicture finishDecode(LoadedPicture decoded, const QuietDecoders& quiet) {
     if (quiet.said("Premature end of JPEG file") || quiet.said("Read error") || quiet.said("Read Error")) {
         return {QImage(), loading::incomplete()};
     }
+    // An allocation that failed inside a decoder is out of memory, whatever the reader reports.
+    if (!decoded.ok() && quiet.said("out of memory")) {
+        return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
+    }
     if (!decoded.ok()) {
         return decoded;
     }
@@ -191,10 +196,33 @@ LoadedPicture loading::fromRaster(PngReading png) {
 
 namespace {
 
+// A GIF's first frame, composed as its frames are.
+LoadedPicture decodeGif(QIODevice& device, int maxSide) {
+    loading::GifOpening opening = loading::openGif(device, maxSide, 1, false);
+    if (opening.error) {
+        return {QImage(), std::move(opening.error)};
+    }
+    loading::GifFrames frames(device, std::move(opening.gif), true);
+    std::optional<LoadError> error;
+    QImage first = frames.frame(0, error);
+    if (error) {
+        return {QImage(), std::move(error)};
+    }
+    return fromDecodedImage(std::move(first));
+}
+
 LoadedPicture decode(QIODevice& device, int maxSide) {
+    const QByteArray format = loading::formatOfFirstBytes(device.peek(16));
     // PNG has its own reader, shared with the command line, which runs without Qt Gui.
-    if (loading::formatOfFirstBytes(device.peek(16)) == "png") {
+    if (format == "png") {
         return loading::fromRaster(readPng(device, maxSide));
+    }
+    if (format == "gif" && !device.isSequential()) {
+        try {
+            return decodeGif(device, maxSide);
+        } catch (const std::bad_alloc&) {
+            return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
+        }
     }
     const loading::QuietDecoders quiet;
     try {

@@ -77,6 +77,15 @@ QString japaneseLoadReason(const LoadError& error) {
                    "%1 コマ（%2 × %3 ピクセル）で %4 ピクセルになります。ファイルのコマは合わせて "
                    "%5 ピクセルまでです")
             .arg(arg(0), arg(1), arg(2), arg(3), arg(4));
+    case LoadErrorKind::FrameAreasTooLarge:
+        return QCoreApplication::translate(
+                   "trimconv::LoadMessages",
+                   "%1 コマの画像を合わせると %2 ピクセルになります。ファイルのコマは合わせて %3 ピクセルまでです")
+            .arg(arg(0), arg(1), arg(2));
+    case LoadErrorKind::MngAnimation:
+        return QCoreApplication::translate("trimconv::LoadMessages",
+                                           "MNG のアニメーションはコマとして読めません。このファイルの画像は %1 枚です")
+            .arg(arg(0));
     case LoadErrorKind::Count:
         break;
     }

@@ -5,16 +5,18 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config libglib2.0-dev
-    qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl1-mesa-dev zlib1g-dev libpng-dev
+    qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl1-mesa-dev zlib1g-dev libpng-dev libgif-dev
     qt6-image-formats-plugins libqt6svg6 qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     fonts-noto-cjk bash-completion
     xvfb xauth xdotool xclip x11-utils libx11-dev
+    # GIF frames are checked against ImageMagick's composition, also on a real animation.
+    imagemagick libjs-jquery-colorbox
 )
 for extra in "$@"; do
     case "$extra" in
     --fuzz) packages+=(clang libclang-rt-14-dev python3) ;;
-    --bench) packages+=(imagemagick time) ;;
+    --bench) packages+=(time) ;;
     --lint) packages+=(clang-format shellcheck) ;;
     --package) packages+=(mmdebstrap lintian desktop-file-utils appstream) ;;
     *)

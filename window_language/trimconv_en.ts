@@ -983,6 +983,14 @@ Reason: %2</translation>
         <source>%1 コマ（%2 × %3 ピクセル）で %4 ピクセルになります。ファイルのコマは合わせて %5 ピクセルまでです</source>
         <translation>%1 frames of %2 × %3 pixels make %4 pixels; a file&apos;s frames may hold at most %5 pixels together</translation>
     </message>
+    <message>
+        <source>%1 コマの画像を合わせると %2 ピクセルになります。ファイルのコマは合わせて %3 ピクセルまでです</source>
+        <translation>The pictures of %1 frames make %2 pixels together; a file&apos;s frames may hold at most %3 pixels together</translation>
+    </message>
+    <message>
+        <source>MNG のアニメーションはコマとして読めません。このファイルの画像は %1 枚です</source>
+        <translation>MNG animations are not read as frames; this file holds %1 pictures</translation>
+    </message>
 </context>
 <context>
     <name>trimconv::MaskPanel</name>

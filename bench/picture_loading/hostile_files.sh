@@ -2,7 +2,8 @@
 # Peak memory and wall time of trimconv-cli opening each hostile file (small files that declare
 # huge pictures or endless decodes, or carry what a picture does not need: compressed text, data
 # after the last row, empty data chunks) and each legitimate picture at the size bound, one
-# process per file, as /usr/bin/time -v reports them. The files come from make_image_files.
+# process per file, as /usr/bin/time -v reports them; files of several frames are converted in
+# every frame (--image-frame all). The files come from make_image_files.
 #
 #   bench/picture_loading/hostile_files.sh [BUILD_DIR] [TIME_LIMIT_SECONDS] [NAME_FILTER]
 #
@@ -30,11 +31,15 @@ trap 'rm -rf "$work"' EXIT
 "$maker" "$work" >"$work/list.tsv"
 
 printf '%-34s %10s %8s %8s %5s  %s\n' FILE "FILE KB" "PEAK MB" "WALL S" EXIT "FIRST LINE OF STDERR"
-while IFS=$'\t' read -r name _; do
+while IFS=$'\t' read -r name how _; do
     grep -q -- "$filter" <<<"$name" || continue
     file=$work/$name
+    frames=()
+    if [[ $how == frames ]]; then
+        frames=(--image-frame all)
+    fi
     status=0
-    timeout "$limit" /usr/bin/time -v -o "$work/time.txt" "$cli" --rect 0,0,1,1 "$file" \
+    timeout "$limit" /usr/bin/time -v -o "$work/time.txt" "$cli" --rect 0,0,1,1 "${frames[@]}" "$file" \
         >/dev/null 2>"$work/err.txt" || status=$?
     if [[ $status -eq 124 ]]; then
         printf '%-34s %10d %8s %8s %5s  stopped after %d s\n' "$name" $(($(stat -c %s "$file") / 1024)) - - - "$limit"

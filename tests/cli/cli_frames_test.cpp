@@ -9,9 +9,12 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <string>
@@ -441,19 +444,19 @@ QByteArray walkGif() {
 }
 
 // Every frame of a file, and one chosen frame, are the single conversions of each frame's picture
-// (written here as PNGs of what Qt's reader composes).
+// (written here as PNGs of what ImageMagick's -coalesce composes).
 TEST_F(CliFrames, FramesOfAFileAreTheConversionsOfEachFramePicture) {
     const QByteArray gif = walkGif();
     const QString walk = write(QStringLiteral("walk.gif"), gif);
-    QBuffer buffer;
-    buffer.setData(gif);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer, "gif");
+    const QDir folder = QFileInfo(walk).dir();
+    QProcess convert;
+    convert.start(QStringLiteral("convert"),
+                  {walk, QStringLiteral("-coalesce"), "PNG32:" + folder.filePath(QStringLiteral("frame%d.png"))});
+    ASSERT_TRUE(convert.waitForFinished(60000) && convert.exitCode() == 0)
+        << "ImageMagick's convert (scripts/install-deps.sh installs it)";
     QStringList framePaths;
-    QImage image;
-    while (reader.read(&image)) {
-        framePaths << write(QStringLiteral("frame%1.png").arg(framePaths.size()),
-                            testsupport::encodedImage(image.convertToFormat(QImage::Format_ARGB32), "png"));
+    for (int k = 0; QFileInfo::exists(folder.filePath(QStringLiteral("frame%1.png").arg(k))); ++k) {
+        framePaths << folder.filePath(QStringLiteral("frame%1.png").arg(k));
     }
     ASSERT_EQ(framePaths.size(), 6);
     for (const auto& settings : kSettings) {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 
 namespace trimconv::image_files {
 
@@ -312,7 +313,10 @@ QByteArray baselineJpeg(int side) {
     return out + QByteArray("\xff\xd9", 2);
 }
 
-QByteArray webp(int side, bool animated) {
+namespace {
+
+// A VP8L bitstream of `side` square whose every pixel costs no bits.
+QByteArray losslessBits(int side) {
     BitWriter w;
     w.bits(0x2f, 8);
     w.bits(static_cast<quint64>(side - 1), 14);
@@ -330,24 +334,41 @@ QByteArray webp(int side, bool animated) {
             w.bits(symbol, 1);
         }
     }
-    QByteArray body = riffChunk("VP8L", w.finish());
-    if (animated) {
-        QByteArray vp8x("\x02\0\0\0", 4);
-        put24le(vp8x, static_cast<quint32>(side - 1));
-        put24le(vp8x, static_cast<quint32>(side - 1));
-        QByteArray frame;
-        put24le(frame, 0);
-        put24le(frame, 0);
-        put24le(frame, static_cast<quint32>(side - 1));
-        put24le(frame, static_cast<quint32>(side - 1));
-        put24le(frame, 100);
-        frame.append('\0');
-        body = riffChunk("VP8X", vp8x) + riffChunk("ANIM", QByteArray("\xff\xff\xff\xff\0\0", 6)) +
-               riffChunk("ANMF", frame + body);
-    }
+    return riffChunk("VP8L", w.finish());
+}
+
+QByteArray riffWebp(const QByteArray& body) {
     QByteArray out("RIFF");
     put32le(out, static_cast<quint32>(body.size() + 4));
     return out + "WEBP" + body;
+}
+
+} // namespace
+
+QByteArray webp(int side, bool animated) {
+    if (animated) {
+        return animatedWebp(side, side, 1);
+    }
+    return riffWebp(losslessBits(side));
+}
+
+QByteArray animatedWebp(int canvasSide, int frameSide, int frames) {
+    QByteArray vp8x("\x02\0\0\0", 4);
+    put24le(vp8x, static_cast<quint32>(canvasSide - 1));
+    put24le(vp8x, static_cast<quint32>(canvasSide - 1));
+    QByteArray body = riffChunk("VP8X", vp8x) + riffChunk("ANIM", QByteArray("\xff\xff\xff\xff\0\0", 6));
+    const QByteArray bits = losslessBits(frameSide);
+    for (int k = 0; k < frames; ++k) {
+        QByteArray frame;
+        put24le(frame, 0);
+        put24le(frame, 0);
+        put24le(frame, static_cast<quint32>(frameSide - 1));
+        put24le(frame, static_cast<quint32>(frameSide - 1));
+        put24le(frame, 100);
+        frame.append('\0');
+        body += riffChunk("ANMF", frame + bits);
+    }
+    return riffWebp(body);
 }
 
 QByteArray icoWithPng(quint32 pngSide) {
@@ -431,17 +452,44 @@ QByteArray animatedGif(int width, int height, const std::vector<GifFrame>& frame
         put16le(out, static_cast<quint32>(frame.y));
         put16le(out, static_cast<quint32>(frame.width));
         put16le(out, static_cast<quint32>(frame.height));
-        out.append('\0').append('\x02');
+        out.append(static_cast<char>((frame.localTable ? 0x81 : 0) | (frame.interlaced ? 0x40 : 0)));
+        if (frame.localTable) {
+            out.append("\0\0\xff\xff\xff\0\xff\0\xff\0\xff\xff", 12);
+        }
+        out.append('\x02');
+        // The rows in the order the data holds them.
+        std::vector<unsigned char> stored;
+        const auto row = [&](int y) {
+            for (int x = 0; x < frame.width; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * frame.width + x;
+                if (i < frame.indices.size()) {
+                    stored.push_back(frame.indices[i]);
+                }
+            }
+        };
+        if (frame.interlaced) {
+            for (const auto& [first, step] : {std::pair{0, 8}, std::pair{4, 8}, std::pair{2, 4}, std::pair{1, 2}}) {
+                for (int y = first; y < frame.height; y += step) {
+                    row(y);
+                }
+            }
+        } else {
+            for (int y = 0; y < frame.height; ++y) {
+                row(y);
+            }
+        }
         // Clear (4), then at most two literals: the decoder's table gains one entry (6), never
         // reaching 8, so every code stays 3 bits wide.
         BitWriter w;
-        for (std::size_t i = 0; i < frame.indices.size(); ++i) {
+        for (std::size_t i = 0; i < stored.size(); ++i) {
             if (i % 2 == 0) {
                 w.bits(4, 3);
             }
-            w.bits(frame.indices[i] & 3U, 3);
+            w.bits(stored[i] & 3U, 3);
         }
-        w.bits(5, 3);
+        if (frame.endCode) {
+            w.bits(5, 3);
+        }
         const QByteArray data = w.finish();
         for (qsizetype at = 0; at < data.size(); at += 255) {
             const QByteArray block = data.mid(at, 255);
@@ -461,6 +509,98 @@ QByteArray gifOfFrames(int count) {
         out.append(frame);
     }
     return out + QByteArray("\x3b", 1);
+}
+
+quint32 colourOfPage(int page) {
+    // Distinct for every page up to 2^24, so a page read in the wrong place shows.
+    return static_cast<quint32>(page) * 2654435761U >> 8;
+}
+
+QByteArray tiffPages(int pages, quint32 side) {
+    QByteArray out("II*\0\0\0\0\0", 8);
+    qsizetype nextPointer = 4; // where the offset of the next directory goes
+    const auto entry = [&out](quint32 tag, quint32 type, quint32 count, quint32 value) {
+        put16le(out, tag);
+        put16le(out, type);
+        put32le(out, count);
+        put32le(out, value);
+    };
+    for (int k = 0; k < pages; ++k) {
+        const quint32 colour = colourOfPage(k);
+        const auto pixelsAt = static_cast<quint32>(out.size());
+        for (quint32 i = 0; i < side * side; ++i) {
+            out.append(static_cast<char>(colour >> 16))
+                .append(static_cast<char>(colour >> 8))
+                .append(static_cast<char>(colour));
+        }
+        if (out.size() % 2 != 0) {
+            out.append('\0');
+        }
+        const auto bitsAt = static_cast<quint32>(out.size());
+        for (int c = 0; c < 3; ++c) {
+            put16le(out, 8);
+        }
+        const auto directoryAt = static_cast<quint32>(out.size());
+        for (int i = 0; i < 4; ++i) {
+            out[nextPointer + i] = static_cast<char>((directoryAt >> (8 * i)) & 0xffU);
+        }
+        put16le(out, 9);
+        entry(256, 4, 1, side);
+        entry(257, 4, 1, side);
+        entry(258, 3, 3, bitsAt);
+        entry(259, 3, 1, 1); // no compression
+        entry(262, 3, 1, 2); // RGB
+        entry(273, 4, 1, pixelsAt);
+        entry(277, 3, 1, 3);
+        entry(278, 4, 1, side);
+        entry(279, 4, 1, side * side * 3);
+        nextPointer = out.size();
+        put32le(out, 0);
+    }
+    return out;
+}
+
+QByteArray icoOfPngs(const std::vector<quint32>& sides) {
+    QByteArray out("\0\0\1\0", 4);
+    put16le(out, static_cast<quint32>(sides.size()));
+    std::vector<QByteArray> images;
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+        const quint32 side = sides[k];
+        if (side > 1024) {
+            images.push_back(png(side, side, 8, 0)); // black, written without holding its rows
+            continue;
+        }
+        const quint32 rowBytes = side + 1;
+        QByteArray rows;
+        rows.reserve(static_cast<qsizetype>(rowBytes * side));
+        for (quint32 y = 0; y < side; ++y) {
+            rows.append('\0').append(QByteArray(static_cast<qsizetype>(side), static_cast<char>(k * 40)));
+        }
+        QByteArray ihdr;
+        put32be(ihdr, side);
+        put32be(ihdr, side);
+        ihdr.append('\x08').append(QByteArray(4, '\0')); // 8-bit grey
+        QByteArray packed(static_cast<qsizetype>(compressBound(static_cast<uLong>(rows.size()))), '\0');
+        auto packedSize = static_cast<uLongf>(packed.size());
+        compress(reinterpret_cast<Bytef*>(packed.data()), &packedSize, reinterpret_cast<const Bytef*>(rows.constData()),
+                 static_cast<uLong>(rows.size()));
+        packed.resize(static_cast<qsizetype>(packedSize));
+        images.push_back(QByteArray("\x89PNG\r\n\x1a\n", 8) + pngChunk("IHDR", ihdr) + pngChunk("IDAT", packed) +
+                         pngChunk("IEND", {}));
+    }
+    auto at = static_cast<quint32>(6 + 16 * sides.size());
+    for (std::size_t k = 0; k < sides.size(); ++k) {
+        const quint32 side = sides[k];
+        out.append(static_cast<char>(side >= 256 ? 0 : side)).append(static_cast<char>(side >= 256 ? 0 : side));
+        out.append("\0\0\1\0\x20\0", 6);
+        put32le(out, static_cast<quint32>(images[k].size()));
+        put32le(out, at);
+        at += static_cast<quint32>(images[k].size());
+    }
+    for (const QByteArray& image : images) {
+        out += image;
+    }
+    return out;
 }
 
 QByteArray floatTiff(quint32 side) {
@@ -523,6 +663,19 @@ QByteArray svgz(qint64 padding) {
     return out;
 }
 
+QByteArray gifCutInsideFrame(int k) {
+    std::vector<GifFrame> frames;
+    for (int i = 0; i <= k + 1; ++i) {
+        frames.push_back(
+            {0, 0, 64, 64, 1, -1, 4, std::vector<unsigned char>(64 * 64, static_cast<unsigned char>(i % 4))});
+    }
+    // The frames before k whole (less the trailer), then k's control and descriptor and half its data.
+    const qsizetype start = animatedGif(64, 64, std::vector<GifFrame>(frames.begin(), frames.begin() + k)).size() - 1;
+    const qsizetype next =
+        animatedGif(64, 64, std::vector<GifFrame>(frames.begin(), frames.begin() + k + 1)).size() - 1;
+    return animatedGif(64, 64, frames).left((start + next) / 2);
+}
+
 std::vector<ImageFile> hostileFiles() {
     const QString tooLarge = QStringLiteral("the image is %1 x %1 pixels; the largest that opens is 16384 x 16384");
     return {
@@ -547,6 +700,18 @@ std::vector<ImageFile> hostileFiles() {
          "the image is 4294967295 x 4294967295 pixels; the largest that opens is 16384 x 16384"},
         {"svgz_1_gib.svgz", svgz(qint64{1} << 30),
          "the SVG text is more than 64 MiB once unpacked; the most that opens is 64 MiB"},
+        // Frames: pictures far larger than their screen, icon images past the bound together, a
+        // file cut inside a later frame, an MNG animation.
+        {"gif_50_frames_claiming_16383.gif",
+         animatedGif(1, 1, std::vector<GifFrame>(50, GifFrame{0, 0, 16383, 16383, 1, -1, 0, {0}})),
+         "its 50 frames decode through 13420134450 pixels; a file's frames may decode to at most 536870912", true},
+        {"ico_six_16384.ico", icoOfPngs(std::vector<quint32>(6, 16384)),
+         "its 6 frames of 16384 x 16384 pixels decode to 1610612736 pixels; a file's frames may decode to at most "
+         "536870912",
+         true},
+        {"gif_cut_inside_frame_1.gif", gifCutInsideFrame(1),
+         "the image data is incomplete: the file ends before its pixels are complete", true},
+        {"mng_4_pictures.mng", mng(64, 4, 8), "MNG animations are not read as frames; this one holds 4 pictures", true},
         // What a picture does not need, which a PNG reader may unpack and keep: they open.
         {"png_1100_text_chunks.png", pngWithTextChunks(64, 1100, 7'900'000), {}},
         {"png_16_gib_after_rows.png", pngWithTrailingData(64, qint64{16} << 30), {}},
@@ -563,6 +728,9 @@ std::vector<ImageFile> largeFiles() {
         {"mng_8bit_13800.mng", mng(13800, 1, 8), {}},
         {"png_200_mb_empty_data_before.png", pngWithEmptyDataChunks(64, 200'000'000 / 12, true), {}},
         {"png_200_mb_empty_data_after.png", pngWithEmptyDataChunks(64, 200'000'000 / 12, false), {}},
+        {"tiff_4000_pages.tif", tiffPages(4000, 4), {}, true},
+        {"webp_3_frames_13000_canvas.webp", animatedWebp(13000, 4, 3), {}, true},
+        {"webp_32_frames_4096.webp", animatedWebp(4096, 4096, 32), {}, true},
     };
 }
 

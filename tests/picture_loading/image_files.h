@@ -13,7 +13,8 @@ namespace trimconv::image_files {
 struct ImageFile {
     QString name;
     QByteArray bytes;
-    QString error; // the reason as the command line words it; empty: the picture opens
+    QString error;           // the reason as the command line words it; empty: the picture opens
+    bool everyFrame = false; // read frame by frame (--image-frame all), not as one picture
 };
 
 // A zlib stream (RFC 1950) of `count` zero bytes, without ever holding them.
@@ -46,6 +47,10 @@ struct ImageFile {
 // Lossless WebP whose every pixel costs no bits; `animated` puts it in one animation frame.
 [[nodiscard]] QByteArray webp(int side, bool animated);
 
+// Animated WebP: `frames` lossless frames of `frameSide` square, each costing no bits a pixel, on a
+// canvas of `canvasSide` square.
+[[nodiscard]] QByteArray animatedWebp(int canvasSide, int frameSide, int frames);
+
 // ICO whose directory says 16 x 16 while the PNG it holds is `pngSide` square.
 [[nodiscard]] QByteArray icoWithPng(quint32 pngSide);
 
@@ -62,15 +67,31 @@ struct GifFrame {
     int disposal = 0;     // 0-3: unspecified, keep, restore to background, restore to previous
     int transparent = -1; // the index that leaves the pixel below showing; -1: none
     int delayCs = 0;      // hundredths of a second
+    // Row by row; fewer than width x height make a short picture, its end code early.
     std::vector<unsigned char> indices;
+    bool interlaced = false; // the rows stored in the four passes of an interlaced picture
+    bool localTable = false; // its own colour table: blue, yellow, magenta, cyan
+    bool endCode = true;     // false: the data stops without its end code
 };
 
 // GIF89a of `width` x `height` whose frames are `frames`, LZW with a clear code after every two
 // codes so that codes stay 3 bits wide.
 [[nodiscard]] QByteArray animatedGif(int width, int height, const std::vector<GifFrame>& frames);
 
+// An animated GIF of 64 x 64 frames that ends halfway through frame k's data.
+[[nodiscard]] QByteArray gifCutInsideFrame(int k);
+
 // GIF89a of `count` one-pixel frames over a one-pixel picture.
 [[nodiscard]] QByteArray gifOfFrames(int count);
+
+// Uncompressed 8-bit RGB TIFF of `pages` pages of `side` x `side`, page k filled with a colour of
+// its own (colourOfPage(k)), each page's directory after its pixels.
+[[nodiscard]] QByteArray tiffPages(int pages, quint32 side);
+[[nodiscard]] quint32 colourOfPage(int page);
+
+// ICO of `sides.size()` pictures, the k-th a grey PNG of sides[k] square filled with k * 40 (black
+// past 1024 pixels a side).
+[[nodiscard]] QByteArray icoOfPngs(const std::vector<quint32>& sides);
 
 // Deflate-compressed TIFF of 32-bit float RGB pixels.
 [[nodiscard]] QByteArray floatTiff(quint32 side);

@@ -1,5 +1,6 @@
 // Writes the hostile and the large legitimate image files into a folder, one line each:
-// NAME<TAB>EXPECTED-ERROR. bench/picture_loading/hostile_files.sh measures loading them.
+// NAME<TAB>HOW<TAB>EXPECTED-ERROR, HOW being "frames" for a file read frame by frame, else "picture".
+// bench/picture_loading/hostile_files.sh measures loading them.
 #include "image_files.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,8 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "make_image_files: cannot write %s\n", qPrintable(out.fileName()));
             return 1;
         }
-        std::printf("%s\t%s\n", qPrintable(file.name), qPrintable(file.error));
+        std::printf("%s\t%s\t%s\n", qPrintable(file.name), file.everyFrame ? "frames" : "picture",
+                    qPrintable(file.error));
     }
     return 0;
 }

@@ -100,6 +100,15 @@ const std::vector<LoadRow>& loadRows() {
          "536870912",
          "300 コマ（2000 × 1000 ピクセル）で 600000000 ピクセルになります。ファイルのコマは合わせて 536870912 "
          "ピクセルまでです"},
+        {"an MNG animation",
+         {K::MngAnimation, {"4"}},
+         "MNG animations are not read as frames; this one holds 4 pictures",
+         "MNG のアニメーションはコマとして読めません。このファイルの画像は 4 枚です"},
+        {"frames whose pictures claim too many pixels",
+         {K::FrameAreasTooLarge, {"50", "13419622450", "536870912"}},
+         "its 50 frames decode through 13419622450 pixels; a file's frames may decode to at most 536870912",
+         "50 コマの画像を合わせると 13419622450 ピクセルになります。ファイルのコマは合わせて 536870912 "
+         "ピクセルまでです"},
     };
     return rows;
 }
@@ -112,7 +121,7 @@ QString withoutQuotesAndNames(QString text, const QStringList& args = {}) {
         text.remove(arg);
     }
     static const QRegularExpression quotedOrName(
-        QStringLiteral("\"[^\"]*\"|0x[0-9A-F]{2}|0[0-9A-F]{2}h|MMP|TCP|Ruputer|C-Bit|JPEG|GIF|SVG|MiB"));
+        QStringLiteral("\"[^\"]*\"|0x[0-9A-F]{2}|0[0-9A-F]{2}h|MMP|TCP|Ruputer|C-Bit|JPEG|GIF|MNG|SVG|MiB"));
     return text.remove(quotedOrName);
 }
 

@@ -3,6 +3,7 @@
 // the window program, so compressed vector pictures are unpacked too.
 #include "cli_messages.h"
 #include "image_files.h"
+#include "picture_frames.h"
 #include "picture_loading.h"
 
 #include <QBuffer>
@@ -97,7 +98,7 @@ struct Outcome {
 // Loads in a child process, this program started again with --load PATH, so a file that takes
 // gigabytes cannot take them from the test, and the child's peak memory is its own. Spawned, not
 // forked: a fork of this threaded process may inherit a lock held by another thread.
-Outcome loadInChild(const QString& path) {
+Outcome loadInChild(const QString& path, bool everyFrame = false) {
     int channel[2];
     if (pipe(channel) != 0) {
         return {};
@@ -108,7 +109,7 @@ Outcome loadInChild(const QString& path) {
     posix_spawn_file_actions_addclose(&actions, channel[0]);
     const QByteArray program = QFile::encodeName(QCoreApplication::applicationFilePath());
     const QByteArray file = QFile::encodeName(path);
-    char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>("--load"),
+    char* const argv[] = {const_cast<char*>(program.constData()), const_cast<char*>(everyFrame ? "--frames" : "--load"),
                           const_cast<char*>(file.constData()), nullptr};
     pid_t child = -1;
     const int spawned = posix_spawn(&child, program.constData(), &actions, nullptr, argv, environ);
@@ -150,8 +151,9 @@ void HostileFilesTest::refusedWithinTheMemoryBound_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("error");
+    QTest::addColumn<bool>("everyFrame");
     for (const ImageFile& file : hostileFiles()) {
-        QTest::newRow(qPrintable(file.name)) << file.name << file.bytes << file.error;
+        QTest::newRow(qPrintable(file.name)) << file.name << file.bytes << file.error << file.everyFrame;
     }
 }
 
@@ -159,9 +161,10 @@ void HostileFilesTest::refusedWithinTheMemoryBound() {
     QFETCH(QString, name);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, error);
+    QFETCH(bool, everyFrame);
     const QString path = dir.filePath(name);
     QVERIFY(writeFile(path, bytes));
-    const Outcome outcome = loadInChild(path);
+    const Outcome outcome = loadInChild(path, everyFrame);
     QVERIFY2(outcome.peakKiB >= 0, "the child process failed");
     QCOMPARE(outcome.error, error);
     QVERIFY2(outcome.peakKiB < kMemoryBoundKiB, qPrintable(QString::number(outcome.peakKiB) + " KiB"));
@@ -240,6 +243,16 @@ int main(int argc, char* argv[]) {
         // The child of loadInChild: the reason on standard output, empty when the file opens.
         const LoadedPicture picture = loadPicture(QFile::decodeName(argv[2]));
         std::fputs(picture.error ? loadErrorText(*picture.error).toUtf8().constData() : "", stdout);
+        return 0;
+    }
+    if (argc == 3 && qstrcmp(argv[1], "--frames") == 0) {
+        // The same for every frame in turn: the first reason.
+        PictureFrames frames(QFile::decodeName(argv[2]));
+        std::optional<LoadError> error = frames.error();
+        for (int k = 0; !error && k < frames.count(); ++k) {
+            error = frames.frame(k).picture.error;
+        }
+        std::fputs(error ? loadErrorText(*error).toUtf8().constData() : "", stdout);
         return 0;
     }
     HostileFilesTest test;

@@ -3,6 +3,7 @@
 // A core application, as in the command line: no window system.
 #include "change.h"
 #include "cli_messages.h"
+#include "image_files.h"
 #include "image_pixels.h"
 #include "picture_loading.h"
 #include "test_files.h"
@@ -135,15 +136,16 @@ private:
 };
 
 void PictureLoadingTest::readersLoadOnDemand() {
-    // BMP and PNG are read by Qt Gui itself: no plug-in at all.
+    // BMP is read by Qt Gui itself, PNG by libpng and GIF by giflib: no plug-in at all.
     QVERIFY(loadPicture(kSeedImages + "/bmp24_bottom_up.bmp").ok());
     QVERIFY(loadPicture(kSeedImages + "/png_rgba.png").ok());
+    QVERIFY(loadPicture(kSeedImages + "/gif_transparent.gif").ok());
     QCOMPARE(loadedPlugIns(), QStringList());
-    // A GIF, also under another name, loads the one plug-in that reads it.
-    const QString renamed = dir.filePath(QStringLiteral("gif.bmp"));
-    QVERIFY(QFile::copy(kSeedImages + "/gif_transparent.gif", renamed));
+    // A JPEG, also under another name, loads the one plug-in that reads it.
+    const QString renamed = dir.filePath(QStringLiteral("jpeg.bmp"));
+    QVERIFY(writeFile(renamed, image_files::baselineJpeg(16)));
     QVERIFY(loadPicture(renamed).ok());
-    QCOMPARE(loadedPlugIns(), QStringList(QStringLiteral("libqgif.so")));
+    QCOMPARE(loadedPlugIns(), QStringList(QStringLiteral("libqjpeg.so")));
 }
 
 void PictureLoadingTest::decodedColours_data() {
