@@ -1,6 +1,6 @@
 #pragma once
 // Why a step of the command line failed, as values: what went wrong and the names and numbers it
-// concerns, without words. cli_messages.h words them, in one place; each kind carries its exit
+// concerns, without words. cli_failure_messages.h words them, in one place; each kind carries its exit
 // status.
 
 #include "data_decoder.h"
@@ -29,7 +29,7 @@ enum class FileRole { JobFile, Image, DecodeText, Output, Depfile, Preview };
 
 struct PlannedFile {
     FileRole role = FileRole::Output;
-    QString path; // "-": standard input
+    QString path; // "-": standard input, or standard output for a file written
 };
 
 // A file the run would write names a file it reads, or one it already writes.
@@ -37,6 +37,7 @@ struct OutputClash {
     static constexpr int kStatus = kExitUsage;
     PlannedFile written;
     PlannedFile other;
+    bool standardOutput = false; // both go to standard output
 };
 
 // An output that cannot be opened, written or made visible.
@@ -174,6 +175,15 @@ struct PngNotEncoded {
     QString reason; // the module's
 };
 
+// A preview sheet of several frames larger than a PNG file holds: refused before anything converts.
+struct PreviewTooLarge {
+    static constexpr int kStatus = kExitFailure; // a usage error where the options alone ask for it
+    QString path;                                // the preview's file
+    std::int64_t frames = 0;
+    std::int64_t frameWidth = 0;
+    std::int64_t frameHeight = 0;
+};
+
 // A text to decode that does not read.
 struct DataTextFault {
     static constexpr int kStatus = kExitFailure;
@@ -217,7 +227,7 @@ struct MaskBlockFault {
 using Fault = std::variant<OutputClash, WriteError, ReadError, InputPastBound, JobLineFault, JobLineTooManyWords,
                            TooManyJobs, TooManyCells, NoJobs, DuplicateLabel, DepfileName, ImageFault, NothingConverted,
                            PngNotEncoded, DataTextFault, DecodedTooLarge, DecodedNotMade, OutOfMemory, MaskBlockFault,
-                           NoSuchFrame, FrameGridFault>;
+                           NoSuchFrame, FrameGridFault, PreviewTooLarge>;
 
 // The outcome of a step: nothing, or what failed.
 struct Failure {

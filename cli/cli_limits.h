@@ -19,12 +19,9 @@ inline constexpr std::int64_t kMaxJobs = 65536;
 inline constexpr std::int64_t kMaxLabelBytes = 1024;
 
 // A box (box_rule.h): the cells of the largest image trimconv reads. Its text, at most 403 MB in
-// Ruputer TCP, is the largest block a run holds at once.
-static_assert(kMaxBoxSide == kMaxImageSide, "a box holds the cells of the largest picture");
-
-// The cells of a whole run, every box together: two of the largest box. Converting and writing
-// them stays within about 30 seconds, where a job file of tiny lines could otherwise ask for days.
-inline constexpr std::int64_t kMaxRunCells = 2 * kMaxBoxCells;
+// Ruputer TCP, is the largest block a run holds at once. The cells of a whole run, every box
+// together, are kMaxRunCells (box_rule.h): converting and writing them stays within about 30
+// seconds, where a job file of tiny lines could otherwise ask for days.
 
 // Text to decode: every text trimconv writes for a box of kMaxBoxCells with a label of
 // kMaxLabelBytes fits.

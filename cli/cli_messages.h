@@ -1,11 +1,9 @@
 #pragma once
-// How the command line speaks: its English for every failure and warning, one line on standard
-// error a message, names shown on one line and within a bound, system errors in plain English
-// whatever the locale.
+// How the command line speaks: one line on standard error a message, names shown on one line and
+// within a bound, system errors in plain English whatever the locale. Each family of messages has
+// its own words: failures, warnings, data texts and images (cli_*_messages.h).
 
 #include "cli_failure.h"
-#include "data_decoder.h"
-#include "load_error.h"
 
 #include <QString>
 
@@ -14,20 +12,6 @@
 namespace trimconv {
 
 inline constexpr const char* kProgramName = "trimconv-cli";
-
-// The one line for a failure, without the program's name; empty for no failure.
-[[nodiscard]] QString failureText(const Failure& failure);
-
-// The warning lines, "warning: ...".
-[[nodiscard]] QString warningText(const LabelRefused& warning);
-[[nodiscard]] QString warningText(const HeaderWraps& warning);
-[[nodiscard]] QString warningText(const FramesLeaveCells& warning);
-
-// Why a data text did not read: "line N: what went wrong".
-[[nodiscard]] QString decodeErrorText(const DecodeError& error);
-
-// Why an image did not open: one sentence, no line end.
-[[nodiscard]] QString loadErrorText(const LoadError& error);
 
 // `text` on one line: line breaks, tabs and other control characters become C-style escapes
 // (\n, \r, \t, \x1B, \u2028), so a message quoting a file name or value stays one line.

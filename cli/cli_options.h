@@ -1,7 +1,6 @@
 #pragma once
 
 #include "change.h"
-#include "cli_messages.h"
 #include "decode_command.h"
 #include "frame_grid.h"
 
@@ -60,12 +59,5 @@ struct CliOptions : ConversionRequest {
 // Parses the words of one job line: conversion options, then one IMAGE. Options the line leaves
 // out come from `defaults`. The result's action is Convert with one job, or UsageError.
 [[nodiscard]] CliOptions parseJobLine(const QStringList& words, const ConversionRequest& defaults);
-
-// Why the frame grid of `request` gives no frame over a box of that size (a usage error); empty
-// when it gives frames.
-[[nodiscard]] QString frameGridProblem(const ConversionRequest& request, std::int64_t boxWidth, std::int64_t boxHeight);
-
-// The complete selection for a box in image pixels, whose corners all fit 16 bits.
-[[nodiscard]] Selection selectionFor(int x, int y, int width, int height);
 
 } // namespace trimconv

@@ -5,12 +5,14 @@
 #include "cli_messages.h"
 #include "cli_options.h"
 #include "cli_run.h"
+#include "cli_warning_messages.h"
 #include "depfile.h"
 #include "device_choices.h"
 #include "frame_grid.h"
 #include "job_file.h"
 #include "label_rule.h"
 #include "mask.h"
+#include "option_values.h"
 #include "output_file.h"
 #include "output_plan.h"
 #include "picture_module_loader.h"
@@ -112,7 +114,7 @@ public:
         }
 
         // Every file the run reads and writes, checked before anything is written.
-        OutputPlan plan;
+        OutputPlan plan(streams_.out);
         if (options_.jobsPath == QLatin1String("-")) {
             plan.readsStream(FileRole::JobFile, streams_.in);
         } else if (!options_.jobsPath.isEmpty()) {
@@ -121,7 +123,7 @@ public:
         for (const QString& image : groups.paths) {
             plan.reads(FileRole::Image, image);
         }
-        plan.writes(FileRole::Output, options_.outputPath);
+        plan.writes(FileRole::Output, options_.outputPath.isEmpty() ? QStringLiteral("-") : options_.outputPath);
         plan.writes(FileRole::Depfile, options_.depfilePath);
         plan.writes(FileRole::Preview, options_.previewPath);
         if (std::optional<OutputClash> clash = plan.clash()) {
@@ -289,6 +291,10 @@ private:
         const std::int64_t blocks = units * fileFrames;
         const bool sheet = preview_ && blocks > 1;
         if (sheet && firstPicture) {
+            // Refused before a frame converts: a sheet no PNG can hold would fail only once it is drawn.
+            if (!previewSheetFits(blocks, frameBox.width, frameBox.height)) {
+                return PreviewTooLarge{options_.previewPath, blocks, frameBox.width, frameBox.height};
+            }
             sheet_ = emptySheet(blocks, frameBox.width, frameBox.height);
         }
         NoProgress progress;
@@ -335,7 +341,9 @@ private:
                 labelled.request.settings.name = settings.name;
                 warnings =
                     warningsFor(labelled, static_cast<int>(cells.width), static_cast<int>(cells.height), several);
-                if (request.framed && layout.leavesCells()) {
+                // A count below the grid's frames leaves the rest out on purpose: nothing to warn of.
+                const bool everyFrame = layout.count == layout.columns * layout.rows;
+                if (request.framed && everyFrame && layout.leavesCells()) {
                     warnings << warningText(FramesLeaveCells{refer(job, several), request.grid.width,
                                                              request.grid.height, box.width, box.height,
                                                              layout.leftRight, layout.leftBelow});

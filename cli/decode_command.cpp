@@ -1,6 +1,7 @@
 #include "decode_command.h"
 
 #include "bounded_input.h"
+#include "cli_failure_messages.h"
 #include "cli_limits.h"
 #include "cli_messages.h"
 #include "cli_run.h"
@@ -19,7 +20,7 @@ namespace trimconv {
 namespace {
 
 Failure decode(const DecodeOptions& options, const CliStreams& streams) {
-    OutputPlan plan;
+    OutputPlan plan(streams.out);
     if (options.textPath == QLatin1String("-")) {
         plan.readsStream(FileRole::DecodeText, streams.in);
     } else {

@@ -2,6 +2,7 @@
 
 #include "bounded_input.h"
 #include "byte_names.h"
+#include "cli_failure_messages.h"
 #include "cli_limits.h"
 #include "cli_messages.h"
 #include "mask.h"

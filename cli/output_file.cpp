@@ -113,7 +113,7 @@ std::string missingTarget(std::string name, int& error) {
 
 bool namesStandardOutput(const QString& path) {
     const QString clean = QDir::cleanPath(path);
-    return clean == QLatin1String("/dev/stdout") || clean == QLatin1String("/dev/fd/1") ||
+    return path == QLatin1String("-") || clean == QLatin1String("/dev/stdout") || clean == QLatin1String("/dev/fd/1") ||
            clean == QLatin1String("/proc/self/fd/1");
 }
 

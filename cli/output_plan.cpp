@@ -58,6 +58,16 @@ bool replacesFile(const QString& target, const QString& other) {
     return place(target) == place(other);
 }
 
+bool OutputPlan::goesToStandardOutput(const QString& path) const {
+    if (namesStandardOutput(path)) {
+        return true;
+    }
+    struct stat named {};
+    struct stat open {};
+    return ::stat(bytesOfName(path).constData(), &named) == 0 && ::fstat(fileno(standardOutput_), &open) == 0 &&
+           named.st_dev == open.st_dev && named.st_ino == open.st_ino && !S_ISCHR(open.st_mode);
+}
+
 void OutputPlan::reads(FileRole role, const QString& path) {
     read_.push_back({{role, path}, nullptr});
 }
@@ -74,6 +84,9 @@ void OutputPlan::writes(FileRole role, const QString& path) {
 
 std::optional<OutputClash> OutputPlan::clash() const {
     for (const Entry& target : written_) {
+        if (target.file.path == QLatin1String("-")) {
+            continue; // standard output is written into where the shell left it, never replaced
+        }
         for (const Entry& source : read_) {
             const bool same = source.stream != nullptr ? replacesStream(target.file.path, source.stream)
                                                        : replacesFile(target.file.path, source.file.path);
@@ -84,7 +97,13 @@ std::optional<OutputClash> OutputPlan::clash() const {
     }
     for (std::size_t later = 1; later < written_.size(); ++later) {
         for (std::size_t earlier = 0; earlier < later; ++earlier) {
-            if (replacesFile(written_[later].file.path, written_[earlier].file.path)) {
+            const QString& path = written_[later].file.path;
+            const QString& other = written_[earlier].file.path;
+            // Two outputs into one stream would mix a PNG and the text, whatever the stream is.
+            if (goesToStandardOutput(path) && goesToStandardOutput(other)) {
+                return OutputClash{written_[later].file, written_[earlier].file, true};
+            }
+            if (replacesFile(path, other)) {
                 return OutputClash{written_[later].file, written_[earlier].file};
             }
         }

@@ -15,11 +15,14 @@ namespace trimconv {
 
 class OutputPlan {
 public:
+    // `standardOutput` is where "-" and the names of standard output write, whatever it is.
+    explicit OutputPlan(std::FILE* standardOutput = stdout) : standardOutput_(standardOutput) {}
+
     // An input: the job file, an image or the text to decode.
     void reads(FileRole role, const QString& path);
     // Standard input ("-"), by the file behind it (`trimconv-cli --jobs - < list.jobs`).
     void readsStream(FileRole role, std::FILE* in);
-    // An output: --output, --depfile or --preview. An empty path (standard output) writes no file.
+    // An output: --output, --depfile or --preview; "-" is standard output. An empty path writes nothing.
     void writes(FileRole role, const QString& path);
 
     // The first clash, if any.
@@ -30,6 +33,12 @@ private:
         PlannedFile file;
         std::FILE* stream = nullptr;
     };
+    // Whether writing `path` goes to standard output: "-", a name of it, or another name of the pipe,
+    // FIFO or file it is. A terminal or device it shares with another output is written into by both,
+    // as the shell's redirections would, so it does not count.
+    [[nodiscard]] bool goesToStandardOutput(const QString& path) const;
+
+    std::FILE* standardOutput_;
     std::vector<Entry> read_;
     std::vector<Entry> written_;
 };

@@ -1,5 +1,6 @@
 #include "picture_opening.h"
 
+#include "byte_names.h"
 #include "picture_file.h"
 #include "picture_limits.h"
 #include "picture_module_loader.h"
@@ -46,7 +47,7 @@ private:
 } // namespace
 
 OpenedPicture openImage(const QString& path, QString& moduleFailure) {
-    FileOpening opening = openWithoutDecoding(path);
+    FileOpening opening = openWithoutDecoding(bytesOfName(path), path);
     if (!opening.toDecode) {
         return std::move(opening.picture);
     }
@@ -58,7 +59,7 @@ OpenedPicture openImage(const QString& path, QString& moduleFailure) {
     return module->decodePicture(*opening.toDecode, kMaxImageSide);
 }
 
-ImageFrames::ImageFrames(const QString& path) : opening_(openWithoutDecoding(path)) {
+ImageFrames::ImageFrames(const QString& path) : opening_(openWithoutDecoding(bytesOfName(path), path)) {
     if (!opening_.toDecode) {
         error_ = opening_.picture.error;
         count_ = opening_.picture.ok() ? 1 : 0;

@@ -7,9 +7,17 @@
 
 namespace trimconv {
 
-// The cells of the largest picture trimconv reads (16384 x 16384): the most a box may hold.
-inline constexpr std::int64_t kMaxBoxSide = 16384;
-inline constexpr std::int64_t kMaxBoxCells = kMaxBoxSide * kMaxBoxSide;
+// The largest side of a picture that opens, in either program and whoever decodes it. A 16384 x
+// 16384 picture decodes to 1 GiB of 32-bit pixels.
+inline constexpr int kMaxImageSide = 16384;
+
+// The cells of the largest picture: the most a box may hold.
+inline constexpr std::int64_t kMaxBoxCells = std::int64_t{kMaxImageSide} * kMaxImageSide;
+
+// The most one run works through: two of the largest picture. It bounds the cells of the command
+// line's boxes together and the pixels a file's frames decode to together, so either stays within
+// the time and memory two pictures take.
+inline constexpr std::int64_t kMaxRunCells = 2 * kMaxBoxCells;
 
 enum class BoxFault {
     None,

@@ -1,6 +1,6 @@
 // Reading data back from arbitrary bytes: either one line of English naming a line, or blocks
 // whose levels fit the sizes their headers state. Never a crash, a hang or an outsized allocation.
-#include "cli_messages.h"
+#include "cli_decode_messages.h"
 #include "data_decoder.h"
 
 #include <cstddef>

@@ -3,7 +3,7 @@
 // through the conversion run in both targets and both colour modes, with the image as the view.
 // A PNG that opens is also decoded by Qt's PNG reader, whose pixels trimconv's own reader keeps.
 #include "change.h"
-#include "cli_messages.h"
+#include "cli_load_messages.h"
 #include "image_pixels.h"
 #include "picture_frames.h"
 #include "picture_loading.h"

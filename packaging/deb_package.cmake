@@ -17,8 +17,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
     "Drag a box over an image and get its pixels as assembler data directives
 for the Ruputer or C-Bit; trimconv-cli does the same in build scripts.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Every caption is Japanese, so a Japanese gothic face is needed to read the windows. giflib decodes
-# GIF pictures in the command line's picture module too, which is loaded, not linked.
+# The windows speak Japanese (English ones still name 日本語 in the language menu), so a Japanese
+# gothic face is needed to read them. giflib decodes GIF pictures in the command line's picture
+# module too, which is loaded, not linked.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-japanese-gothic, libgif7")
 # Image formats beyond BMP, PNG, JPEG, GIF and ICO (TIFF, WebP, TGA, ... and SVG), Qt's own dialog
 # texts in Japanese, Tab completion and the manual pages' reader.

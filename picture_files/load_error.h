@@ -5,7 +5,7 @@
 namespace trimconv {
 
 // Why an image did not open, apart from its wording, so each front end says it in its own
-// language: the command line in English (cli_messages.h), the window program in Japanese.
+// language: the command line in English (cli_load_messages.h), the window program in its language.
 // `args` are ready to show, numbers as decimal digits.
 enum class LoadErrorKind {
     NoSuchFile,         // -

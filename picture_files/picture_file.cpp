@@ -7,8 +7,6 @@
 #include "raster.h"
 #include "structure_checks.h"
 
-#include "byte_names.h"
-
 #include <QFile>
 
 #include <fcntl.h>
@@ -23,8 +21,10 @@
 namespace trimconv {
 
 std::optional<LoadError> openPictureFile(QFile& file) {
-    // Opened by the name's bytes, which are not always UTF-8.
-    const QByteArray name = bytesOfName(file.fileName());
+    return openPictureFile(file, QFile::encodeName(file.fileName()));
+}
+
+std::optional<LoadError> openPictureFile(QFile& file, const QByteArray& name) {
     struct stat info {};
     if (::stat(name.constData(), &info) != 0) {
         return LoadError{LoadErrorKind::NoSuchFile, {}};
@@ -53,8 +53,12 @@ std::optional<LoadError> openPictureFile(QFile& file) {
 }
 
 FileOpening openWithoutDecoding(const QString& path, int maxSide) {
+    return openWithoutDecoding(QFile::encodeName(path), path, maxSide);
+}
+
+FileOpening openWithoutDecoding(const QByteArray& nativeName, const QString& path, int maxSide) {
     auto file = std::make_unique<QFile>(path);
-    if (std::optional<LoadError> problem = openPictureFile(*file)) {
+    if (std::optional<LoadError> problem = openPictureFile(*file, nativeName)) {
         return {{nullptr, std::move(problem)}, nullptr};
     }
     const QByteArray format = loading::formatOfFirstBytes(file->peek(16));

@@ -13,7 +13,10 @@
 namespace trimconv {
 
 // Opens `file` for reading once it passes the checks every picture file gets: it exists, is a
-// regular file (a pipe or a device could block or never end), is not empty and may be read.
+// regular file (a pipe or a device could block or never end), is not empty and may be read. The file
+// is found by `nativeName`, the name's bytes, which are not always UTF-8; `file`'s own name is only
+// shown. Without them the name is Qt's, as a file dialog gives it.
+[[nodiscard]] std::optional<LoadError> openPictureFile(QFile& file, const QByteArray& nativeName);
 [[nodiscard]] std::optional<LoadError> openPictureFile(QFile& file);
 
 // A picture file opened as far as Qt Core goes: the pixels or the reason it cannot open, or else the
@@ -29,5 +32,8 @@ struct FileOpening {
 // back open, to be decoded whole (decodePicture). Needs Qt Core only, so a program that meets only
 // such pictures never loads Qt Gui.
 [[nodiscard]] FileOpening openWithoutDecoding(const QString& path, int maxSide = kMaxImageSide);
+// The same for the file whose name's bytes are `nativeName` (shown as `path`).
+[[nodiscard]] FileOpening openWithoutDecoding(const QByteArray& nativeName, const QString& path,
+                                              int maxSide = kMaxImageSide);
 
 } // namespace trimconv

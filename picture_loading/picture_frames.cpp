@@ -63,12 +63,12 @@ LoadError framesTooLarge(long long frames, QSize size) {
     const long long pixels = frames * size.width() * size.height();
     return {LoadErrorKind::FramesTooLarge,
             {QString::number(frames), QString::number(size.width()), QString::number(size.height()),
-             QString::number(pixels), QString::number(kMaxFramePixels)}};
+             QString::number(pixels), QString::number(kMaxRunCells)}};
 }
 
 LoadError areasTooLarge(long long frames, long long pixels) {
     return {LoadErrorKind::FrameAreasTooLarge,
-            {QString::number(frames), QString::number(pixels), QString::number(kMaxFramePixels)}};
+            {QString::number(frames), QString::number(pixels), QString::number(kMaxRunCells)}};
 }
 
 } // namespace
@@ -171,7 +171,7 @@ void PictureFrames::open() {
     if (pictures.empty() && size.isValid()) {
         pixels = frames * size.width() * size.height();
     }
-    if (pixels > kMaxFramePixels) {
+    if (pixels > kMaxRunCells) {
         error_ = pictures.empty() || sameSize
                      ? framesTooLarge(frames, pictures.empty() ? size
                                                                : QSize(static_cast<int>(pictures.front().width),
@@ -199,7 +199,7 @@ void PictureFrames::openGif() {
                 LoadError{LoadErrorKind::TooManyFrames, {QString::number(gif.images), QString::number(kMaxFileFrames)}};
         } else if (opening.error) {
             error_ = std::move(opening.error);
-        } else if (gif.decodedPixels > kMaxFramePixels) {
+        } else if (gif.decodedPixels > kMaxRunCells) {
             // Pictures that claim more than the screen are worked through whole.
             error_ = gif.allOnScreen ? framesTooLarge(gif.images, QSize(gif.screenWidth, gif.screenHeight))
                                      : areasTooLarge(gif.images, gif.decodedPixels);
@@ -297,7 +297,7 @@ PictureFrame PictureFrames::readNext() {
         }
         if (decoded.ok()) {
             decodedPixels_ += static_cast<long long>(decoded.image.width()) * decoded.image.height();
-            if (decodedPixels_ > kMaxFramePixels) {
+            if (decodedPixels_ > kMaxRunCells) {
                 return {{QImage(), framesTooLarge(count_, decoded.image.size())}, 0};
             }
         }

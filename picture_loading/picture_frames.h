@@ -37,7 +37,7 @@ class PictureFrames {
 public:
     // Opens the file with loadPicture's checks and counts its frames; error() says why it did not
     // open, including a file with more than kMaxFileFrames frames or frames that would decode to
-    // more than kMaxFramePixels pixels together: each frame counts its picture, or the screen it is
+    // more than kMaxRunCells pixels together: each frame counts its picture, or the screen it is
     // composed on where that is larger.
     explicit PictureFrames(const QString& path, int maxSide = kMaxImageSide);
     // The same on a device open at its start, which must outlive this and may be read from the

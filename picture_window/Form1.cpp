@@ -22,8 +22,10 @@
 #include "window_layout.h"
 #include "window_settings.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QLabel>
@@ -76,8 +78,9 @@ Form1::Form1(Form1Services services, const QString& startImage) : services_(std:
     // Without a window manager nobody gives the keys back when a dialog closes.
     returnKeysAfterDialogs(*this);
     preview_ = new PreviewPlumbing(this, caption(), [this] { return currentPreview(); });
-    // Ctrl+P closes the preview from the preview too.
+    // Ctrl+P closes the preview from the preview too; the dock's own menu entry says what the menu's does.
     preview_->window()->addAction(mnuPreview);
+    preview_->dock()->toggleViewAction()->setToolTip(mnuPreview->toolTip());
     connectControls();
 
     // Load: the defaults are the member initializers, then what the last run remembered; the
@@ -379,7 +382,7 @@ void Form1::closeEvent(QCloseEvent* event) {
     }
     form3_->close();
     // Hidden, not closed: whether the preview was open is remembered for the next start.
-    preview_->window()->hide();
+    preview_->hideWithOwner();
     QMainWindow::closeEvent(event);
 }
 

@@ -37,7 +37,7 @@ QString reasonFor(const QRect& box) {
         return BoxDialog::tr("範囲が大きすぎます：%1 × %2 ピクセル（最大 %3 × %3 ピクセル分）")
             .arg(box.width())
             .arg(box.height())
-            .arg(kMaxBoxSide);
+            .arg(kMaxImageSide);
     }
     return {};
 }

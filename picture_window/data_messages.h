@@ -6,7 +6,7 @@
 
 namespace trimconv {
 
-// Why a data text did not read, in Japanese: "N 行目：…" with the quoted parts of the text left as
+// Why a data text did not read, in the window's language: "N 行目：…" with the quoted parts of the text left as
 // they are.
 [[nodiscard]] QString dataErrorMessage(const DecodeError& error);
 

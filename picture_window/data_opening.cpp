@@ -157,7 +157,7 @@ OpenedData openedAnimation(const BlocksByLabel& byLabel, const Animation& animat
     opened.label = QString::fromStdString(animation.name);
     opened.ColorMode = first.ColorMode;
     const auto [sheetWidth, sheetHeight] = sheetSize(count, width, height);
-    if (sheetWidth > kMaxBoxSide || sheetHeight > kMaxBoxSide) {
+    if (sheetWidth > kMaxImageSide || sheetHeight > kMaxImageSide) {
         return opened;
     }
     QImage picture(static_cast<int>(sheetWidth), static_cast<int>(sheetHeight), QImage::Format_RGB32);

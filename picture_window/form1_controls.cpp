@@ -95,7 +95,8 @@ void Form1Controls::setupUi(QMainWindow* form) {
     addDesktopConventions();
     addToolTips();
 
-    // A fixed frame: the window is exactly the menu bar over the client area.
+    // A fixed frame: the window is exactly the menu bar over the client area, and a docked preview
+    // beside it as wide as the dock is made.
     form->layout()->setSizeConstraint(QLayout::SetFixedSize);
     form->adjustSize();
     const int menuHeight = form->menuBar()->sizeHint().height();

@@ -42,7 +42,10 @@ QRect splitBox(const QRect& box, const FrameGrid& grid, const QSize& picture) {
 }
 
 QString framesText(const FrameLayout& layout) {
-    return FramesDialog::tr("コマ %1 個（%2 × %3）").arg(layout.count).arg(layout.grid.width).arg(layout.grid.height);
+    // The count goes in as %n, so the English says "1 frame".
+    return FramesDialog::tr("コマ %n 個（%1 × %2）", nullptr, static_cast<int>(layout.count))
+        .arg(layout.grid.width)
+        .arg(layout.grid.height);
 }
 
 QString framesFault(const QRect& box, const FrameGrid& grid) {

@@ -2,6 +2,7 @@
 
 #include "device_choices.h"
 #include "device_picture.h"
+#include "frame_player.h"
 #include "frame_source.h"
 #include "label_messages.h"
 #include "picture_view.h"
@@ -9,10 +10,14 @@
 #include "window_layout.h"
 #include "window_settings.h"
 
+#include <QDockWidget>
 #include <QEvent>
+#include <QLayout>
+#include <QMainWindow>
 #include <QMenuBar>
 #include <QScreen>
 #include <QScrollBar>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -30,6 +35,8 @@ constexpr std::int64_t kPreviewCellLimit = std::int64_t{2048} * 2048;
 constexpr std::int64_t kPreviewFrameLimit = 4096;
 // The preview redraws at most once in this many milliseconds, about a screen refresh.
 constexpr qint64 kPreviewFrameMs = 16;
+// A docked preview's width where the screen has the room: a picture beside the "調整" panel.
+constexpr int kPreferredWidth = 720;
 // The smallest preview worth opening where the screen has no more room: a picture, its size line
 // and the panel's toggle.
 constexpr QSize kSmallestPreview(96, 160);
@@ -126,11 +133,24 @@ PreviewContent previewContent(const ConversionInput& input, const std::optional<
     return content;
 }
 
-PreviewPlumbing::PreviewPlumbing(QWidget* owner, const QString& caption, ContentSource current)
-    : QObject(owner), owner_(owner), caption_(caption), current_(std::move(current)), window_(new PreviewWindow(owner)),
-      timer_(new QTimer(this)) {
-    connect(window_, &PreviewWindow::closed, this, &PreviewPlumbing::closed);
-    window_->installEventFilter(this);
+PreviewPlumbing::PreviewPlumbing(QMainWindow* owner, const QString& caption, ContentSource current)
+    : QObject(owner), owner_(owner), caption_(caption), current_(std::move(current)), window_(new PreviewWindow),
+      dock_(new QDockWidget(owner)), timer_(new QTimer(this)) {
+    // Docked on the right, the preview never covers the main window; floated, it is the user's to place.
+    dock_->setObjectName(QStringLiteral("previewDock"));
+    dock_->setWindowTitle(window_->windowTitle());
+    dock_->setAllowedAreas(Qt::RightDockWidgetArea);
+    dock_->setWidget(window_);
+    owner_->addDockWidget(Qt::RightDockWidgetArea, dock_);
+    dock_->hide();
+    dock_->installEventFilter(this);
+    connect(dock_, &QDockWidget::topLevelChanged, this, [this](bool floating) {
+        if (floating) {
+            keepOnScreen(*dock_);
+        } else if (dock_->isVisible()) {
+            widenOwner(std::min(dockWidth_, roomBeside()));
+        }
+    });
     timer_->setObjectName(QStringLiteral("previewTimer"));
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &PreviewPlumbing::refresh);
@@ -159,7 +179,7 @@ void PreviewPlumbing::refresh() {
 
 void PreviewPlumbing::setOpen(bool open) {
     if (!open) {
-        window_->hide();
+        dock_->hide();
         return;
     }
     refresh();
@@ -167,9 +187,47 @@ void PreviewPlumbing::setOpen(bool open) {
         place();
         placed_ = true;
     }
-    window_->show();
-    window_->raise();
-    keepOnScreen(*window_);
+    dock_->show();
+    dock_->raise();
+    if (dock_->isFloating()) {
+        keepOnScreen(*dock_);
+    } else {
+        widenOwner(std::min(dockWidth_, roomBeside()));
+    }
+}
+
+void PreviewPlumbing::hideWithOwner() {
+    // Hidden, not closed: closed() stays for the user's own closing.
+    dock_->hide();
+}
+
+int PreviewPlumbing::roomBeside() const {
+    const QScreen* screen = owner_->screen();
+    if (screen == nullptr) {
+        return QWIDGETSIZE_MAX;
+    }
+    // The owner's frame less its client area and the dock: the window manager's frame and the
+    // client area, which keep their widths whatever the dock's.
+    const int kept = owner_->frameGeometry().width() - owner_->width() + owner_->centralWidget()->width();
+    const int separator = owner_->style()->pixelMetric(QStyle::PM_DockWidgetSeparatorExtent, nullptr, owner_);
+    return screen->availableGeometry().width() - kept - separator;
+}
+
+void PreviewPlumbing::widenOwner(int width) {
+    width = std::max(width, dock_->minimumSizeHint().width());
+    // The owner's size is fixed to its layout's, which asks the dock for its preferred size: as
+    // wide as given, no higher than the client area.
+    window_->setPreferredSize(QSize(width, owner_->centralWidget()->height()));
+    owner_->resizeDocks({dock_}, {width}, Qt::Horizontal);
+    owner_->layout()->activate();
+    keepOnScreen(*owner_);
+}
+
+void PreviewPlumbing::rememberPlace() {
+    WindowSettings::rememberPreviewFloating(dock_->isFloating());
+    if (dock_->isFloating()) {
+        WindowSettings::rememberPreviewGeometry(dock_->geometry());
+    }
 }
 
 void PreviewPlumbing::place() {
@@ -183,29 +241,42 @@ void PreviewPlumbing::place() {
     // remembered choice stands for a wider window.
     const bool panelChosen = window_->adjustmentShown();
     window_->setAdjustmentShown(false);
-    const QSize foldedMinimum = window_->minimumSizeHint().expandedTo(kSmallestPreview);
+    const QSize foldedMinimum = dock_->minimumSizeHint().expandedTo(kSmallestPreview);
     window_->setAdjustmentShown(true);
-    const int panelWidth = window_->minimumSizeHint().width();
+    const int panelWidth = dock_->minimumSizeHint().width();
 
     const QRect available = screen->availableGeometry();
     const QRect remembered = WindowSettings::previewGeometry();
-    QRect inner;
-    if (remembered.isValid() && available.intersects(remembered)) {
-        inner = remembered;
+    const int room = roomBeside();
+    int width = 0;
+    if (WindowSettings::previewFloating() && remembered.isValid() && available.intersects(remembered)) {
+        dock_->setFloating(true);
+        dock_->setGeometry(remembered);
+        width = remembered.width();
+    } else if (room >= foldedMinimum.width()) {
+        width = std::clamp(kPreferredWidth, foldedMinimum.width(), room);
+        dock_->setFloating(false);
+        dockWidth_ = width;
     } else {
-        // Beside the main window; on a screen too small for that, where its menus and view stay in sight.
+        // No room for the dock beside the main window: floating, where its menus and view stay in sight.
         const QMargins margins = frameMargins(*owner_);
         const QRect frame = firstPlace(owner_->frameGeometry(), partsToKeepUncovered(*owner_),
-                                       window_->size().grownBy(margins), foldedMinimum.grownBy(margins), available);
-        inner = QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), frame.size().shrunkBy(margins));
+                                       window_->sizeHint().grownBy(margins), foldedMinimum.grownBy(margins), available);
+        dock_->setFloating(true);
+        dock_->setGeometry(
+            QRect(frame.topLeft() + QPoint(margins.left(), margins.top()), frame.size().shrunkBy(margins)));
+        width = dock_->width();
     }
-    window_->setAdjustmentShown(panelChosen && inner.width() >= panelWidth);
-    window_->setGeometry(inner);
+    window_->setAdjustmentShown(panelChosen && width >= panelWidth);
 }
 
 bool PreviewPlumbing::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == window_ && event->type() == QEvent::Hide) {
-        WindowSettings::rememberPreviewGeometry(window_->geometry());
+    if (watched == dock_) {
+        if (event->type() == QEvent::Hide) {
+            rememberPlace();
+        } else if (event->type() == QEvent::Close) {
+            emit closed();
+        }
     }
     return QObject::eventFilter(watched, event);
 }

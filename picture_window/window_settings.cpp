@@ -45,6 +45,7 @@ Value rememberedWord(const QSettings& settings, const QString& key, Value fallba
 }
 
 const QString kPreviewGeometryKey = QStringLiteral("preview/geometry");
+const QString kPreviewFloatingKey = QStringLiteral("preview/floating");
 const QString kPreviewAdjustmentShownKey = QStringLiteral("preview/adjustmentShown");
 const QString kLanguageKey = QStringLiteral("window/language");
 
@@ -182,6 +183,14 @@ QRect previewGeometry() {
 
 void rememberPreviewGeometry(const QRect& geometry) {
     store().setValue(kPreviewGeometryKey, geometry);
+}
+
+bool previewFloating() {
+    return store().value(kPreviewFloatingKey, false).toBool();
+}
+
+void rememberPreviewFloating(bool floating) {
+    store().setValue(kPreviewFloatingKey, floating);
 }
 
 LanguageChoice language() {

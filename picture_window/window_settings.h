@@ -69,9 +69,13 @@ void rememberAdjustment(const RememberedAdjustment& adjustment);
 [[nodiscard]] bool previewAdjustmentShown();
 void rememberPreviewAdjustmentShown(bool shown);
 
-// Where the preview window was and how large, when it was last hidden; invalid before the first.
+// Where the preview was and how large when it was last hidden floating; invalid before the first.
 [[nodiscard]] QRect previewGeometry();
 void rememberPreviewGeometry(const QRect& geometry);
+
+// Whether the preview was floating, rather than docked in the main window, when it last hid.
+[[nodiscard]] bool previewFloating();
+void rememberPreviewFloating(bool floating);
 
 // "言語 / Language": the desktop's language before the first choice, and for a word it does not know.
 [[nodiscard]] LanguageChoice language();

@@ -42,16 +42,47 @@ FramePlayer::FramePlayer(QWidget* parent) : QWidget(parent) {
     delay_->setValue(kDefaultFrameDelay);
     delay_->setSuffix(tr(" ミリ秒"));
     delay_->setToolTip(tr("1 コマを表示する時間"));
+    // Narrower than its preferred width where the room is short, down to what shows its value.
+    delay_->setSizePolicy(QSizePolicy::Preferred, delay_->sizePolicy().verticalPolicy());
     connect(delay_, &QSpinBox::valueChanged, this, [this](int milliseconds) { emit frameDelayChanged(milliseconds); });
-    auto* row = new QHBoxLayout(this);
-    row->setContentsMargins(0, 0, 0, 0);
-    for (QWidget* control : std::initializer_list<QWidget*>{backButton_, playButton_, forwardButton_, frameNumber_}) {
-        row->addWidget(control);
+    auto* buttons = new QHBoxLayout;
+    // Close together, as a player's buttons are: the column stays narrow.
+    buttons->setSpacing(2);
+    for (QWidget* control : std::initializer_list<QWidget*>{backButton_, playButton_, forwardButton_}) {
+        buttons->addWidget(control);
     }
-    row->addStretch(1);
-    row->addWidget(new QLabel(tr("速さ:"), this));
-    row->addWidget(delay_);
+    buttons->addStretch(1);
+    speed_ = new QBoxLayout(QBoxLayout::LeftToRight);
+    speed_->addWidget(new QLabel(tr("速さ:"), this));
+    speed_->addWidget(delay_);
+    speed_->addStretch(1);
+    parts_ = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    parts_->setContentsMargins(0, 0, 0, 0);
+    parts_->addLayout(buttons);
+    parts_->addWidget(frameNumber_);
+    parts_->addStretch(1);
+    parts_->addLayout(speed_);
     hide();
+}
+
+void FramePlayer::arrange() {
+    const auto leastWidth = [this](QBoxLayout::Direction direction) {
+        parts_->setDirection(direction);
+        speed_->setDirection(direction == QBoxLayout::LeftToRight ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+        return parts_->minimumSize().width();
+    };
+    const int column = leastWidth(QBoxLayout::TopToBottom);
+    const int row = leastWidth(QBoxLayout::LeftToRight);
+    // The least width is the column's: the layout would otherwise hold the player at the row's.
+    setMinimumWidth(column);
+    if (width() < row) {
+        leastWidth(QBoxLayout::TopToBottom);
+    }
+}
+
+void FramePlayer::resizeEvent(QResizeEvent* event) {
+    QWidget::resizeEvent(event);
+    arrange();
 }
 
 void FramePlayer::setFrames(const QList<QImage>& frames, const QList<int>& delays) {
@@ -67,6 +98,7 @@ void FramePlayer::setFrames(const QList<QImage>& frames, const QList<int>& delay
     if (!frames_.isEmpty()) {
         frameNumber_->setText(tr("コマ %1 / %2").arg(currentFrame_ + 1).arg(frames_.size()));
     }
+    arrange();
     if (!frameTimer_->isActive()) {
         scheduleNextFrame();
     }

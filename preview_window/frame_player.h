@@ -4,6 +4,7 @@
 #include <QList>
 #include <QWidget>
 
+class QBoxLayout;
 class QLabel;
 class QSpinBox;
 class QTimer;
@@ -45,12 +46,20 @@ signals:
     // The user set how long a sheet's frame shows.
     void frameDelayChanged(int milliseconds);
 
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
 private:
+    // One row where the width holds it, else one part under another, so a narrow preview (a dock
+    // beside the main window on a small screen) never has to grow for the player.
+    void arrange();
     // Makes frame `k` (round the loop) the one shown and numbers it.
     void showFrame(int k);
     // Starts the timer for the frame shown, when playing.
     void scheduleNextFrame();
 
+    QBoxLayout* parts_ = nullptr; // the buttons, the number, and the speed
+    QBoxLayout* speed_ = nullptr; // "速さ:" and its box
     QToolButton* backButton_ = nullptr;
     QToolButton* playButton_ = nullptr;
     QToolButton* forwardButton_ = nullptr;

@@ -45,6 +45,17 @@ QLabel* makeWarning(QWidget* parent, const QString& name, const QString& text) {
     return label;
 }
 
+// The side column: as wide as its panels and a vertical scroll bar where there is room, so the
+// bar never hides part of a panel.
+class SideScroll : public QScrollArea {
+public:
+    using QScrollArea::QScrollArea;
+    [[nodiscard]] QSize sizeHint() const override {
+        const QSize content = widget() != nullptr ? widget()->sizeHint() : QSize();
+        return {content.width() + verticalScrollBar()->sizeHint().width(), content.height()};
+    }
+};
+
 } // namespace
 
 QString previewSizeText(const PreviewFacts& facts) {
@@ -71,7 +82,7 @@ QString previewZoomText(double factor, bool fitting) {
     return PreviewWindow::tr("表示 %1%%2").arg(number, fitting ? PreviewWindow::tr("（全体）") : QString());
 }
 
-PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
+PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("previewWindow"));
     setWindowTitle(tr("プレビュー"));
 
@@ -154,6 +165,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     column->addWidget(player_);
     column->addWidget(warnings_);
     column->addLayout(bottom_);
+    column_ = column;
 
     // The side column: "調整" and the mask, folded away together. It scrolls rather than setting
     // the window's least height, so a short window keeps the picture.
@@ -165,21 +177,23 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent, Qt::Window) {
     sideColumn->addWidget(adjustment_);
     sideColumn->addWidget(mask_);
     sideColumn->addStretch(1);
-    auto* side = new QScrollArea(this);
+    auto* side = new SideScroll(this);
     side->setObjectName(QStringLiteral("previewSide"));
     side->setWidget(sideContent);
     side->setWidgetResizable(true);
     side->setFrameShape(QFrame::NoFrame);
-    side->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    side->setMinimumWidth(sideContent->sizeHint().width() + side->verticalScrollBar()->sizeHint().width());
+    // Its controls keep their widths; a preview narrower than the panel scrolls it sideways
+    // rather than growing past the room beside the main window.
+    sideContent->setMinimumWidth(sideContent->sizeHint().width());
+    side->setMinimumWidth(kNarrowestLine);
     side_ = side;
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(6, 6, 6, 6);
+    layout->setContentsMargins(3, 3, 3, 3);
     layout->addLayout(column, 1);
     layout->addWidget(side_);
 
     setAdjustmentShown(true);
-    resize(720, 540);
+    resize(sizeHint());
     showPicture(QImage(), PreviewFacts{});
 }
 
@@ -244,6 +258,7 @@ void PreviewWindow::showPicture(const QImage& greys, const PreviewFacts& facts) 
 }
 
 void PreviewWindow::showFacts(const QImage& greys, const PreviewFacts& facts) {
+    arrange();
     const bool selected = facts.width > 0 && facts.height > 0;
     facts_ = facts;
     picture_->setPicture(greys, selected ? tr("大きすぎるため表示できません") : tr("範囲が選択されていません"));
@@ -286,6 +301,7 @@ bool PreviewWindow::adjustmentShown() const {
 
 void PreviewWindow::setAdjustmentShown(bool shown) {
     side_->setVisible(shown);
+    arrange();
     adjustmentToggle_->setChecked(shown);
     // The arrow points where the panel goes: away to fold it, back to show it.
     adjustmentToggle_->setArrowType(shown ? Qt::RightArrow : Qt::LeftArrow);
@@ -347,8 +363,27 @@ QString PreviewWindow::savePicture(const QString& path) const {
     return tr("プレビューを保存できませんでした：\n%1\n\n理由：%2").arg(QDir::toNativeSeparators(path), reason);
 }
 
+QSize PreviewWindow::sizeHint() const {
+    return preferredSize_;
+}
+
+void PreviewWindow::setPreferredSize(QSize size) {
+    preferredSize_ = size;
+    updateGeometry();
+}
+
 void PreviewWindow::resizeEvent(QResizeEvent* event) {
     QWidget::resizeEvent(event);
+    arrange();
+}
+
+void PreviewWindow::arrange() {
+    // The least width is the narrow arrangement's, or the layout would hold the window at the wide one's.
+    bottom_->setDirection(QBoxLayout::TopToBottom);
+    // A layout keeps its sizes until it is told they changed, and a change inside is not told up.
+    column_->invalidate();
+    layout()->invalidate();
+    setMinimumWidth(layout()->minimumSize().width());
     bottom_->setDirection(width() < kNarrowWindow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
 }
 

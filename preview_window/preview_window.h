@@ -29,13 +29,19 @@ class PreviewPicture;
 // never reads as 100 %; "（全体）" while the factor follows the window.
 [[nodiscard]] QString previewZoomText(double factor, bool fitting);
 
-// "プレビュー": a modeless window that shows the selection the way the device will, its size in
-// pixels and bytes, and what would go wrong converting it. The picture takes the room; the "調整"
-// panel sits beside it or folds away, the warnings are lines under it.
+// "プレビュー": shows the selection the way the device will, its size in pixels and bytes, and what
+// would go wrong converting it; the main window docks it beside itself. The picture takes the
+// room; the "調整" panel sits beside it or folds away, the warnings are lines under it. However
+// narrow it is made, its parts rearrange or scroll rather than making it wider.
 class PreviewWindow : public QWidget {
     Q_OBJECT
 public:
     explicit PreviewWindow(QWidget* parent = nullptr);
+
+    // The size it asks for: at first room for a picture beside the panel; a dock asks less where
+    // the screen has less.
+    [[nodiscard]] QSize sizeHint() const override;
+    void setPreferredSize(QSize size);
 
     // `greys` holds one pixel per cell. Facts of zero width mean there is no selection; a null
     // picture for a box that exists means it is too large to show.
@@ -76,7 +82,7 @@ public:
     void zoomToFit();
 
     // Saves the picture at one pixel per cell (several frames: their frameSheet). Returns an empty string on success,
-    // otherwise a Japanese message for the user.
+    // otherwise a message for the user in the window's language.
     [[nodiscard]] QString savePicture(const QString& path) const;
 
 signals:
@@ -92,6 +98,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The size line and the panel's toggle side by side, or the toggle under the line in a narrow window.
+    void arrange();
     // Shows the picture at `factor` (none: fitted), keeping the cell under `anchor`, a point of
     // the scroll area's viewport, under it.
     void zoomAround(std::optional<double> factor, QPoint anchor);
@@ -108,6 +116,7 @@ private:
     QScrollArea* scroll_ = nullptr;
     QLabel* size_ = nullptr;
     QToolButton* adjustmentToggle_ = nullptr;
+    QBoxLayout* column_ = nullptr; // the picture and the lines under it
     QBoxLayout* bottom_ = nullptr; // the size line and the toggle: side by side, or one under the other
     QWidget* warnings_ = nullptr;  // the lines under the picture
     QLabel* headerWrapWarning_ = nullptr;
@@ -118,6 +127,7 @@ private:
     MaskPanel* mask_ = nullptr;
     QLabel* labelWarning_ = nullptr;
     PreviewFacts facts_;
+    QSize preferredSize_{720, 540};
     FramePlayer* player_ = nullptr; // hidden for one picture
 };
 

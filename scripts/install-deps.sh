@@ -8,8 +8,10 @@ packages=(
     qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl1-mesa-dev zlib1g-dev libpng-dev libgif-dev
     qt6-image-formats-plugins libqt6svg6 qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
-    fonts-noto-cjk bash-completion
-    xvfb xauth xdotool xclip x11-utils libx11-dev
+    # fonts-misaki: the windows' faces are checked where an 8-pixel face could stand in for kanji.
+    fonts-noto-cjk fonts-misaki bash-completion
+    # openbox: window places are checked with a window manager and without one.
+    xvfb xauth xdotool xclip x11-utils libx11-dev openbox
     # GIF frames are checked against ImageMagick's composition, also on a real animation.
     imagemagick libjs-jquery-colorbox
 )

@@ -776,9 +776,12 @@ Reason: %2</translation>
         <source>コマ数:</source>
         <translation>Frames:</translation>
     </message>
-    <message>
-        <source>コマ %1 個（%2 × %3）</source>
-        <translation>%1 frames (%2 × %3)</translation>
+    <message numerus="yes">
+        <source>コマ %n 個（%1 × %2）</source>
+        <translation>
+            <numerusform>%n frame (%1 × %2)</numerusform>
+            <numerusform>%n frames (%1 × %2)</numerusform>
+        </translation>
     </message>
     <message>
         <source>コマを並べる範囲が大きすぎます</source>

@@ -150,9 +150,36 @@ QRect firstPlace(const QRect& owner, const QList<QRect>& keepUncovered, const QS
     return beside;
 }
 
+namespace {
+
+// Moves its window back on the screen a few times in the second after it was placed: a window
+// manager adds its frame some time after the window shows, and the window need not move or grow
+// when it does (the frame grows around it), so there is no event to wait for.
+class FrameWatch : public QObject {
+public:
+    explicit FrameWatch(QWidget& window) : QObject(&window) {
+        auto* timer = new QTimer(this);
+        connect(timer, &QTimer::timeout, this, [this, &window] {
+            moveOnScreen(window);
+            if (++checks_ == kChecks) {
+                deleteLater();
+            }
+        });
+        timer->start(kInterval);
+    }
+
+private:
+    static constexpr int kInterval = 100; // milliseconds
+    static constexpr int kChecks = 10;
+    int checks_ = 0;
+};
+
+} // namespace
+
 void keepOnScreen(QWidget& window) {
     moveOnScreen(window);
     QTimer::singleShot(0, &window, [&window] { moveOnScreen(window); });
+    new FrameWatch(window);
 }
 
 QFont gothicFont(GothicFace face, double points) {

@@ -46,8 +46,8 @@ inline constexpr int kTwipsPerPixel = 15;
                                const QSize& minimum, const QRect& available);
 
 // Moves a top-level window just enough that its frame lies on its screen's available area: now,
-// and again once the event loop has run, when a menu bar's height or a window manager's frame may
-// have made the window larger.
+// again once the event loop has run, and whenever it moves or grows in the next second, when a
+// menu bar's height or a window manager's frame may have made the window larger.
 void keepOnScreen(QWidget& window);
 
 // Places a control by its layout position and size in twips.

@@ -8,7 +8,9 @@
 #    whole before its size is refused (the most a refused text costs);
 #  - a text just under the decode bound made of tiny blocks, of which only the first is decoded;
 #  - a 16384 x 16384 RGBA PNG converted whole with --preview (the picture is held twice, opaque and
-#    with its alpha, beside the preview).
+#    with its alpha, beside the preview);
+#  - the same PNG with each option and combination that adds memory (a mask, TCP, the preview, a sheet
+#    of 65,536 frames), each against the goal of 1.5 x the decoded picture (1536 MiB).
 # Prints the peak resident size and wall time of each, and exits non-zero when one is over budget.
 # Usage: bench/cli/memory_budget.sh [path/to/trimconv-cli]   (writes about 2 GB to a scratch folder)
 set -euo pipefail
@@ -95,4 +97,30 @@ with open('rgba.png', 'wb') as out:
 PNG
 measure "16384 x 16384 RGBA PNG whole, with --preview" /dev/null "$cli" --preview rgba-preview.png \
     --output rgba.s rgba.png
+
+# The goal for every option and combination: 1.5 x the decoded picture (1024 MiB for this one, so
+# 1536 MiB). Each line prints its peak against that figure; a run over it is named, not failed, while
+# the 2.5 GB budget above is the bound every run keeps.
+goal_kb=$((1536 * 1024 * 1024 / 1000))
+against_goal() {
+    local what=$1
+    shift
+    /usr/bin/time -f '%M %e' -o time.txt "$@" >/dev/null 2>/dev/null
+    local kb seconds
+    read -r kb seconds <time.txt
+    printf '%-52s %6d MB peak  %6.1f s  (1.5x goal %d MB)%s\n' "$what" $((kb / 1000)) "$seconds" \
+        $((goal_kb / 1000)) "$( ((kb > goal_kb)) && echo '  over 1.5x')"
+    if ((kb > budget_kb)); then
+        echo "  over the budget of $((budget_kb / 1000)) MB" >&2
+        over=1
+    fi
+}
+against_goal "RGBA PNG whole, plain (mmp)" "$cli" --output rgba.s rgba.png
+against_goal "RGBA PNG whole, --mask opaque (mmp)" "$cli" --mask opaque --output rgba.s rgba.png
+against_goal "RGBA PNG whole, --mask opaque --mode tcp" "$cli" --mask opaque --mode tcp --output rgba.s rgba.png
+against_goal "RGBA PNG whole, --preview" "$cli" --preview rgba-preview.png --output rgba.s rgba.png
+against_goal "RGBA PNG whole, --mask opaque --mode tcp --preview" "$cli" --mask opaque --mode tcp \
+    --preview rgba-preview.png --output rgba.s rgba.png
+against_goal "RGBA PNG as 65,536 frames of 64 x 64, mask, preview" "$cli" --frame-size 64,64 --mask opaque \
+    --preview rgba-preview.png --output rgba.s rgba.png
 exit "$over"

@@ -334,9 +334,48 @@ TEST_F(CliDestination, DashIsStandardOutput) {
     EXPECT_EQ(readFile("out.d").toStdString(), "out.d: \\\n a.bmp\n");
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("out.d")}));
 
+    // With the text in a file, - puts the dependency file or the preview on standard output.
     const Outcome depfile = run(words({"--output", "out.s", "--depfile", "-", "a.bmp"}));
-    EXPECT_EQ(depfile.exitCode, 2);
-    EXPECT_EQ(depfile.err.toStdString(), "trimconv-cli: --depfile: standard output carries the text; name a file\n");
+    EXPECT_EQ(depfile.exitCode, 0) << depfile.err.toStdString();
+    EXPECT_EQ(depfile.out.toStdString(), "out.s: \\\n a.bmp\n");
+    EXPECT_EQ(readFile("out.s").toStdString(), kText);
+    const Outcome preview = run(words({"--output", "out.s", "--preview", "-", "a.bmp"}));
+    EXPECT_EQ(preview.exitCode, 0) << preview.err.toStdString();
+    EXPECT_TRUE(preview.out.startsWith("\x89PNG\r\n\x1a\n"));
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("-"))));
+}
+
+// Standard output here is a pipe: two outputs on it, by any of its names, would mix a PNG, a
+// dependency file and the text in one stream. Each is refused in one line and nothing is written.
+TEST_F(CliDestination, TwoOutputsOnStandardOutputClashWhateverItIs) {
+    const struct {
+        const char* rule;
+        QStringList args;
+        const char* line;
+    } cases[] = {
+        {"the preview by /dev/fd/1 beside the text", words({"--preview", "/dev/fd/1", "a.bmp"}),
+         "--preview '/dev/fd/1' names standard output, which carries the text; name another file"},
+        {"the dependency file by /dev/stdout beside the text", words({"--depfile", "/dev/stdout", "a.bmp"}),
+         "--depfile '/dev/stdout' names standard output, which carries the text; name another file"},
+        {"the preview by - beside the text", words({"--preview", "-", "a.bmp"}),
+         "--preview '-' names standard output, which carries the text; name another file"},
+        {"the dependency file by - beside the text", words({"--depfile", "-", "a.bmp"}),
+         "--depfile '-' names standard output, which carries the text; name another file"},
+        {"the text and the preview both by /dev/stdout",
+         words({"--output", "/dev/stdout", "--preview", "/dev/stdout", "a.bmp"}),
+         "--preview '/dev/stdout' names standard output, as --output '/dev/stdout' does; name another file"},
+        {"the preview by /proc/self/fd/1 and the dependency file by -",
+         words({"--output", "out.s", "--depfile", "-", "--preview", "/proc/self/fd/1", "a.bmp"}),
+         "--preview '/proc/self/fd/1' names standard output, as --depfile '-' does; name another file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        const Outcome result = run(c.args);
+        EXPECT_EQ(result.exitCode, 2);
+        EXPECT_EQ(result.err.toStdString(), std::string("trimconv-cli: ") + c.line + "\n");
+        EXPECT_TRUE(result.out.isEmpty());
+        EXPECT_EQ(entries(), QStringList{QStringLiteral("a.bmp")});
+    }
 }
 
 } // namespace

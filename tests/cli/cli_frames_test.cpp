@@ -209,6 +209,10 @@ TEST_F(CliFrames, FrameUsageErrorsAreOneLineAndWriteNothing) {
           "--frame-size 4,4 sheet.png\n--name x sheet.png\n--image-frame all sheet.png\n");
     write(QStringLiteral("mask.jobs"), "--frame-size 4,4 --mask opaque sheet.png\n--name Name_3_mask sheet.png\n");
     write(QStringLiteral("walk.gif"), animatedGif(2, 2, {{0, 0, 2, 2, 1, -1, 0, {0, 1, 2, 3}}}));
+    write(QStringLiteral("many.jobs"), "--rect 0,0,512,512 --frame-size 1,1 sheet.png\n");
+    write(QStringLiteral("many.gif"),
+          animatedGif(1, 1, std::vector<GifFrame>(241, GifFrame{0, 0, 1, 1, 1, -1, 0, {1}})));
+    QFile::copy(sheet, dir.filePath(QStringLiteral("other.png")));
     const Refused cases[] = {
         {"a gap without a frame size", {"--frame-gap", "1,1", "IMAGE"}, 2, "--frame-gap needs --frame-size"},
         {"an order without a frame size", {"--frame-order", "rows", "IMAGE"}, 2, "--frame-order needs --frame-size"},
@@ -280,6 +284,34 @@ TEST_F(CliFrames, FrameUsageErrorsAreOneLineAndWriteNothing) {
          2,
          "label 'Name_3_mask' given twice, by JOBS/mask.jobs:1 (its mask block) and by JOBS/mask.jobs:2; use --name "
          "or --name-from-file"},
+        {"more frames over a --rect than a run converts, asked for by the options alone",
+         {"--rect", "0,0,16384,16384", "--frame-size", "1,1", "IMAGE"},
+         2,
+         "--frame-size: the 16384 x 16384 box holds 268435456 frames of 1 x 1; one run makes at most 65536 "
+         "conversions"},
+        {"frames past a run's conversions",
+         {"--rect", "0,0,257,256", "--frame-size", "1,1", "IMAGE"},
+         2,
+         "--frame-size: the 257 x 256 box holds 65792 frames of 1 x 1; one run makes at most 65536 conversions"},
+        {"frames past a run's conversions on a job line",
+         {"--jobs", "JOBS/many.jobs"},
+         2,
+         "JOBS/many.jobs:1: --frame-size: the 512 x 512 box holds 262144 frames of 1 x 1; one run makes at most "
+         "65536 conversions"},
+        {"IMAGEs whose frames together pass a run's conversions",
+         {"--name-from-file", "--rect", "0,0,256,129", "--frame-size", "1,1", "IMAGE", "JOBS/other.png"},
+         2,
+         "2 IMAGEs of 33024 frames each make 66048 conversions; one run makes at most 65536"},
+        {"a preview sheet taller than a PNG holds, asked for by the options alone",
+         {"--rect", "-32768,-32768,4096,65535", "--frame-size", "1,65535", "--preview", "JOBS/p.png", "IMAGE"},
+         2,
+         "--preview: 4096 frames of 1 x 65535 make a sheet of 31 x 16777215 pixels; a PNG file holds at most "
+         "1000000 a side"},
+        {"a preview sheet of a file's frames taller than a PNG holds",
+         {"--rect", "-32768,-32768,1,65535", "--image-frame", "all", "--preview", "JOBS/p.png", "JOBS/many.gif"},
+         1,
+         "--preview: 241 frames of 1 x 65535 make a sheet of 31 x 1048575 pixels; a PNG file holds at most "
+         "1000000 a side"},
         {"a frame the file does not have",
          {"--image-frame", "1", "GIF"},
          1,
@@ -308,6 +340,7 @@ TEST_F(CliFrames, FrameUsageErrorsAreOneLineAndWriteNothing) {
         EXPECT_EQ(run.err.toStdString(), "trimconv-cli: " + line.toStdString() + "\n");
         EXPECT_TRUE(run.out.isEmpty());
         EXPECT_FALSE(QFile::exists(output));
+        EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("p.png"))));
     }
 }
 
@@ -318,15 +351,22 @@ TEST_F(CliFrames, ABoxNotFilledExactlyWarnsOnceOfWhatIsLeft) {
         const char* left; // empty: no warning
     } cases[] = {
         {{"--frame-size", "5,4"},
-         "frames of 5 x 4 do not fill the 23 x 17 box; left over: 3 columns at the right "
-         "and 1 row at the bottom"},
+         "frames of 5 x 4 do not fill the 23 x 17 box; left over: 3 pixel columns at the right "
+         "and 1 pixel row at the bottom"},
+        // The whole grid's 16 frames, counted: the left-over cells are still a surprise.
+        {{"--frame-size", "5,4", "--frame-count", "16"},
+         "frames of 5 x 4 do not fill the 23 x 17 box; left over: 3 pixel columns at the right "
+         "and 1 pixel row at the bottom"},
+        // Fewer frames than the grid holds are taken on purpose: what is left is meant to be.
+        {{"--frame-size", "5,4", "--frame-count", "15"}, ""},
+        {{"--frame-size", "5,4", "--frame-count", "1"}, ""},
         {{"--frame-size", "11,17", "--frame-gap", "1,0"}, ""},
         {{"--frame-size", "11,8", "--frame-gap", "0,1"},
          "frames of 11 x 8 do not fill the 23 x 17 box; left over: 1 "
-         "column at the right"},
+         "pixel column at the right"},
         {{"--frame-size", "23,4", "--frame-gap", "0,1"},
          "frames of 23 x 4 do not fill the 23 x 17 box; left over: 3 "
-         "rows at the bottom"},
+         "pixel rows at the bottom"},
     };
     for (const auto& c : cases) {
         const Outcome run = runCli(words(c.grid) + QStringList{sheet});
@@ -349,7 +389,7 @@ TEST_F(CliFrames, ARefusedFrameLabelWarnsOnce) {
                              "space at byte 3 (labels take ASCII letters, digits, _ . $ and ?, and do not start with "
                              "a digit); written as given\n"
                              "trimconv-cli: warning: %1: frames of 11 x 8 do not fill the 23 x 17 box; left over: 1 "
-                             "column at the right and 1 row at the bottom\n")
+                             "pixel column at the right and 1 pixel row at the bottom\n")
                   .arg(sheet)
                   .toStdString());
     EXPECT_EQ(run.out.count("my walk_"), 4);

@@ -15,6 +15,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,6 +23,9 @@
 #include <string>
 
 namespace {
+
+// The signals the temporary files promise to handle.
+constexpr int kRemovingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGXCPU};
 
 using clitest::kText;
 
@@ -132,10 +136,10 @@ TEST_F(CliInterruption, StandardOutputClosedEarlyEndsQuietly) {
     EXPECT_EQ(entries(), (QStringList{QStringLiteral("a.bmp"), QStringLiteral("head.out"), QStringLiteral("status")}));
 }
 
-// SIGTERM, SIGINT and SIGHUP end the run as they would, and no temporary file stays: outputs are
-// unnamed until they are complete, and a name given for the rename is removed.
+// SIGTERM, SIGINT, SIGHUP, SIGQUIT and SIGXCPU end the run as they would, and no temporary file
+// stays: outputs are unnamed until they are complete, and a name given for the rename is removed.
 TEST_F(CliInterruption, SignalsLeaveNoTemporaryFile) {
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const int signal : kRemovingSignals) {
         SCOPED_TRACE(signal);
         QProcess process;
         int reader = -1;
@@ -144,6 +148,7 @@ TEST_F(CliInterruption, SignalsLeaveNoTemporaryFile) {
         ASSERT_TRUE(process.waitForFinished(60000));
         ::close(reader);
         EXPECT_EQ(process.exitStatus(), QProcess::CrashExit);
+        EXPECT_EQ(process.exitCode(), signal); // ended by that very signal
         EXPECT_EQ(process.readAllStandardError().toStdString(), "");
         EXPECT_EQ(entries(), before());
         QFile::remove(path("pipe"));
@@ -157,7 +162,7 @@ TEST(TemporaryFiles, ASignalRemovesEveryRegisteredFileAndEndsTheProgram) {
     GTEST_FLAG_SET(death_test_style, "fast");
     QTemporaryDir dir;
     ASSERT_TRUE(dir.isValid());
-    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    for (const int signal : kRemovingSignals) {
         SCOPED_TRACE(signal);
         const std::string kept = QFile::encodeName(dir.filePath(QStringLiteral("kept"))).toStdString();
         const std::string first = QFile::encodeName(dir.filePath(QStringLiteral(".out.s.1"))).toStdString();
@@ -184,6 +189,9 @@ TEST(TemporaryFiles, ASignalRemovesEveryRegisteredFileAndEndsTheProgram) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // SIGQUIT and SIGXCPU dump core by default: none in the scratch folders the tests list.
+    const struct rlimit noCore { 0, 0 };
+    ::setrlimit(RLIMIT_CORE, &noCore);
     QCoreApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();

@@ -1,6 +1,7 @@
 // Job lines split as a shell splits them, a job line's options over the command line's defaults,
 // labels made from file names, and dependency rules as Make reads them.
 #include "byte_names.h"
+#include "cli_failure_messages.h"
 #include "cli_options.h"
 #include "cli_words.h"
 #include "depfile.h"

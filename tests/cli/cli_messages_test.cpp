@@ -1,6 +1,6 @@
 // The command line's English for the faults it reports: every way a data text fails to read back,
 // worded from the decoder's fault, one line naming the line.
-#include "cli_messages.h"
+#include "cli_decode_messages.h"
 #include "data_decoder.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,5 @@
 #include "cli_options.h"
+#include "frame_grid.h"
 #include "image_pixels.h"
 
 #include <gtest/gtest.h>
@@ -226,6 +227,28 @@ TEST(ParseCliOptions, HelpAndVersionWinOverEverythingElse) {
     }
 }
 
+// The frames a --rect and a grid ask for count against a run's conversions before any image opens:
+// at the bound they parse, one past it is a usage error, alone or over several IMAGEs.
+TEST(ParseCliOptions, FramesAskedForByTheOptionsCountAgainstTheRunsConversions) {
+    const struct {
+        QStringList words;
+        bool parses;
+    } cases[] = {
+        {{"--rect", "0,0,256,256", "--frame-size", "1,1", "a.png"}, true},
+        {{"--rect", "0,0,256,256", "--frame-size", "1,1", "--frame-count", "65536", "a.png"}, true},
+        {{"--rect", "0,0,257,256", "--frame-size", "1,1", "--frame-count", "65536", "a.png"}, true},
+        {{"--rect", "0,0,257,256", "--frame-size", "1,1", "--frame-count", "65537", "a.png"}, false},
+        {{"--rect", "0,0,257,256", "--frame-size", "1,1", "a.png"}, false},
+        {{"--name-from-file", "--rect", "0,0,256,128", "--frame-size", "1,1", "a.png", "b.png"}, true},
+        {{"--name-from-file", "--rect", "0,0,256,129", "--frame-size", "1,1", "a.png", "b.png"}, false},
+    };
+    for (const auto& c : cases) {
+        const CliOptions options = parseCliOptions(QStringList{QStringLiteral("trimconv-cli")} + c.words);
+        EXPECT_EQ(options.action, c.parses ? CliOptions::Action::Convert : CliOptions::Action::UsageError)
+            << c.words.join(QLatin1Char(' ')).toStdString() << ": " << options.message.toStdString();
+    }
+}
+
 // The help names the program as a user calls it and lays each option out as a manual page does:
 // its line, then its text indented below, every line within 80 columns.
 TEST(ParseCliOptions, HelpIsLaidOutAsAManualPage) {
@@ -233,6 +256,12 @@ TEST(ParseCliOptions, HelpIsLaidOutAsAManualPage) {
         parseCliOptions({QStringLiteral("/usr/local/bin/trimconv-cli"), QStringLiteral("--help")}).message;
     EXPECT_TRUE(help.startsWith(QStringLiteral("Usage: trimconv-cli [options] IMAGE...\n")))
         << help.left(80).toStdString();
+    // Every option --decode takes is on its usage line.
+    const QString usage = help.section(QStringLiteral("\n\n"), 0, 0);
+    const QString decodeUsage = usage.mid(usage.indexOf(QStringLiteral("--decode")));
+    for (const char* option : {"--name LABEL", "--mask opaque|transparent", "--output FILE.png", "TEXTFILE|-"}) {
+        EXPECT_TRUE(decodeUsage.contains(QLatin1String(option))) << option << "\n" << usage.toStdString();
+    }
     const QStringList lines = help.split(QLatin1Char('\n'));
     int options = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -266,7 +295,7 @@ public:
 
 // The run must sample cell (x, y) of the box at view point (4x + 2, 4y + 2), every cell once,
 // wherever the box lies, including a box starting in column -1.
-TEST(SelectionFor, RunSamplesEveryCellOfTheBoxAtItsCentre) {
+TEST(SelectionOf, RunSamplesEveryCellOfTheBoxAtItsCentre) {
     struct Box {
         int x, y, width, height;
     };
@@ -274,7 +303,7 @@ TEST(SelectionFor, RunSamplesEveryCellOfTheBoxAtItsCentre) {
                          {2, -1, 1, 1}, {-32768, 5, 3, 1}, {32765, 32766, 2, 1}};
     for (const Box& box : boxes) {
         SCOPED_TRACE(testing::Message() << box.x << "," << box.y << "," << box.width << "," << box.height);
-        Selection sel = selectionFor(box.x, box.y, box.width, box.height);
+        Selection sel = selectionOf(CellBox{box.x, box.y, box.width, box.height});
         ConversionSettings settings;
         RecordingPixels pixels;
         NoProgress progress;

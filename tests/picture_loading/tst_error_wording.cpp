@@ -1,7 +1,8 @@
 // Every kind of error from image loading and from reading data text back, in both languages: the
 // command line's English and the window program's Japanese, each from its one table. A new kind
 // without words fails here, and so does a Japanese message that says something in English.
-#include "cli_messages.h"
+#include "cli_decode_messages.h"
+#include "cli_load_messages.h"
 #include "data_decoder.h"
 #include "data_messages.h"
 #include "load_messages.h"

@@ -1,7 +1,7 @@
 // Files that end early or ask for more memory and time than any picture deserves: each gives
 // its reason, and decoding it stays within the memory bound. A window system (offscreen), as in
 // the window program, so compressed vector pictures are unpacked too.
-#include "cli_messages.h"
+#include "cli_load_messages.h"
 #include "image_files.h"
 #include "picture_frames.h"
 #include "picture_loading.h"

@@ -1,6 +1,6 @@
 // The frames of a picture file: each as Qt's reader composes it, frame 0 as loadPicture gives the
 // picture, one at a time in either direction, and the bounds on a file's frames.
-#include "cli_messages.h"
+#include "cli_load_messages.h"
 #include "image_files.h"
 #include "picture_frames.h"
 #include "picture_loading.h"

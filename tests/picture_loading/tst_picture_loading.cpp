@@ -2,7 +2,7 @@
 // the size bound, and hostile files that must give a clear reason and never a crash or a hang.
 // A core application, as in the command line: no window system.
 #include "change.h"
-#include "cli_messages.h"
+#include "cli_load_messages.h"
 #include "image_files.h"
 #include "image_pixels.h"
 #include "picture_loading.h"

@@ -1,7 +1,7 @@
 // PNG is decoded by trimconv's own libpng reader in both programs. Its pixels must be the ones
 // Qt's PNG reader gave (followed by the same opaque and straight copies) for every kind of PNG, and
 // it must refuse what Qt's reader refused. Each case writes a PNG with libpng and compares.
-#include "cli_messages.h"
+#include "cli_load_messages.h"
 #include "image_files.h"
 #include "picture_file.h"
 #include "picture_loading.h"

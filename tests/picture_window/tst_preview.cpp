@@ -10,6 +10,7 @@
 #include "preview_window.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QImageReader>
 #include <QLabel>
 #include <QLineEdit>
@@ -374,7 +375,7 @@ private slots:
             QVERIFY(fixtures::mnuPreview(*form)->isChecked());
             QVERIFY(form->previewWindow()->isVisible());
             // Closed by its own frame: the menu follows, and so does the next start.
-            form->previewWindow()->close();
+            form->findChild<QDockWidget*>(QStringLiteral("previewDock"))->close();
             QVERIFY(!fixtures::mnuPreview(*form)->isChecked());
         }
         auto form = restart();

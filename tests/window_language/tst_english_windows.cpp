@@ -254,6 +254,29 @@ private slots:
         QCOMPARE(line, expected);
     }
 
+    // The frames dialog counts its frames in the window's language: a box of one frame is "1 frame".
+    void framesDialogCountsFrames_data() {
+        QTest::addColumn<WindowLanguage>("language");
+        QTest::addColumn<int>("frameWidth");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("English, one frame") << WindowLanguage::English << 64 << QStringLiteral("1 frame (64 × 48)");
+        QTest::newRow("Japanese, one frame")
+            << WindowLanguage::Japanese << 64 << QStringLiteral("コマ 1 個（64 × 48）");
+    }
+    void framesDialogCountsFrames() {
+        QFETCH(WindowLanguage, language);
+        QFETCH(int, frameWidth);
+        QFETCH(QString, expected);
+        QVERIFY(trimconv::installWindowLanguage(language));
+        trimconv::FrameGrid grid;
+        grid.width = frameWidth;
+        grid.height = 48;
+        trimconv::FramesDialog dialog(nullptr, grid, QRect(0, 0, 64, 48), QSize(64, 48));
+        const QString shown = dialog.findChild<QLabel*>(QStringLiteral("result"))->text();
+        trimconv::installWindowLanguage(WindowLanguage::Japanese);
+        QCOMPARE(shown, expected);
+    }
+
     // The language changes what the windows say, never what they write: the same picture, box and
     // choices convert to the same text, a split sheet included, in either language.
     void convertsTheSameTextInEitherLanguage() {

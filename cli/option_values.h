@@ -1,0 +1,54 @@
+#pragma once
+// The values of the conversion options, parsed: each parser fills its part of a request or gives the
+// reason the value is refused, as one line.
+
+#include "cli_options.h"
+#include "frame_grid.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+namespace trimconv {
+
+// "--OPTION: unknown OPTION 'given'; use CHOICES".
+[[nodiscard]] QString unknownWord(const QString& option, const QString& given, std::string_view choices);
+
+// --target and --mode, taken in any case; false for another word.
+[[nodiscard]] bool pickTarget(const QString& given, std::int16_t& target);
+[[nodiscard]] bool pickMode(const QString& given, std::int16_t& mode);
+
+// A preparation word, taken in any case like the other choices.
+template <typename Value, typename Parse> bool pickWord(const QString& given, Parse parse, Value& value) {
+    const std::optional<Value> parsed = parse(given.toLower().toStdString());
+    if (parsed) {
+        value = *parsed;
+    }
+    return parsed.has_value();
+}
+
+// Each fills its part from the text of its option; on a bad value returns the reason.
+[[nodiscard]] QString parseRect(const QString& text, ConversionRequest& options);
+[[nodiscard]] QString parseFrameSize(const QString& text, FrameGrid& grid);
+[[nodiscard]] QString parseFrameGap(const QString& text, FrameGrid& grid);
+[[nodiscard]] QString parseFrameOrder(const QString& word, FrameGrid& grid);
+[[nodiscard]] QString parseFrameCount(const QString& text, FrameGrid& grid);
+[[nodiscard]] QString parseImageFrame(const QString& text, int& frame);
+
+// Why the frame grid of `request` gives no frame over a box of that size (a usage error); empty
+// when it gives frames.
+[[nodiscard]] QString frameGridProblem(const ConversionRequest& request, std::int64_t boxWidth, std::int64_t boxHeight);
+
+// Why the frames a --rect and a grid ask for are more than one run converts (a usage error: the
+// options alone ask for them); empty when they are not, or when the box is not known yet.
+[[nodiscard]] QString frameCountProblem(const ConversionRequest& request);
+
+// Whether the preview sheet of `frames` frames of `width` x `height` fits a PNG file.
+[[nodiscard]] bool previewSheetFits(std::int64_t frames, std::int64_t width, std::int64_t height);
+
+// The conversions `request` asks for as far as the options tell: its frames over a --rect, else 1.
+[[nodiscard]] std::int64_t conversionsAsked(const ConversionRequest& request);
+
+} // namespace trimconv
