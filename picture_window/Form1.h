@@ -2,17 +2,17 @@
 
 #include "conversion_choices.h"
 #include "conversion_input.h"
+#include "conversion_runs.h"
 #include "form1_controls.h"
 #include "form1_services.h"
 #include "form1_variables.h"
 #include "frame_grid.h"
+#include "picture_document.h"
 #include "preview_window.h"
 #include "selection_tool.h"
-#include "view_model.h"
 #include "window_language.h"
 
 #include <QImage>
-#include <QList>
 #include <QMainWindow>
 #include <QPoint>
 #include <QRect>
@@ -24,6 +24,7 @@
 
 namespace trimconv {
 
+class ConversionRuns;
 class FileFrames;
 class Form2;
 class Form3;
@@ -67,12 +68,16 @@ public:
     [[nodiscard]] Form3* form3() const { return form3_; }
     [[nodiscard]] const Form1Variables& variables() const { return v_; }
     [[nodiscard]] const ConversionChoices& choices() const { return choices_; }
-    [[nodiscard]] const PictureClip& pictureClip() const { return view_.clip(); }
-    [[nodiscard]] std::int16_t ViewW() const { return view_.ViewW(); }
-    [[nodiscard]] std::int16_t ViewH() const { return view_.ViewH(); }
+    [[nodiscard]] const PictureClip& pictureClip() const { return document_->view().clip(); }
+    [[nodiscard]] std::int16_t ViewW() const { return document_->view().ViewW(); }
+    [[nodiscard]] std::int16_t ViewH() const { return document_->view().ViewH(); }
     [[nodiscard]] PreviewWindow* previewWindow() const;
+    // The picture worked on: its file, image, frames and split.
+    [[nodiscard]] const PictureDocument& document() const { return *document_; }
     // The frames of the file shown (several for an animation), decoded as they are stepped to.
-    [[nodiscard]] const FileFrames& fileFrames() const { return *fileFrames_; }
+    [[nodiscard]] const FileFrames& fileFrames() const { return document_->fileFrames(); }
+    // The conversions asked for, delivered in order; frames convert in the background.
+    [[nodiscard]] ConversionRuns& conversionRuns() const { return *runs_; }
     // The frames of the split box, in view cells; nothing while the box is not split.
     [[nodiscard]] std::optional<FrameLayout> frameLayout() const;
 
@@ -120,6 +125,9 @@ public:
     void RefreshView();
     void DrawSelectionBox(std::int16_t a, std::int16_t b, std::int16_t c, std::int16_t d);
 
+    // Enables the commands that need a picture, or a file of several frames, from what there is now.
+    void updateActions();
+
 signals:
     // An image asked for with openImage is in (true), or did not decode or was cancelled (false).
     void imageOpenEnded(bool loaded);
@@ -138,8 +146,12 @@ private:
     void imageDecoded(const QString& path, const LoadedPicture& picture);
     void showLoadError(const QString& path, const LoadError& error);
     void showStep(const ToolStep& step);
+    // The view and the scroll bars for the document's new picture; `setup` says how the bars go.
+    void showNewPicture(const ScrollSetup& setup);
     // Frame k of the file in place of the one shown: the scroll position and the box stay.
-    void showFileFrame(int k, const LoadedPicture& picture);
+    void showFileFrame(int k, const std::optional<LoadError>& error);
+    // Starts a run of `count` frames in the background, or says that one is going.
+    void runFrames(FramesWork work, std::int64_t count);
     // What the preview shows: the box, its split frames, or the box in every frame of the file.
     [[nodiscard]] PreviewContent currentPreview();
     // Puts a finished box over `imageBox` (image pixels), scrolling first where its origin is out
@@ -155,26 +167,12 @@ private:
     Form1Variables v_;
     ConversionChoices choices_;
     SelectionTool tool_{v_};
-    ViewModel view_;
+    PictureDocument* document_ = nullptr;
     std::unique_ptr<Form2> form2_;
     Form3* form3_ = nullptr; // a child window of this one
+    ConversionRuns* runs_ = nullptr;
     PreviewPlumbing* preview_ = nullptr;
     ImageOpener* opener_ = nullptr;
-    // The split of the box into frames; it lasts while the box does (moved, nudged or grown),
-    // and a new box, a cleared one or scrolling ends it.
-    std::optional<FrameGrid> frames_;
-    FileFrames* fileFrames_ = nullptr;
-    QString imagePath_; // the file shown, for a frame's message
-    // The box's pictures in every frame of the file, for the preview, and what they were made
-    // for; the walk under way is for walkingFor_.
-    struct WalkKey {
-        CellBox box;
-        ConversionSettings settings;
-    };
-    QList<QImage> walkedPictures_;
-    QList<int> walkedDelays_;
-    std::optional<WalkKey> walkedFor_;
-    std::optional<WalkKey> walkingFor_;
     QPoint wheelPending_; // a part of a cell not yet scrolled, in 120ths of a cell
 };
 

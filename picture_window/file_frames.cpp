@@ -1,7 +1,7 @@
 #include "file_frames.h"
 
 #include "device_picture.h"
-#include "image_pixels.h"
+#include "file_frame_source.h"
 #include "picture_frames.h"
 
 #include <QFutureWatcher>
@@ -22,30 +22,19 @@ struct Walk {
     bool whole = false;
 };
 
-// What a conversion of every frame gives: the text, or why a frame would not decode.
-struct EveryFrame {
-    QByteArray text;
-    std::optional<LoadError> error;
-    bool whole = false;
-};
-
 } // namespace
 
 FileFrames::FileFrames(QObject* parent)
     : QObject(parent), stepper_(std::make_unique<QThreadPool>()), walker_(std::make_unique<QThreadPool>()),
-      converter_(std::make_unique<QThreadPool>()), walkGeneration_(std::make_shared<std::atomic<unsigned>>(0)),
-      fileGeneration_(std::make_shared<std::atomic<unsigned>>(0)) {
+      walkGeneration_(std::make_shared<std::atomic<unsigned>>(0)) {
     stepper_->setMaxThreadCount(1);
     walker_->setMaxThreadCount(1);
-    converter_->setMaxThreadCount(1);
 }
 
 FileFrames::~FileFrames() {
     ++*walkGeneration_;
-    ++*fileGeneration_;
     stepper_->waitForDone();
     walker_->waitForDone();
-    converter_->waitForDone();
 }
 
 void FileFrames::open(const QString& path) {
@@ -71,7 +60,6 @@ void FileFrames::open(const QString& path) {
 
 void FileFrames::close() {
     ++generation_;
-    *fileGeneration_ = generation_;
     ++*walkGeneration_;
     path_.clear();
     count_ = 0;
@@ -79,7 +67,6 @@ void FileFrames::close() {
     stepping_ = false;
     waiting_ = -1;
     asked_ = 0;
-    converting_ = false;
 }
 
 void FileFrames::step(int k) {
@@ -148,77 +135,23 @@ void FileFrames::walk(const CellBox& box, const ConversionSettings& settings) {
                 walkFrames_ = std::make_shared<PictureFrames>(path);
                 walkFramesPath_ = path;
             }
-            const Selection sel = selectionOf(box);
-            for (int k = 0; k < count; ++k) {
+            FileFrameSource source(*walkFrames_, box, 0, count, true);
+            for (std::int64_t k = 0; k < source.count(); ++k) {
                 // A newer walk, or another file, makes this one moot.
                 if (walk != current->load()) {
                     return result;
                 }
-                const PictureFrame frame = walkFrames_->frame(k);
-                if (!frame.picture.ok()) {
+                const SourceFrame frame = source.frame(k);
+                if (frame.pixels == nullptr) {
                     return result;
                 }
-                const ImagePixels pixels(frame.picture.image, frame.picture.alpha);
-                const LevelImage levels = deviceLevels(sel, settings, pixels);
+                const Selection sel = selectionOf(frame.box);
+                const LevelImage levels = deviceLevels(sel, settings, *frame.pixels);
                 result.pictures.append(settings.mask == MaskPolarity::None
                                            ? levelsPicture(levels)
-                                           : levelsPicture(levels, coveredCells(sel, pixels, settings.Zoom)));
+                                           : levelsPicture(levels, coveredCells(sel, *frame.pixels, settings.Zoom)));
                 result.delays.append(frame.delayMs);
             }
-            result.whole = true;
-            return result;
-        }));
-}
-
-void FileFrames::convertEvery(const CellBox& box, const ConversionSettings& settings) {
-    if (count_ < 2 || converting_) {
-        return;
-    }
-    converting_ = true;
-    const unsigned generation = generation_;
-    auto* watcher = new QFutureWatcher<EveryFrame>(this);
-    connect(watcher, &QFutureWatcherBase::finished, this, [this, watcher, generation] {
-        watcher->deleteLater();
-        if (generation != generation_) {
-            return;
-        }
-        converting_ = false;
-        EveryFrame done = watcher->future().takeResult();
-        if (done.error) {
-            emit convertEveryFailed(*done.error);
-        } else if (done.whole) {
-            emit convertedEvery(done.text);
-        }
-    });
-    // Its own reader: a run of every frame goes on while the view steps and the preview walks.
-    const std::shared_ptr<std::atomic<unsigned>> current = fileGeneration_;
-    watcher->setFuture(
-        QtConcurrent::run(converter_.get(), [path = path_, count = count_, box, settings, current, generation] {
-            EveryFrame result;
-            PictureFrames frames(path);
-            if (!frames.ok()) {
-                result.error = frames.error();
-                return result;
-            }
-            KeptText text;
-            NoProgress progress;
-            ConversionSettings frameSettings = settings;
-            for (int k = 0; k < count; ++k) {
-                // Another file or a closed window: nobody waits for the rest.
-                if (current->load() != generation) {
-                    return result;
-                }
-                const PictureFrame frame = frames.frame(k);
-                if (!frame.picture.ok()) {
-                    result.error = frame.picture.error;
-                    return result;
-                }
-                const ImagePixels pixels(frame.picture.image, frame.picture.alpha);
-                Selection sel = selectionOf(box);
-                frameSettings.name = frameLabel(settings.name, k);
-                change(sel, frameSettings, pixels, progress, text);
-            }
-            result.text = QByteArray::fromStdString(text.text);
             result.whole = true;
             return result;
         }));

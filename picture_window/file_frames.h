@@ -51,17 +51,8 @@ public:
     // delays, for the preview: `walked` brings them. A new walk drops the one before.
     void walk(const CellBox& box, const ConversionSettings& settings);
 
-    // The blocks of `box` (image pixels) in every frame, frame k labelled NAME_k, each what "変換"
-    // writes with that frame shown: `convertedEvery` brings the text, or `convertEveryFailed` the
-    // reason of the first frame that would not decode. Another file, or close(), drops the run.
-    void convertEvery(const CellBox& box, const ConversionSettings& settings);
-    // Whether such a run is going.
-    [[nodiscard]] bool converting() const { return converting_; }
-
 signals:
     void counted(int count);
-    void convertedEvery(const QByteArray& text);
-    void convertEveryFailed(const trimconv::LoadError& error);
     // Frame k decoded; a frame that did not decode carries its reason in `picture.error`.
     void stepped(int k, const trimconv::LoadedPicture& picture);
     void walked(const QList<QImage>& pictures, const QList<int>& delays);
@@ -77,16 +68,12 @@ private:
     int asked_ = 0;    // the frame last asked for
     std::unique_ptr<QThreadPool> stepper_;
     std::unique_ptr<QThreadPool> walker_;
-    std::unique_ptr<QThreadPool> converter_;
-    bool converting_ = false;
     // Each worker's reader lives on its own worker; a task for another file opens another.
     std::shared_ptr<PictureFrames> stepFrames_;
     std::shared_ptr<PictureFrames> walkFrames_;
     QString walkFramesPath_;  // the file walkFrames_ reads; the walker's alone
     unsigned generation_ = 0; // the file whose results count
     std::shared_ptr<std::atomic<unsigned>> walkGeneration_;
-    // generation_ as the workers see it: a run of every frame stops when its file is gone.
-    std::shared_ptr<std::atomic<unsigned>> fileGeneration_;
 };
 
 } // namespace trimconv

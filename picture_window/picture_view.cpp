@@ -174,12 +174,24 @@ void PictureView::drawOutline(int x1, int y1, int x2, int y2) {
     }
 }
 
-std::int32_t PictureView::colorAt(std::int32_t x, std::int32_t y) const {
-    if (x < 0 || y < 0 || x >= backing_.width() || y >= backing_.height()) {
+namespace {
+
+std::int32_t surfaceColor(const QImage& surface, std::int32_t x, std::int32_t y) {
+    if (x < 0 || y < 0 || x >= surface.width() || y >= surface.height()) {
         return -1;
     }
-    // The backing is always 32-bit; reading the row directly keeps a preview of every move cheap.
-    return viewColor(reinterpret_cast<const QRgb*>(backing_.constScanLine(y))[x]);
+    // The surface is always 32-bit; reading the row directly keeps a preview of every move cheap.
+    return viewColor(reinterpret_cast<const QRgb*>(surface.constScanLine(y))[x]);
+}
+
+} // namespace
+
+std::int32_t ViewSurface::colorAt(std::int32_t x, std::int32_t y) const {
+    return surfaceColor(surface_, x, y);
+}
+
+std::int32_t PictureView::colorAt(std::int32_t x, std::int32_t y) const {
+    return surfaceColor(backing_, x, y);
 }
 
 void PictureView::paintEvent(QPaintEvent* event) {

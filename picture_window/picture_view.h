@@ -9,8 +9,21 @@
 #include <QString>
 
 #include <cstdint>
+#include <utility>
 
 namespace trimconv {
+
+// What the view shows, read as the conversion reads it: 0x00BBGGRR, -1 off the surface. A copy of
+// the view's surface as it was when taken, so a run on a worker reads it while the view goes on.
+class ViewSurface final : public PixelSource {
+public:
+    // `surface` is Format_RGB32, one pixel a view pixel.
+    explicit ViewSurface(QImage surface) : surface_(std::move(surface)) {}
+    [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override;
+
+private:
+    QImage surface_;
+};
 
 // The picture view: a sunken frame around a client area backed by one image. Everything shown,
 // the stretched picture and the inverted box outlines, lives in that image, so what the

@@ -3,6 +3,7 @@
 #include "device_picture.h"
 #include "dialect.h"
 #include "frame_player.h"
+#include "frame_source.h"
 #include "label_messages.h"
 #include "picture_view.h"
 #include "warning_box.h"
@@ -117,8 +118,10 @@ PreviewContent previewContent(const ConversionInput& input, const std::optional<
         facts.frames = frames->count;
         // The frames are drawn while they hold no more cells than one large box would.
         if (frames->count <= kPreviewFrameLimit && size.width * size.height <= kPreviewCellLimit / frames->count) {
-            for (std::int64_t k = 0; k < frames->count; ++k) {
-                content.frames.append(devicePicture(selectionOf(frames->frame(k)), settings, input.pixels()));
+            SheetFrames source(input.pixels(), *frames);
+            for (std::int64_t k = 0; k < source.count(); ++k) {
+                const SourceFrame frame = source.frame(k);
+                content.frames.append(devicePicture(selectionOf(frame.box), settings, *frame.pixels));
             }
         }
         return content;

@@ -82,6 +82,10 @@ ToolStep SelectionTool::MouseUp(int Button, float X, float Y) {
             std::swap(s.StartY, s.EndY);
         }
         s.SelState = 1;
+        // A release with no press before it finishes no box worth a size.
+        if (s.StartX != -1) {
+            step.size = ToolStep::SizeReadOut::Finished;
+        }
     } else {
         v_.Moving = 0;
     }

@@ -14,10 +14,12 @@ namespace trimconv {
 struct ToolStep {
     // Box outlines to invert on the view, in this order, each as two corner cells (a, b, c, d).
     std::vector<std::array<std::int16_t, 4>> outlines;
-    enum class SizeReadOut { Kept, Cleared, Shown };
-    SizeReadOut size = SizeReadOut::Kept; // Shown: |StartX - CurX| by |StartY - CurY|
-    bool pointerMoved = false;            // the pointer read-outs show CurX, CurY
-    bool boxChanged = false;              // the preview follows the box
+    // Shown: |StartX - CurX| by |StartY - CurY|, the box being drawn; Finished: |EndX - StartX| by
+    // |EndY - StartY|, the box as a release left it (0 by 0 after a click that drew nothing).
+    enum class SizeReadOut { Kept, Cleared, Shown, Finished };
+    SizeReadOut size = SizeReadOut::Kept;
+    bool pointerMoved = false; // the pointer read-outs show CurX, CurY
+    bool boxChanged = false;   // the preview follows the box
 };
 
 // The selection tool: what a press, a move and a release of the mouse do to the box, kept free of

@@ -37,6 +37,9 @@ struct PreviewContent {
     // each shows in milliseconds (none: the speed set in the window).
     QList<QImage> frames;
     QList<int> delays;
+    // The frame of `frames` the main window shows (a file's frame stepped to), or -1: paused, the
+    // preview shows that one.
+    int shownFrame = -1;
 };
 
 } // namespace trimconv

@@ -199,14 +199,19 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent) {
 
 void PreviewWindow::showContent(const PreviewContent& content) {
     if (content.frames.size() > 1) {
-        showFrames(content.frames, content.delays, content.facts);
+        showFrames(content.frames, content.delays, content.facts, content.shownFrame);
     } else {
         showPicture(content.frames.size() == 1 ? content.frames.constFirst() : content.picture, content.facts);
     }
 }
 
-void PreviewWindow::showFrames(const QList<QImage>& frames, const QList<int>& delays, const PreviewFacts& facts) {
+void PreviewWindow::showFrames(const QList<QImage>& frames, const QList<int>& delays, const PreviewFacts& facts,
+                               int shownFrame) {
     player_->setFrames(frames, delays);
+    // A paused preview stands for the frame the main window shows, which "変換" converts.
+    if (!player_->playing() && shownFrame >= 0 && shownFrame < frames.size()) {
+        player_->stepFrame(shownFrame - player_->currentFrame());
+    }
     showFacts(frames.isEmpty() ? QImage() : frames.at(player_->currentFrame()), facts);
 }
 

@@ -48,7 +48,9 @@ public:
     void showPicture(const QImage& greys, const PreviewFacts& facts);
     // Several frames, played in a loop from the first; `delays` as in PreviewContent. New frames
     // of the same count keep the frame shown and whether they play.
-    void showFrames(const QList<QImage>& frames, const QList<int>& delays, const PreviewFacts& facts);
+    // Paused, frame `shownFrame` shows when it is one of them.
+    void showFrames(const QList<QImage>& frames, const QList<int>& delays, const PreviewFacts& facts,
+                    int shownFrame = -1);
     // Either, as `content` holds one picture or several frames.
     void showContent(const PreviewContent& content);
 

@@ -2,9 +2,14 @@
 
 #include "window_layout.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QEventLoop>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QWindow>
+
+#include <algorithm>
 
 namespace trimconv {
 
@@ -27,6 +32,39 @@ Form3::Form3(QWidget* parent)
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     ProgressBar1->setToolTip(tr("変換の進み具合"));
+
+    stopButton = new QPushButton(tr("中止"), this);
+    stopButton->setObjectName(QStringLiteral("stopButton"));
+    placeInTwips(*stopButton, 3375, 615, 1200, 375);
+    stopButton->setToolTip(tr("変換をやめます。それまでのコマは書きません"));
+    stopButton->hide();
+    connect(stopButton, &QPushButton::clicked, this, &Form3::stopRequested);
+}
+
+void Form3::setStoppable(bool stoppable) {
+    stoppable_ = stoppable;
+    stopButton->setVisible(stoppable);
+    // The button takes a row under the bar; a run that cannot stop keeps the window as it was.
+    setFixedSize(twipsToPixels(4680), twipsToPixels(stoppable ? 1110 : 615));
+}
+
+void Form3::showRunValue(int value) {
+    ProgressBar1->setValue(std::clamp(value, ProgressBar1->minimum(), ProgressBar1->maximum()));
+}
+
+void Form3::closeEvent(QCloseEvent* event) {
+    if (stoppable_) {
+        emit stopRequested();
+    }
+    QWidget::closeEvent(event);
+}
+
+void Form3::keyPressEvent(QKeyEvent* event) {
+    if (stoppable_ && event->key() == Qt::Key_Escape) {
+        emit stopRequested();
+        return;
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Form3::setProgressMaximum(int maximum) {

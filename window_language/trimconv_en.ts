@@ -569,6 +569,14 @@ Reason: %2</translation>
         <source>動く画像のすべてのコマで範囲を変換し、名前_0、名前_1… と書きます（%1）</source>
         <translation>Converts the box in every frame of an animated picture as Name_0, Name_1, … (%1)</translation>
     </message>
+    <message>
+        <source>変換中です。終わるのを待つか、「変換状況」の「中止」で止めてください</source>
+        <translation>A conversion is running: wait for it, or press Stop in the progress window</translation>
+    </message>
+    <message>
+        <source>変換中のコマのあとに加えます</source>
+        <translation>Added after the frames being converted</translation>
+    </message>
 </context>
 <context>
     <name>trimconv::Form1Services</name>
@@ -701,6 +709,14 @@ Reason: %2</translation>
     <message>
         <source>変換の進み具合</source>
         <translation>How far the conversion has come</translation>
+    </message>
+    <message>
+        <source>中止</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>変換をやめます。それまでのコマは書きません</source>
+        <translation>Stops the conversion; the frames done so far are not written</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 
 #include "Form1.h"
 #include "Form2.h"
+#include "conversion_runs.h"
 #include "picture_loading.h"
 #include "picture_view.h"
 #include "qtest_printing.h"
@@ -74,6 +75,11 @@ inline bool openImage(trimconv::Form1& form, const QString& path) {
         return false;
     }
     return ended.wait(60000) && ended.constFirst().constFirst().toBool();
+}
+
+// Waits until every conversion asked of `form` has reached the result window; whether they did.
+inline bool waitForConversions(const trimconv::Form1& form) {
+    return QTest::qWaitFor([&form] { return !form.conversionRuns().busy(); }, 60000);
 }
 
 // A main window with `given` services (the image dialog answering `path`, if given, otherwise

@@ -109,6 +109,10 @@ void play(Form1& form, const QString& script, std::optional<QRect>& dialogAnswer
         const QString& verb = words.constFirst();
         if (verb == QLatin1String("drag")) {
             drag(form, number(1), number(2), number(3), number(4));
+        } else if (verb == QLatin1String("click")) {
+            const QPoint at = fixtures::viewPoint(form, number(1) * 4 + 1, number(2) * 4 + 1);
+            QTest::mousePress(fixtures::Picture1(form), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(fixtures::Picture1(form), Qt::LeftButton, {}, at);
         } else if (verb == QLatin1String("scroll")) {
             fixtures::HScroll1(form)->setValue(number(1));
             fixtures::VScroll1(form)->setValue(number(2));
@@ -304,14 +308,36 @@ private slots:
         QCOMPARE(fixtures::Text1(*form)->text(), QStringLiteral("Spr"));
     }
 
-    // "変換" with no box adds nothing, and says at the button what it needs.
+    // "変換" with no box, or with the empty one a click without a drag leaves, adds nothing, and
+    // says at the button what it needs; WX and WY show the box a click left as it is, 0 by 0.
+    void convertWithoutABoxSaysWhatItNeeds_data() {
+        QTest::addColumn<QString>("script");
+        QTest::addColumn<QString>("size"); // WX and WY afterwards
+        QTest::newRow("no box") << ""
+                                << ",";
+        QTest::newRow("a click after a box") << "drag 2 1 6 4; click 9 9"
+                                             << "0,0";
+        QTest::newRow("a click inside the box keeps it") << "drag 2 1 6 4; click 3 2"
+                                                         << "4,3";
+    }
     void convertWithoutABoxSaysWhatItNeeds() {
+        QFETCH(QString, script);
+        QFETCH(QString, size);
         auto form = openForm();
         QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        play(*form, script, dialogAnswer_);
+        QCOMPARE(fixtures::Label7(*form)->text() + QLatin1Char(',') + fixtures::Label8(*form)->text(), size);
         fixtures::Command3(*form)->click();
-        QTRY_VERIFY(QToolTip::isVisible());
-        QVERIFY(QToolTip::text().contains(QStringLiteral("ドラッグ")));
-        QCOMPARE(form->form2()->resultText(), std::string());
+        const bool empty = size != QLatin1String("4,3");
+        if (empty) {
+            QTRY_VERIFY(QToolTip::isVisible());
+            QVERIFY(QToolTip::text().contains(QStringLiteral("ドラッグ")));
+            QCOMPARE(form->form2()->resultText(), std::string());
+        } else {
+            QVERIFY(!QToolTip::isVisible());
+            QVERIFY(!form->form2()->resultText().empty());
+            form->form2()->setResultText(std::string());
+        }
         QToolTip::hideText();
         QTRY_VERIFY(!QToolTip::isVisible());
         play(*form, "drag 2 1 6 4", dialogAnswer_);

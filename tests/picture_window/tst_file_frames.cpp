@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QTimer>
+#include <QToolTip>
 
 #include <string>
 #include <vector>
@@ -141,7 +142,8 @@ private slots:
     }
 
     // "すべてのコマで変換" adds the box of every frame, Name_k, after the text there, whichever frame
-    // is shown; the command waits while the frames decode, so a second press starts no second run.
+    // is shown; the frames decode in the background, and a second press says that a run is going
+    // and starts no second run.
     void convertsTheBoxInEveryFrame() {
         auto form = fixtures::makeForm(gifPath_);
         QTRY_COMPARE(form->fileFrames().count(), 3);
@@ -152,9 +154,11 @@ private slots:
         form->form2()->setResultText("before\r\n");
         QVERIFY(every->isEnabled());
         every->trigger();
-        QVERIFY(!every->isEnabled());
         every->trigger();
-        QTRY_VERIFY(every->isEnabled());
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().contains(QStringLiteral("変換中")));
+        QToolTip::hideText();
+        QVERIFY(fixtures::waitForConversions(*form));
         QCOMPARE(form->form2()->resultText(), "before\r\n" + frameText(gifPath_, 0, "Name_0") +
                                                   frameText(gifPath_, 1, "Name_1") + frameText(gifPath_, 2, "Name_2"));
     }
@@ -182,6 +186,29 @@ private slots:
         QCOMPARE(preview->currentFrame(), next);
         QCOMPARE(preview->frameTimer()->interval(), std::max(10, frames.frame(next).delayMs));
         QCOMPARE(frames.frame(1).delayMs, 120);
+    }
+
+    // Paused, the preview shows the frame the main window shows as PageDown and PageUp step, the
+    // frame "変換" converts.
+    void aPausedPreviewFollowsTheFrameShown() {
+        auto form = fixtures::makeForm(gifPath_);
+        QTRY_COMPARE(form->fileFrames().count(), 3);
+        fixtures::mnuPreview(*form)->setChecked(true);
+        fixtures::control<QAction>(*form, "mnuSelectAll")->trigger();
+        PreviewWindow* preview = form->previewWindow();
+        QTRY_COMPARE(preview->frames().size(), qsizetype{3});
+        preview->setPlaying(false);
+        const struct {
+            const char* command;
+            int shown;
+        } steps[] = {{"mnuNextFrame", 1}, {"mnuNextFrame", 2}, {"mnuPrevFrame", 1}, {"mnuNextFrame", 2}};
+        for (const auto& step : steps) {
+            fixtures::control<QAction>(*form, step.command)->trigger();
+            QTRY_COMPARE(form->fileFrames().shown(), step.shown);
+            QTRY_COMPARE(preview->currentFrame(), step.shown);
+            QCOMPARE(preview->picture(), preview->frames().at(step.shown));
+            QVERIFY(!preview->playing());
+        }
     }
 
     // A picture of one frame says nothing of frames, and the keys do nothing.

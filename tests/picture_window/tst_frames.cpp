@@ -2,6 +2,7 @@
 // do, shows its frames on the view and in the preview, and data of NAME_0 … NAME_n opens as the
 // sheet it came from.
 
+#include "Form3.h"
 #include "device_picture.h"
 #include "fixtures.h"
 #include "frames_dialog.h"
@@ -20,6 +21,7 @@
 #include <QSpinBox>
 #include <QStringList>
 #include <QTimer>
+#include <QToolTip>
 
 #include <optional>
 #include <string>
@@ -248,6 +250,7 @@ private slots:
         const FrameGrid chosen = form->choices().frameGrid();
         QCOMPARE(boxReadOut(*form)->text(), readOut);
         fixtures::Command3(*form)->click();
+        QVERIFY(fixtures::waitForConversions(*form));
         QCOMPARE(form->form2()->resultText(), framesText(picture_, sheet, chosen, settingsOf(1, 1, "Spr")));
     }
 
@@ -308,6 +311,41 @@ private slots:
         QCOMPARE(view->frameOutlines().size(), expected.size());
     }
 
+    // 4096 frames convert in the background: the press returns at once with "変換状況" showing, a
+    // second press says a run is going and starts none, and a box converted meanwhile comes after the
+    // frames, in the order of the presses.
+    void aLongSplitConvertsWhileTheWindowStaysUsable() {
+        auto form = openForm();
+        QVERIFY(QTest::qWaitForWindowActive(form.get()));
+        drag(*form, 0, 0, 64, 64);
+        split(*form, gridOf(1, 1));
+        QVERIFY(boxReadOut(*form)->text().contains(QStringLiteral("コマ 4096 個")));
+        form->form2()->setResultText("before\r\n");
+        fixtures::Command3(*form)->click();
+        QCOMPARE(form->form2()->resultText(), std::string("before\r\n"));
+        QVERIFY(form->form3()->isVisible());
+
+        fixtures::Command3(*form)->click();
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().contains(QStringLiteral("変換中")));
+        QToolTip::hideText();
+
+        drag(*form, 70, 2, 75, 12);
+        QVERIFY(!form->frameLayout());
+        fixtures::Command3(*form)->click();
+
+        const ConversionSettings settings = settingsOf(1, 1, "Spr");
+        Selection sel = selectionOf({70, 2, 5, 10});
+        const ImagePixels pixels(picture_);
+        NoProgress progress;
+        KeptText single;
+        change(sel, settings, pixels, progress, single);
+        const std::string expected =
+            "before\r\n" + framesText(picture_, QRect(0, 0, 64, 64), gridOf(1, 1), settings) + single.text;
+        QTRY_VERIFY_WITH_TIMEOUT(form->form2()->resultText() == expected, 60000);
+        QVERIFY(!form->form3()->isVisible());
+    }
+
     // The split lasts while its box does: moved or nudged it keeps its frames; a new box, a
     // cleared one or a scroll ends it, and "変換" converts one box again.
     void theSplitFollowsItsBox_data() {
@@ -346,6 +384,7 @@ private slots:
         QCOMPARE(view->frameOutlines().isEmpty(), sheet.isEmpty());
         QCOMPARE(boxReadOut(*form)->text().contains(QStringLiteral("コマ")), !sheet.isEmpty());
         fixtures::Command3(*form)->click();
+        QVERIFY(fixtures::waitForConversions(*form));
         const ConversionSettings settings = settingsOf(1, 1, "Spr");
         if (!sheet.isEmpty()) {
             QCOMPARE(form->form2()->resultText(), framesText(picture_, sheet, gridOf(10, 6), settings));
@@ -514,12 +553,14 @@ private slots:
         QVERIFY(form->frameLayout().has_value());
         QCOMPARE(form->frameLayout()->count, grid.count);
         fixtures::Command3(*form)->click();
+        QVERIFY(fixtures::waitForConversions(*form));
         QCOMPARE(form->form2()->resultText(), original);
 
         // The other target in one step: the same frames, each written for it.
         form->form2()->setResultText(std::string());
         (Target == 0 ? fixtures::Option4(*form) : fixtures::Option3(*form))->click();
         fixtures::Command3(*form)->click();
+        QVERIFY(fixtures::waitForConversions(*form));
         settings.Target = static_cast<std::int16_t>(1 - Target);
         QCOMPARE(form->form2()->resultText(), framesText(picture, sheet, grid, settings, alpha));
     }

@@ -165,6 +165,7 @@ private slots:
         clickCell(*form, 0, 0, true);
         clickCell(*form, 3, 2, false);
         fixtures::Command3(*form)->click();
+        QVERIFY(fixtures::waitForConversions(*form));
         QCOMPARE(QString::fromStdString(form->form2()->resultText()),
                  QStringLiteral("external\tSpr\t; Xsize = 3  Ysize = 2\r\nSpr_w\tequ\t 3\r\nSpr_h\tequ\t 2\r\n"
                                 "Spr:\r\n\tdb\t001h,002h,003h\r\n\r\n"));
@@ -229,6 +230,7 @@ private slots:
         fixtures::Option4(*form)->click(); // C-Bit
         fixtures::control<QAction>(*form, "mnuSelectAll")->trigger();
         fixtures::Command3(*form)->click();
+        QVERIFY(fixtures::waitForConversions(*form));
         QCOMPARE(form->form2()->resultText(), engineText(1));
     }
 

@@ -266,6 +266,7 @@ private slots:
         drawBox(*form, 3, 2, 45, 13); // past the image's right edge, 11 rows: a partial band
         const QImage preview = shownPicture(*form);
         fixtures::Command3(*form)->click();
+        QVERIFY(fixtures::waitForConversions(*form));
         const std::string text = form->form2()->resultText();
         const trimconv::DecodedData decoded = trimconv::decodeData(text);
         QVERIFY2(!decoded.fault, decoded.fault ? qPrintable(trimconv::dataErrorMessage(*decoded.fault)) : "");
@@ -320,6 +321,7 @@ private slots:
         QCOMPARE(QImageReader(saved).read(), expected);
 
         fixtures::Command3(*form)->click();
+        QVERIFY(fixtures::waitForConversions(*form));
         const trimconv::DecodedData decoded = trimconv::decodeData(form->form2()->resultText());
         QVERIFY2(!decoded.fault, decoded.fault ? qPrintable(trimconv::dataErrorMessage(*decoded.fault)) : "");
         QCOMPARE(decoded.blocks.size(), std::size_t{1});

@@ -113,8 +113,8 @@ private slots:
             << Boxes{{10, 10, 20, 15}} << "10 5";
         QTest::newRow("reversed drag is ordered") << "L+ 20 15; M 10 10; L- 10 10" << QList<int>{10, 10, 20, 15} << 1
                                                   << 0 << Boxes{{10, 10, 20, 15}} << "10 5";
-        QTest::newRow("press and release on one cell")
-            << "L+ 5.75 5.75; L- 5.25 5" << QList<int>{5, 5, 5, 5} << 1 << 0 << Boxes{{5, 5, 5, 5}} << " ";
+        QTest::newRow("press and release on one cell shows the empty box as it is")
+            << "L+ 5.75 5.75; L- 5.25 5" << QList<int>{5, 5, 5, 5} << 1 << 0 << Boxes{{5, 5, 5, 5}} << "0 0";
         QTest::newRow("grab inside") << box + "L+ 12 12" << QList<int>{10, 10, 20, 15} << 1 << 1
                                      << Boxes{{10, 10, 20, 15}} << "10 5";
         QTest::newRow("grab on the right-bottom edge cell")
@@ -152,9 +152,9 @@ private slots:
         QTest::newRow("double-click inside keeps the box")
             << box + "L+ 12 12; L- 12 12; D 12 12; L- 12 12" << QList<int>{10, 10, 20, 15} << 1 << 0
             << Boxes{{10, 10, 20, 15}} << "10 5";
-        QTest::newRow("double-click outside leaves an empty box")
+        QTest::newRow("double-click outside leaves an empty box and says so")
             << box + "L+ 30 30; L- 30 30; D 30 30; L- 30 30" << QList<int>{30, 30, 30, 30} << 1 << 0
-            << Boxes{{30, 30, 30, 30}} << "10 5";
+            << Boxes{{30, 30, 30, 30}} << "0 0";
     }
     void stateTable() {
         QFETCH(QString, script);
