@@ -230,9 +230,9 @@ QString text(const MaskBlockFault& fault) {
                         number(fault.height));
         break;
     case MaskBlockFault::Problem::OtherTarget:
-        what = QStringLiteral("the mask block '%1' is written for the %2, but the block '%3' for the %4")
-                   .arg(mask, QLatin1String(targetName(fault.maskTarget)), label,
-                        QLatin1String(targetName(fault.target)));
+        what =
+            QStringLiteral("the mask block '%1' is written for the %2, but the block '%3' for the %4")
+                .arg(mask, QLatin1String(targetName(fault.maskTarget)), label, QLatin1String(targetName(fault.target)));
         break;
     case MaskBlockFault::Problem::TwoPlanes:
         what = QStringLiteral("the mask block '%1' has two planes; a mask has one").arg(mask);

@@ -5,6 +5,7 @@
 #include "cli_limits.h"
 #include "cli_messages.h"
 #include "cli_run.h"
+#include "cli_warning_messages.h"
 #include "data_decoder.h"
 #include "mask_block.h"
 #include "output_file.h"

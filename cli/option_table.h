@@ -23,11 +23,10 @@ struct ConversionOptionSet {
         QStringLiteral("Box in image pixels: left, top, width, height. It may start left of or above the image and "
                        "reach past it; pixels outside the image count as white. Default: the whole image."),
         QStringLiteral("X,Y,W,H")};
-    QCommandLineOption target{
-        QStringLiteral("target"),
-        QStringLiteral("Assembler dialect: %1. Default: %2.")
-            .arg(targetsExplained(), QLatin1String(dialectOf(ConversionSettings().Target).word)),
-        targetWords(QStringLiteral("|"), QStringLiteral("|"))};
+    QCommandLineOption target{QStringLiteral("target"),
+                              QStringLiteral("Assembler dialect: %1. Default: %2.")
+                                  .arg(targetsExplained(), QLatin1String(dialectOf(ConversionSettings().Target).word)),
+                              targetWords(QStringLiteral("|"), QStringLiteral("|"))};
     QCommandLineOption mode{
         QStringLiteral("mode"),
         QStringLiteral("mmp: one bit plane, two levels; tcp: two bit planes, four levels. Default: mmp."),

@@ -1,8 +1,8 @@
 #include "option_values.h"
 
 #include "box_rule.h"
-#include "cli_limits.h"
 #include "cli_failure_messages.h"
+#include "cli_limits.h"
 #include "cli_messages.h"
 #include "dialect.h"
 
@@ -202,7 +202,7 @@ QString frameGridProblem(const ConversionRequest& request, std::int64_t boxWidth
 QString frameCountProblem(const ConversionRequest& request) {
     FrameLayout layout;
     const CellBox box{0, 0, request.rectWidth, request.rectHeight};
-    if (!request.framed || request.wholeImage || layFrames(box, request.grid, layout) != FrameFault::None ||
+    if (!request.framed || request.wholeImage || layFrames(box, request.grid, layout).fault != FrameFault::None ||
         layout.count <= kMaxJobs) {
         return QString();
     }
@@ -220,7 +220,8 @@ bool previewSheetFits(std::int64_t frames, std::int64_t width, std::int64_t heig
 std::int64_t conversionsAsked(const ConversionRequest& request) {
     FrameLayout layout;
     if (request.framed && !request.wholeImage &&
-        layFrames(CellBox{0, 0, request.rectWidth, request.rectHeight}, request.grid, layout) == FrameFault::None) {
+        layFrames(CellBox{0, 0, request.rectWidth, request.rectHeight}, request.grid, layout).fault ==
+            FrameFault::None) {
         return layout.count;
     }
     return 1;
