@@ -2,9 +2,11 @@
 
 #include "adjustment_panel.h"
 #include "frame_grid.h"
+#include "grey_image.h"
 #include "preview_picture.h"
 #include "preview_resampling.h"
 
+#include "grey_image.h"
 #include <QApplication>
 #include <QFile>
 #include <QImageReader>
@@ -13,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -80,21 +83,6 @@ QPointF cellUnder(const PreviewWindow& window, QPoint inViewport) {
     const PreviewPicture* picture = pictureOf(window);
     const QPoint inPicture = picture->mapFrom(scrollOf(window)->viewport(), inViewport);
     return QPointF(inPicture - picture->pictureRect().topLeft()) / picture->factor();
-}
-
-QImage greyImage(std::initializer_list<std::initializer_list<int>> rows) {
-    const int height = static_cast<int>(rows.size());
-    const int width = static_cast<int>(rows.begin()->size());
-    QImage image(width, height, QImage::Format_Grayscale8);
-    int y = 0;
-    for (const auto& row : rows) {
-        int x = 0;
-        for (const int grey : row) {
-            image.scanLine(y)[x++] = static_cast<uchar>(grey);
-        }
-        ++y;
-    }
-    return image;
 }
 
 // Three frames of 2 x 1 cells, told apart by their first cell.
