@@ -86,6 +86,7 @@ bool ConversionRuns::runFrames(FramesWork work, std::int64_t count) {
     running_ = true;
     stopping_ = std::make_shared<std::atomic<bool>>(false);
     auto shownPercent = std::make_shared<std::atomic<int>>(0);
+    auto stepPending = std::make_shared<std::atomic<bool>>(false);
     progress_.setProgressMaximum(100);
     progress_.showRunValue(0);
     progress_.setStoppable(true);
@@ -98,17 +99,25 @@ bool ConversionRuns::runFrames(FramesWork work, std::int64_t count) {
         runEnded(watcher->future().takeResult(), stopping->load());
     });
     const QPointer<ConversionRuns> self(this);
-    watcher->setFuture(QtConcurrent::run(worker_.get(), [work = std::move(work), count, stopping, shownPercent, self] {
-        return work([&](std::int64_t done) {
-            // The bar moves in whole steps: each reaches the window once, not once a frame.
-            const auto percent = static_cast<int>(count > 0 ? done * 100 / count : 100);
-            if (shownPercent->exchange(percent) != percent) {
-                QMetaObject::invokeMethod(
-                    self.data(), [self, percent] { self->progress_.showRunValue(percent); }, Qt::QueuedConnection);
-            }
-            return !stopping->load();
-        });
-    }));
+    watcher->setFuture(
+        QtConcurrent::run(worker_.get(), [work = std::move(work), count, stopping, shownPercent, stepPending, self] {
+            return work([&](std::int64_t done) {
+                // The bar moves in whole steps, and one step at a time reaches the window: while one waits
+                // to be shown, later ones only change the value it shows, so a quick run of many frames
+                // does not spend its time waking the window.
+                const auto percent = static_cast<int>(count > 0 ? done * 100 / count : 100);
+                if (shownPercent->exchange(percent) != percent && !stepPending->exchange(true)) {
+                    QMetaObject::invokeMethod(
+                        self.data(),
+                        [self, shownPercent, stepPending] {
+                            stepPending->store(false);
+                            self->progress_.showRunValue(shownPercent->load());
+                        },
+                        Qt::QueuedConnection);
+                }
+                return !stopping->load();
+            });
+        }));
     return true;
 }
 

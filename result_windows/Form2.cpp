@@ -65,6 +65,35 @@ protected:
 
 } // namespace
 
+namespace {
+
+// Lines a block of the text box holds at most. A block a line costs Qt more than converting a
+// thousand small frames does; lines kept apart by line separators inside blocks of a few dozen show
+// the same lines at a tenth of the cost, and stay cheap to lay out.
+constexpr int kLinesABlock = 32;
+
+} // namespace
+
+QString editorTextFromCrlf(const std::string& text) {
+    const QString source = QString::fromStdString(text);
+    QString shown;
+    shown.reserve(source.size());
+    int lines = 0;
+    for (qsizetype i = 0; i < source.size(); ++i) {
+        const QChar c = source[i];
+        if (c != u'\r' && c != u'\n') {
+            shown += c;
+            continue;
+        }
+        // CR LF, a lone CR and a lone LF each end a line.
+        if (c == u'\r' && i + 1 < source.size() && source[i + 1] == u'\n') {
+            ++i;
+        }
+        shown += ++lines % kLinesABlock == 0 ? QChar(u'\n') : QChar(QChar::LineSeparator);
+    }
+    return shown;
+}
+
 std::string crlfFromEditorText(const QString& text) {
     QString out;
     out.reserve(text.size() + text.size() / 8);
@@ -236,7 +265,7 @@ void Form2::setResultText(std::string text) {
     // The text box splits lines at CR LF, lone CR and lone LF alike; it shows lines, the bytes
     // are kept aside.
     exactText_ = std::move(text);
-    Text1->setPlainText(QString::fromStdString(exactText_));
+    Text1->setPlainText(editorTextFromCrlf(exactText_));
     Text1->document()->setModified(false);
     // Keep the newest block in sight.
     Text1->moveCursor(QTextCursor::End);

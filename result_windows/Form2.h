@@ -79,5 +79,8 @@ private:
 
 // Text box content (LF or paragraph/line separators between lines) as UTF-8 with CR LF line ends.
 [[nodiscard]] std::string crlfFromEditorText(const QString& text);
+// The text as the box holds it: each CR LF, lone CR or lone LF a line separator, a paragraph
+// break every few dozen lines.
+[[nodiscard]] QString editorTextFromCrlf(const std::string& text);
 
 } // namespace trimconv

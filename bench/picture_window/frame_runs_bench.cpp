@@ -42,6 +42,7 @@ constexpr int kGifFrames = 783;
 // Mean seconds per run of each case, in the window and on the command line, for the ratios.
 std::map<std::string, double> windowSeconds;
 std::map<std::string, double> cliSeconds;
+std::map<std::string, double> textBoxSeconds;
 
 void noteSeconds(std::map<std::string, double>& into, const benchmark::State& state, const std::string& name,
                  double total) {
@@ -139,10 +140,21 @@ void BM_windowSplit(benchmark::State& state) {
         state.SetIterationTime(run);
         total += run;
     }
-    if (form->form2()->resultText().find("Name_4095") == std::string::npos) {
+    const std::string text = form->form2()->resultText();
+    if (text.find("Name_4095") == std::string::npos) {
         state.SkipWithError("the frames were not converted");
     }
     noteSeconds(windowSeconds, state, "split", total);
+    // Of that, what the result window's text box takes to hold the text: a cost the command line,
+    // which writes a file, does not have.
+    double shown = 0;
+    for (int i = 0; i < 5; ++i) {
+        form->form2()->setResultText(std::string());
+        const auto start = std::chrono::steady_clock::now();
+        form->form2()->setResultText(text);
+        shown += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    textBoxSeconds["split"] = shown / 5;
 }
 
 void BM_cliSplit(benchmark::State& state) {
@@ -229,6 +241,10 @@ int main(int argc, char** argv) {
         if (cli != cliSeconds.end() && cli->second > 0) {
             std::printf("%s: window %.3f s, command line %.3f s, ratio %.2f\n", name.c_str(), window, cli->second,
                         window / cli->second);
+            if (const auto box = textBoxSeconds.find(name); box != textBoxSeconds.end()) {
+                std::printf("%s: of the window's, the text box holding the text %.3f s; without it, ratio %.2f\n",
+                            name.c_str(), box->second, (window - box->second) / cli->second);
+            }
         }
     }
     return 0;

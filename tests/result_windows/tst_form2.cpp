@@ -15,8 +15,10 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <string>
@@ -97,6 +99,37 @@ private slots:
         // The box shows lines, not CR characters.
         QVERIFY(!form2_->Text1->toPlainText().contains(QLatin1Char('\r')));
         QCOMPARE(form2_->Text1->toPlainText().count(QLatin1Char('\n')), 2 + 2 + 4 + 2);
+    }
+
+    // Thousands of lines do not make thousands of the box's blocks (each costs Qt dearly), yet each
+    // is drawn as a line of its own, copies as a line, and an edited text reads back line by line.
+    void manyLinesShowAsLinesInFewBlocks() {
+        std::string text;
+        QStringList lines;
+        for (int i = 0; i < 100; ++i) {
+            lines << QStringLiteral("L%1").arg(i);
+            text += "L" + std::to_string(i) + (i == 40 ? "\r" : i == 41 ? "\n" : "\r\n");
+        }
+        form2_->setResultText(text);
+        QCOMPARE(form2_->resultText(), text);
+        QCOMPARE(form2_->Text1->toPlainText(), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+        QVERIFY2(form2_->Text1->document()->blockCount() <= 4,
+                 qPrintable(QString::number(form2_->Text1->document()->blockCount())));
+        form2_->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form2_));
+        // The last blocks, in sight, are laid out as the lines they hold: 32, then the last four and
+        // the empty line after them.
+        const QTextDocument* document = form2_->Text1->document();
+        QTRY_COMPARE(document->lastBlock().layout()->lineCount(), 5);
+        QCOMPARE(document->findBlockByNumber(document->blockCount() - 2).layout()->lineCount(), 32);
+        QCOMPARE(document->lastBlock().layout()->lineAt(1).textLength(), 4); // "L97" and its separator
+        form2_->Text1->moveCursor(QTextCursor::End);
+        QTest::keyClick(form2_->Text1, Qt::Key_X);
+        std::string edited;
+        for (const QString& line : lines) {
+            edited += line.toStdString() + "\r\n";
+        }
+        QCOMPARE(form2_->resultText(), edited + "x");
     }
 
     void clearThenConvertLeavesOnlyTheNewBlock() {
