@@ -318,7 +318,14 @@ void PreviewWindow::updateSizeLine() {
         size_->clear();
         return;
     }
-    QString text = previewSizeText(facts_);
+    // Frames of a split say where the one shown lies.
+    PreviewFacts shown = facts_;
+    const int k = player_->currentFrame();
+    if (!player_->frames().isEmpty() && k < facts_.framePlaces.size()) {
+        shown.x = facts_.framePlaces.at(k).x;
+        shown.y = facts_.framePlaces.at(k).y;
+    }
+    QString text = previewSizeText(shown);
     if (!picture().isNull()) {
         // Japanese separates the two with a full-width space.
         text = tr("%1　%2").arg(text, previewZoomText(picture_->factor(), picture_->fitting()));
