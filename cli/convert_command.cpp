@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -30,21 +31,25 @@ namespace trimconv {
 
 namespace {
 
-// Takes the block the result window would gain.
+// Hands the block the result window would gain to the run's text in pieces as it is made, so the
+// largest block is never held whole.
 class BlockSink final : public ResultSink {
 public:
+    BlockSink(BlockOrder& order, std::size_t index) : order_(order), index_(index) {}
     [[nodiscard]] std::string resultText() const override { return {}; }
-    void setResultText(std::string text) override {
-        text_ = std::move(text);
+    void setResultText(std::string text) override { appendPiece(text); }
+    void showResult() override {}
+    [[nodiscard]] bool takesPieces() const override { return true; }
+    void appendPiece(std::string_view piece) override {
+        order_.add(index_, std::string(piece), false);
         delivered_ = true;
     }
-    void showResult() override {}
 
     [[nodiscard]] bool delivered() const { return delivered_; }
-    [[nodiscard]] std::string take() { return std::move(text_); }
 
 private:
-    std::string text_;
+    BlockOrder& order_;
+    std::size_t index_;
     bool delivered_ = false;
 };
 
@@ -296,7 +301,12 @@ private:
             if (!previewSheetFits(blocks, frameBox.width, frameBox.height)) {
                 return PreviewTooLarge{options_.previewPath, blocks, frameBox.width, frameBox.height};
             }
-            sheet_ = emptySheet(blocks, frameBox.width, frameBox.height);
+            const auto [sheetWidth, sheetHeight] = sheetSize(blocks, frameBox.width, frameBox.height);
+            sheetPng_.emplace(sheetWidth, sheetHeight, *preview_);
+            sheet_.emplace(blocks, frameBox.width, frameBox.height,
+                           [this](const std::uint8_t* levels, const std::uint8_t* covered) {
+                               sheetPng_->addRow(levels, covered);
+                           });
         }
         NoProgress progress;
         ConversionSettings settings = request.settings;
@@ -323,7 +333,7 @@ private:
                     return pixelsMissing();
                 }
             }
-            BlockSink sink;
+            BlockSink sink(order, index);
             change(sel, settings, pixels, progress, sink);
             if (pixels.readError()) {
                 return pixelsMissing();
@@ -333,7 +343,7 @@ private:
                 return NothingConverted{refer(job, several)};
             }
             const bool last = unit + 1 == units && (fileFrame < 0 || fileFrame + 1 == fileFrames);
-            order.add(index, sink.take(), last);
+            order.add(index, std::string(), last);
             if (request.labelsFrames()) {
                 frameLabels_.push_back({index, settings.name});
             }
@@ -368,19 +378,19 @@ private:
                         bool sheet, std::int64_t k) {
         const bool masked = settings.mask != MaskPolarity::None;
         if (sheet) {
-            if (masked) {
-                const LevelImage covered = coveredCells(sel, pixels, settings.Zoom);
-                placeFrame(*sheet_, k, deviceLevels(sel, settings, pixels), &covered);
-            } else {
-                placeFrame(*sheet_, k, deviceLevels(sel, settings, pixels));
-            }
+            BoxLevelRows rows(sel, settings, pixels, masked);
+            sheet_->place(k, rows);
             return {};
         }
-        // With a mask, the cells the sprite leaves to the screen are transparent.
-        const QString failure = !masked ? writeLevelsPngInto(deviceLevels(sel, settings, pixels), *preview_).reason
-                                        : writeMaskedLevelsPngInto(deviceLevels(sel, settings, pixels),
-                                                                   coveredCells(sel, pixels, settings.Zoom), *preview_)
-                                              .reason;
+        // With a mask, the cells the sprite leaves to the screen are transparent; the levels are made
+        // a row at a time then, beside the covered cells, never whole.
+        QString failure;
+        if (masked) {
+            BoxLevelRows rows(sel, settings, pixels, true);
+            failure = writeMaskedLevelsPngInto(rows, *preview_).reason;
+        } else {
+            failure = writeLevelsPngInto(deviceLevels(sel, settings, pixels), *preview_).reason;
+        }
         if (!failure.isEmpty()) {
             return PngNotEncoded{PngNotEncoded::Picture::Preview, options_.previewPath, failure};
         }
@@ -388,8 +398,9 @@ private:
     }
 
     Failure writeSheet() {
-        const QString failure = writeMaskedLevelsPngInto(sheet_->levels, sheet_->covered, *preview_).reason;
+        const QString failure = sheetPng_->finish().reason;
         sheet_.reset();
+        sheetPng_.reset();
         if (!failure.isEmpty()) {
             return PngNotEncoded{PngNotEncoded::Picture::Preview, options_.previewPath, failure};
         }
@@ -399,9 +410,10 @@ private:
     const CliOptions& options_;
     const CliStreams& streams_;
     std::unique_ptr<OutputFile> preview_;
-    std::int64_t runCells_ = 0;       // the cells converted so far
-    std::int64_t conversions_ = 0;    // blocks made so far, each frame one
-    std::optional<FrameSheet> sheet_; // the preview of several frames, while they are drawn
+    std::int64_t runCells_ = 0;                   // the cells converted so far
+    std::int64_t conversions_ = 0;                // blocks made so far, each frame one
+    std::optional<SheetRows> sheet_;              // the preview of several frames, while they are drawn
+    std::optional<MaskedLevelsPngInto> sheetPng_; // ... written as its rows are made
     // The labels of frame blocks with their jobs, as they were made: checked against every other label
     // once the run knows how many frames each job has.
     std::vector<std::pair<std::size_t, std::string>> frameLabels_;

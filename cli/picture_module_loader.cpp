@@ -5,7 +5,9 @@
 #include <QFileInfo>
 #include <QLibrary>
 
+#include <algorithm>
 #include <utility>
+#include <vector>
 
 namespace trimconv {
 
@@ -73,13 +75,43 @@ PngWriting writeLevelsPngInto(LevelImage levels, OutputFile& file) {
 }
 
 PngWriting writeMaskedLevelsPngInto(const LevelImage& levels, const LevelImage& covered, OutputFile& file) {
+    if (covered.width != levels.width || covered.height != levels.height) {
+        return {PngWriting::Step::NotEncoded, QStringLiteral("there is no picture to write")};
+    }
+    LevelImageRows rows(levels, &covered);
+    return writeMaskedLevelsPngInto(rows, file);
+}
+
+PngWriting writeMaskedLevelsPngInto(LevelRows& rows, OutputFile& file) {
+    MaskedLevelsPngInto png(rows.width(), rows.height(), file);
+    const auto width = static_cast<std::size_t>(std::max<std::int64_t>(rows.width(), 0));
+    std::vector<std::uint8_t> levels(width);
+    std::vector<std::uint8_t> covered(width, 1);
+    for (std::int64_t y = 0; y < rows.height(); ++y) {
+        rows.row(y, levels.data(), covered.data());
+        png.addRow(levels.data(), covered.data());
+    }
+    return png.finish();
+}
+
+MaskedLevelsPngInto::MaskedLevelsPngInto(std::int64_t width, std::int64_t height, OutputFile& file) : device_(file) {
     QString failure;
     const PictureModule* module = pictureModule(&failure);
     if (module == nullptr) {
-        return notLoaded(failure);
+        failed_ = notLoaded(failure);
+        return;
     }
-    OutputDevice device(file);
-    return module->writeMaskedLevelsPng(levels, covered, device);
+    png_ = module->startMaskedLevelsPng(width, height, device_);
+}
+
+void MaskedLevelsPngInto::addRow(const std::uint8_t* levels, const std::uint8_t* covered) {
+    if (png_) {
+        png_->addRow(levels, covered);
+    }
+}
+
+PngWriting MaskedLevelsPngInto::finish() {
+    return png_ ? png_->finish() : failed_;
 }
 
 } // namespace trimconv

@@ -6,6 +6,9 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <memory>
+
 namespace trimconv {
 
 // The picture module, loaded on first use from beside trimconv-cli (the build tree) or from its
@@ -23,5 +26,24 @@ void usePictureModule(const PictureModule& module);
 // Writes them as an 8-bit grey + alpha PNG, alpha 0 where `covered` holds 0.
 [[nodiscard]] PngWriting writeMaskedLevelsPngInto(const LevelImage& levels, const LevelImage& covered,
                                                   OutputFile& file);
+// The same from rows, one held at a time; rows that are not masked are covered everywhere.
+[[nodiscard]] PngWriting writeMaskedLevelsPngInto(LevelRows& rows, OutputFile& file);
+
+// That PNG of `width` x `height` cells written into `file` a row at a time, as the rows are made.
+class MaskedLevelsPngInto {
+public:
+    MaskedLevelsPngInto(std::int64_t width, std::int64_t height, OutputFile& file);
+    MaskedLevelsPngInto(const MaskedLevelsPngInto&) = delete;
+    MaskedLevelsPngInto& operator=(const MaskedLevelsPngInto&) = delete;
+    // The next row: a level and 1 (covered) or 0 a cell.
+    void addRow(const std::uint8_t* levels, const std::uint8_t* covered);
+    // After the last row.
+    [[nodiscard]] PngWriting finish();
+
+private:
+    OutputDevice device_;
+    std::unique_ptr<LevelRowsPng> png_;
+    PngWriting failed_; // the module did not load
+};
 
 } // namespace trimconv

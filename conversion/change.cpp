@@ -32,6 +32,39 @@ std::string signSpaceDecimal(std::int64_t value) {
     return (value >= 0 ? " " : "") + std::to_string(value);
 }
 
+// Where a block's text goes as it is made: gathered whole for a sink that takes blocks whole, or
+// handed on a piece at a time, so a block of hundreds of megabytes is never held.
+class TextOut {
+public:
+    static constexpr std::size_t kPieceBytes = std::size_t{1} << 20;
+
+    explicit TextOut(ResultSink& sink) : sink_(sink), pieces_(sink.takesPieces()) {}
+    [[nodiscard]] std::string& text() { return text_; }
+    // Room for `bytes` more: all of them when the block is gathered whole, a piece's worth otherwise.
+    void reserve(std::size_t bytes) { text_.reserve(text_.size() + (pieces_ ? kPieceBytes + 64 : bytes)); }
+    // Between lines: hands the text so far on once it makes a piece.
+    void lineDone() {
+        if (pieces_ && text_.size() >= kPieceBytes) {
+            sink_.appendPiece(text_);
+            text_.clear();
+        }
+    }
+    // The block is complete.
+    void finish() {
+        if (!pieces_) {
+            sink_.appendResult(std::move(text_));
+        } else if (!text_.empty()) {
+            sink_.appendPiece(text_);
+        }
+        text_ = std::string();
+    }
+
+private:
+    ResultSink& sink_;
+    bool pieces_;
+    std::string text_;
+};
+
 double progressFraction(std::int64_t j, std::int64_t lastIndex) {
     // With a single byte per plane there is nothing to divide by; the bar stays at the step's start.
     return lastIndex > 0 ? static_cast<double>(j) / static_cast<double>(lastIndex) : 0.0;
@@ -83,15 +116,17 @@ std::string buildHeader(const std::string& name, std::int64_t XMax, std::int64_t
 
 // Appends the data lines of one plane, `valuesPerLine` values a line. Before byte j the progress
 // value is set to progressBase + j / LastIndex * progressSpan (progressBase when LastIndex is 0).
-void writePlane(std::string& Src, const std::vector<std::uint8_t>& plane, int valuesPerLine, const Dialect& dialect,
+void writePlane(TextOut& out, const std::vector<std::uint8_t>& plane, int valuesPerLine, const Dialect& dialect,
                 ProgressDisplay& progress, double progressBase, double progressSpan) {
     const auto count = static_cast<std::int64_t>(plane.size());
     const std::int64_t lastIndex = count - 1;
     const std::string directive = dataLineStart(dialect);
+    std::string& Src = out.text();
     int column = 0;
     for (std::int64_t j = 0; j < count; ++j) {
         progress.setProgressValue(static_cast<float>(progressBase + progressFraction(j, lastIndex) * progressSpan));
         if (column == 0) {
+            out.lineDone();
             Src += "\r\n";
             Src += directive;
         } else {
@@ -133,7 +168,9 @@ void sampleBand(Planes& planes, const Box& box, std::int64_t band, int rows, std
             bits1 |= ((bits >> 1) & 1U) << k;
         }
         planes.plane0[f] = static_cast<std::uint8_t>(bits0);
-        planes.plane1[f] = static_cast<std::uint8_t>(bits1);
+        if (!planes.plane1.empty()) {
+            planes.plane1[f] = static_cast<std::uint8_t>(bits1);
+        }
     }
 }
 
@@ -144,7 +181,7 @@ void prepareBand(Planes& planes, const Box& box, std::int64_t band, int rows, st
     std::vector<std::uint32_t> colors(static_cast<std::size_t>(box.width));
     std::vector<std::uint8_t> levels(static_cast<std::size_t>(box.width));
     std::uint8_t* plane0 = planes.plane0.data() + band * box.width;
-    std::uint8_t* plane1 = planes.plane1.data() + band * box.width;
+    std::uint8_t* plane1 = planes.plane1.empty() ? nullptr : planes.plane1.data() + band * box.width;
     for (int k = 0; k < rows; ++k) {
         const auto y = static_cast<std::int32_t>((box.top + band * 8 + k) * zoom + 2);
         pixels.rowWithAlphaAt(static_cast<std::int32_t>(box.left * zoom + 2), y, static_cast<std::int32_t>(zoom),
@@ -153,7 +190,9 @@ void prepareBand(Planes& planes, const Box& box, std::int64_t band, int rows, st
         for (std::int64_t j = 0; j < box.width; ++j) {
             const unsigned level = levels[static_cast<std::size_t>(j)];
             plane0[j] = static_cast<std::uint8_t>(plane0[j] | ((level & 1U) << k));
-            plane1[j] = static_cast<std::uint8_t>(plane1[j] | ((level >> 1) << k));
+            if (plane1 != nullptr) {
+                plane1[j] = static_cast<std::uint8_t>(plane1[j] | ((level >> 1) << k));
+            }
         }
     }
 }
@@ -161,7 +200,7 @@ void prepareBand(Planes& planes, const Box& box, std::int64_t band, int rows, st
 // The one place that reads a box's colours: one read per cell, full bands first. Without a
 // preparation each band is read column by column and its colours are quantized as they come;
 // with one, row by row through the preparation step. The bar runs from 0 to 20 over the full bands
-// and stands at 20 for the last one.
+// and stands at 20 for the last one. Plane 1 is kept in TCP only, where it is written.
 Planes samplePlanes(const Box& box, const ConversionSettings& settings, const PixelSource& pixels,
                     ProgressDisplay& progress) {
     const BlockSize size = blockSize(box.width, box.height, 0);
@@ -169,7 +208,9 @@ Planes samplePlanes(const Box& box, const ConversionSettings& settings, const Pi
     planes.width = box.width;
     planes.height = box.height;
     planes.plane0.assign(static_cast<std::size_t>(size.bytesPerPlane), 0);
-    planes.plane1.assign(static_cast<std::size_t>(size.bytesPerPlane), 0);
+    if (settings.ColorMode != 0) {
+        planes.plane1.assign(static_cast<std::size_t>(size.bytesPerPlane), 0);
+    }
     std::optional<CellLevels> cellLevels;
     if (!settings.preparation.isDefault()) {
         cellLevels.emplace(settings.preparation, settings.ColorMode == 0 ? 0 : 1, box.width);
@@ -207,23 +248,22 @@ private:
 };
 
 // One block's text without the blank line after it: the header and the data lines of the planes.
-std::string blockText(const Box& box, const ConversionSettings& settings, const PixelSource& pixels,
-                      ProgressDisplay& progress) {
+void blockText(const Box& box, const ConversionSettings& settings, const PixelSource& pixels, ProgressDisplay& progress,
+               TextOut& out) {
     const Dialect& dialect = dialectOf(settings.Target);
     const std::int16_t ColorMode = settings.ColorMode == 0 ? 0 : 1;
-    Planes planes = samplePlanes(box, settings, pixels, progress);
+    const Planes planes = samplePlanes(box, settings, pixels, progress);
 
-    std::string Src = buildHeader(settings.name, box.width - 1, box.height - 1, dialect);
+    out.text() += buildHeader(settings.name, box.width - 1, box.height - 1, dialect);
     // Each value takes at most 5 characters and each line at most 9 more.
     const auto bytes = planes.plane0.size();
-    Src.reserve(Src.size() + (bytes * 5 + (bytes / 8 + 1) * 9) * (ColorMode + 1) + 6);
+    out.reserve((bytes * 5 + (bytes / 8 + 1) * 9) * (ColorMode + 1) + 6);
 
-    writePlane(Src, planes.plane0, dialect.valuesPerLine[0], dialect, progress, 20.0, 80.0 - ColorMode * 40.0);
+    writePlane(out, planes.plane0, dialect.valuesPerLine[0], dialect, progress, 20.0, 80.0 - ColorMode * 40.0);
     if (ColorMode == 1) {
-        Src += "\r\n";
-        writePlane(Src, planes.plane1, dialect.valuesPerLine[1], dialect, progress, 60.0, 40.0);
+        out.text() += "\r\n";
+        writePlane(out, planes.plane1, dialect.valuesPerLine[1], dialect, progress, 60.0, 40.0);
     }
-    return Src;
 }
 
 } // namespace
@@ -241,59 +281,113 @@ BlockSize blockSize(std::int64_t width, std::int64_t height, std::int16_t ColorM
     return size;
 }
 
+namespace {
+
+// Row y of the levels the planes stand for into `out`; `plane1` null in MMP, which reads plane 0 alone.
+void levelsOfPlaneRow(const std::uint8_t* plane0, const std::uint8_t* plane1, std::int64_t width, std::int64_t y,
+                      std::uint8_t* out) {
+    const auto band = static_cast<std::size_t>((y / 8) * width);
+    const auto bit = static_cast<unsigned>(y % 8);
+    const std::uint8_t* row0 = plane0 + band;
+    if (plane1 != nullptr) {
+        const std::uint8_t* row1 = plane1 + band;
+        for (std::int64_t x = 0; x < width; ++x) {
+            out[x] = static_cast<std::uint8_t>(((row1[x] >> bit) & 1U) * 2U + ((row0[x] >> bit) & 1U));
+        }
+    } else {
+        for (std::int64_t x = 0; x < width; ++x) {
+            out[x] = static_cast<std::uint8_t>(((row0[x] >> bit) & 1U) * 3U);
+        }
+    }
+}
+
+} // namespace
+
 LevelImage levelsOfPlanes(const Planes& planes, std::int16_t ColorMode) {
     LevelImage image;
     image.width = planes.width;
     image.height = planes.height;
     image.levels.resize(static_cast<std::size_t>(planes.width * planes.height));
-    const bool twoPlanes = ColorMode != 0;
-    std::uint8_t* out = image.levels.data();
+    const std::uint8_t* plane1 = ColorMode != 0 ? planes.plane1.data() : nullptr;
     for (std::int64_t y = 0; y < planes.height; ++y) {
-        const std::size_t band = static_cast<std::size_t>((y / 8) * planes.width);
-        const unsigned bit = static_cast<unsigned>(y % 8);
-        const std::uint8_t* row0 = planes.plane0.data() + band;
-        if (twoPlanes) {
-            const std::uint8_t* row1 = planes.plane1.data() + band;
-            for (std::int64_t x = 0; x < planes.width; ++x) {
-                *out++ = static_cast<std::uint8_t>(((row1[x] >> bit) & 1U) * 2U + ((row0[x] >> bit) & 1U));
-            }
-        } else {
-            for (std::int64_t x = 0; x < planes.width; ++x) {
-                *out++ = static_cast<std::uint8_t>(((row0[x] >> bit) & 1U) * 3U);
-            }
-        }
+        levelsOfPlaneRow(planes.plane0.data(), plane1, planes.width, y, image.levels.data() + y * planes.width);
     }
     return image;
 }
 
-LevelImage coveredCells(const Selection& sel, const PixelSource& pixels, std::int16_t Zoom) {
-    LevelImage image;
-    const std::int64_t left = std::min(sel.StartX, sel.EndX);
-    const std::int64_t top = std::min(sel.StartY, sel.EndY);
-    image.width = std::int64_t{std::max(sel.StartX, sel.EndX)} - left;
-    image.height = std::int64_t{std::max(sel.StartY, sel.EndY)} - top;
-    image.levels.resize(static_cast<std::size_t>(image.width * image.height));
-    std::uint8_t* out = image.levels.data();
-    for (std::int64_t y = 0; y < image.height; ++y) {
-        const auto py = static_cast<std::int32_t>((top + y) * Zoom + 2);
-        for (std::int64_t x = 0; x < image.width; ++x) {
-            *out++ = isOpaque(pixels.colorWithAlphaAt(static_cast<std::int32_t>((left + x) * Zoom + 2), py)) ? 1 : 0;
-        }
-    }
-    return image;
-}
+namespace {
 
-LevelImage deviceLevels(const Selection& sel, const ConversionSettings& settings, const PixelSource& pixels) {
+// The box between the corners of `sel`, in any order; empty when they share a column or a row.
+Box boxBetween(const Selection& sel) {
     Box box;
     box.left = std::min(sel.StartX, sel.EndX);
     box.top = std::min(sel.StartY, sel.EndY);
     box.width = std::int64_t{std::max(sel.StartX, sel.EndX)} - box.left;
     box.height = std::int64_t{std::max(sel.StartY, sel.EndY)} - box.top;
+    return box;
+}
+
+// Row y of the box's covered cells into `out`.
+void coveredRow(const Box& box, const PixelSource& pixels, std::int16_t Zoom, std::int64_t y, std::uint8_t* out) {
+    const auto py = static_cast<std::int32_t>((box.top + y) * Zoom + 2);
+    for (std::int64_t x = 0; x < box.width; ++x) {
+        out[x] = isOpaque(pixels.colorWithAlphaAt(static_cast<std::int32_t>((box.left + x) * Zoom + 2), py)) ? 1 : 0;
+    }
+}
+
+} // namespace
+
+LevelImage coveredCells(const Selection& sel, const PixelSource& pixels, std::int16_t Zoom) {
+    const Box box = boxBetween(sel);
+    LevelImage image;
+    image.width = box.width;
+    image.height = box.height;
+    image.levels.resize(static_cast<std::size_t>(image.width * image.height));
+    for (std::int64_t y = 0; y < image.height; ++y) {
+        coveredRow(box, pixels, Zoom, y, image.levels.data() + y * image.width);
+    }
+    return image;
+}
+
+LevelImage deviceLevels(const Selection& sel, const ConversionSettings& settings, const PixelSource& pixels) {
+    const Box box = boxBetween(sel);
     if (box.width == 0 || box.height == 0) {
         return LevelImage{};
     }
     NoProgress quiet;
     return levelsOfPlanes(samplePlanes(box, settings, pixels, quiet), settings.ColorMode);
+}
+
+BoxLevelRows::BoxLevelRows(const Selection& sel, const ConversionSettings& settings, const PixelSource& pixels,
+                           bool masked)
+    : pixels_(pixels), Zoom_(settings.Zoom), twoPlanes_(settings.ColorMode != 0), masked_(masked) {
+    const Box box = boxBetween(sel);
+    left_ = box.left;
+    top_ = box.top;
+    if (box.width == 0 || box.height == 0) {
+        return;
+    }
+    width_ = box.width;
+    height_ = box.height;
+    NoProgress quiet;
+    Planes planes = samplePlanes(box, settings, pixels, quiet);
+    plane0_ = std::move(planes.plane0);
+    plane1_ = std::move(planes.plane1);
+}
+
+void BoxLevelRows::row(std::int64_t y, std::uint8_t* levels, std::uint8_t* covered) {
+    levelsOfPlaneRow(plane0_.data(), twoPlanes_ ? plane1_.data() : nullptr, width_, y, levels);
+    if (masked_) {
+        coveredRow(Box{left_, top_, width_, height_}, pixels_, Zoom_, y, covered);
+    }
+}
+
+void LevelImageRows::row(std::int64_t y, std::uint8_t* levels, std::uint8_t* covered) {
+    const auto from = static_cast<std::ptrdiff_t>(y * levels_.width);
+    std::copy_n(levels_.levels.begin() + from, levels_.width, levels);
+    if (covered_ != nullptr) {
+        std::copy_n(covered_->levels.begin() + from, levels_.width, covered);
+    }
 }
 
 void change(Selection& sel, const ConversionSettings& settings, const PixelSource& pixels, ProgressDisplay& progress,
@@ -318,19 +412,20 @@ void change(Selection& sel, const ConversionSettings& settings, const PixelSourc
     progress.showProgress();
 
     const Box box{sel.StartX, sel.StartY, XMax + 1, YMax + 1};
-    std::string Src = blockText(box, settings, pixels, progress);
+    TextOut out(sink);
+    blockText(box, settings, pixels, progress, out);
     if (settings.mask != MaskPolarity::None) {
         ConversionSettings maskSettings;
         maskSettings.Zoom = settings.Zoom;
         maskSettings.Target = settings.Target;
         maskSettings.name = maskLabel(settings.name);
         NoProgress quiet; // the bar has run its course over the data block
-        Src += "\r\n\r\n";
-        Src += blockText(box, maskSettings, MaskPixels(pixels, settings.mask), quiet);
+        out.text() += "\r\n\r\n";
+        blockText(box, maskSettings, MaskPixels(pixels, settings.mask), quiet, out);
     }
 
-    Src += "\r\n\r\n";
-    sink.appendResult(std::move(Src));
+    out.text() += "\r\n\r\n";
+    out.finish();
     progress.hideProgress();
     sink.showResult();
 }

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -73,6 +74,12 @@ public:
         }
         setResultText(std::move(text));
     }
+    // Whether the sink takes a block's text in pieces as it is made (appendPiece) instead of whole
+    // (appendResult): a sink that writes the text out never holds the largest block whole.
+    [[nodiscard]] virtual bool takesPieces() const { return false; }
+    // The next piece of the text, for a sink that takes pieces: the pieces of a block, the blank
+    // line after it included, come in order before showResult.
+    virtual void appendPiece(std::string_view piece) { (void)piece; }
 };
 
 // Keeps the text, for runs with no result window: tests, fuzz targets, benchmarks.
@@ -149,6 +156,59 @@ struct LevelImage {
 // the screen (0), row by row as deviceLevels: a cell is covered when its alpha, read through
 // colorWithAlphaAt, is at least kOpaqueAlpha, whichever polarity the mask block is written in.
 [[nodiscard]] LevelImage coveredCells(const Selection& sel, const PixelSource& pixels, std::int16_t Zoom = kViewZoom);
+
+// A picture of device levels handed over a row at a time from the top, so a writer holds a row,
+// not the picture.
+class LevelRows {
+public:
+    virtual ~LevelRows() = default;
+    [[nodiscard]] virtual std::int64_t width() const = 0;
+    [[nodiscard]] virtual std::int64_t height() const = 0;
+    // Whether the rows say which cells a sprite covers; without, every cell is covered.
+    [[nodiscard]] virtual bool masked() const = 0;
+    // Row y, asked once each from 0 down: a level (0..3) a cell into `levels` and, when masked, 1
+    // (covered) or 0 a cell into `covered`; width() of each.
+    virtual void row(std::int64_t y, std::uint8_t* levels, std::uint8_t* covered) = 0;
+};
+
+// deviceLevels and, with `masked`, coveredCells of one box as rows: the levels are kept as the bit
+// planes the text is written from (a byte for eight cells a plane), the covered cells read a row at
+// a time, so the box's picture is never held whole.
+class BoxLevelRows final : public LevelRows {
+public:
+    BoxLevelRows(const Selection& sel, const ConversionSettings& settings, const PixelSource& pixels, bool masked);
+    [[nodiscard]] std::int64_t width() const override { return width_; }
+    [[nodiscard]] std::int64_t height() const override { return height_; }
+    [[nodiscard]] bool masked() const override { return masked_; }
+    void row(std::int64_t y, std::uint8_t* levels, std::uint8_t* covered) override;
+
+private:
+    const PixelSource& pixels_;
+    std::int64_t left_ = 0;
+    std::int64_t top_ = 0;
+    std::int64_t width_ = 0;
+    std::int64_t height_ = 0;
+    std::int16_t Zoom_ = kViewZoom;
+    bool twoPlanes_ = false;
+    bool masked_ = false;
+    std::vector<std::uint8_t> plane0_;
+    std::vector<std::uint8_t> plane1_;
+};
+
+// A LevelImage (with its covered cells, when given) as rows.
+class LevelImageRows final : public LevelRows {
+public:
+    explicit LevelImageRows(const LevelImage& levels, const LevelImage* covered = nullptr)
+        : levels_(levels), covered_(covered) {}
+    [[nodiscard]] std::int64_t width() const override { return levels_.width; }
+    [[nodiscard]] std::int64_t height() const override { return levels_.height; }
+    [[nodiscard]] bool masked() const override { return covered_ != nullptr; }
+    void row(std::int64_t y, std::uint8_t* levels, std::uint8_t* covered) override;
+
+private:
+    const LevelImage& levels_;
+    const LevelImage* covered_;
+};
 
 // Grey of a level on screen (level 0..3): 3 gives 0 (black), 2 gives 85, 1 gives 170, 0 gives 255.
 [[nodiscard]] constexpr std::uint8_t levelGrey(int level) {

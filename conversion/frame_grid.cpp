@@ -91,21 +91,68 @@ void changeFrames(const FrameLayout& layout, const ConversionSettings& settings,
     changeFrames(sheet, settings, progress, sink);
 }
 
-FrameSheet emptySheet(std::int64_t count, std::int64_t width, std::int64_t height) {
+SheetRows::SheetRows(std::int64_t count, std::int64_t width, std::int64_t height, Row row)
+    : count_(count), width_(width), height_(height), row_(std::move(row)) {
     const auto [sheetWidth, sheetHeight] = sheetSize(count, width, height);
-    const auto cells = static_cast<std::size_t>(sheetWidth * sheetHeight);
-    return {{sheetWidth, sheetHeight, std::vector<std::uint8_t>(cells, 0)},
-            {sheetWidth, sheetHeight, std::vector<std::uint8_t>(cells, 0)}};
+    sheetWidth_ = sheetWidth;
+    sheetHeight_ = sheetHeight;
+    bands_ = width * ((height + 7) / 8);
+    const std::int64_t across = std::min(count, kSheetColumns);
+    frames_.assign(static_cast<std::size_t>(across * 3 * bands_), 0);
+    levels_.assign(static_cast<std::size_t>(width), 0);
+    covered_.assign(static_cast<std::size_t>(width), 1);
+    sheetLevels_.assign(static_cast<std::size_t>(sheetWidth), 0);
+    sheetCovered_.assign(static_cast<std::size_t>(sheetWidth), 0);
 }
 
-void placeFrame(FrameSheet& sheet, std::int64_t k, const LevelImage& levels, const LevelImage* covered) {
-    const auto [left, top] = sheetOrigin(k, levels.width, levels.height);
-    for (std::int64_t y = 0; y < levels.height; ++y) {
-        for (std::int64_t x = 0; x < levels.width; ++x) {
-            const auto at = static_cast<std::size_t>((top + y) * sheet.levels.width + left + x);
-            sheet.levels.levels[at] = levels.at(x, y);
-            sheet.covered.levels[at] = covered == nullptr ? 1 : covered->at(x, y);
+void SheetRows::place(std::int64_t k, LevelRows& frame) {
+    const std::int64_t slot = k % kSheetColumns;
+    std::uint8_t* low = frames_.data() + slot * 3 * bands_;
+    std::uint8_t* high = low + bands_;
+    std::uint8_t* covered = high + bands_;
+    std::fill(low, low + 3 * bands_, 0);
+    for (std::int64_t y = 0; y < height_; ++y) {
+        std::fill(covered_.begin(), covered_.end(), 1);
+        frame.row(y, levels_.data(), covered_.data());
+        const std::int64_t band = (y / 8) * width_;
+        const auto bit = static_cast<unsigned>(y % 8);
+        for (std::int64_t x = 0; x < width_; ++x) {
+            const unsigned level = levels_[static_cast<std::size_t>(x)];
+            low[band + x] = static_cast<std::uint8_t>(low[band + x] | ((level & 1U) << bit));
+            high[band + x] = static_cast<std::uint8_t>(high[band + x] | (((level >> 1) & 1U) << bit));
+            covered[band + x] = static_cast<std::uint8_t>(
+                covered[band + x] | ((covered_[static_cast<std::size_t>(x)] != 0 ? 1U : 0U) << bit));
         }
+    }
+    if (slot == kSheetColumns - 1 || k == count_ - 1) {
+        handOn(slot + 1);
+        // One row of gap below every row of frames but the last.
+        if (k != count_ - 1) {
+            std::fill(sheetLevels_.begin(), sheetLevels_.end(), 0);
+            std::fill(sheetCovered_.begin(), sheetCovered_.end(), 0);
+            row_(sheetLevels_.data(), sheetCovered_.data());
+        }
+    }
+}
+
+void SheetRows::handOn(std::int64_t frames) {
+    std::fill(sheetLevels_.begin(), sheetLevels_.end(), 0);
+    std::fill(sheetCovered_.begin(), sheetCovered_.end(), 0);
+    for (std::int64_t y = 0; y < height_; ++y) {
+        const std::int64_t band = (y / 8) * width_;
+        const auto bit = static_cast<unsigned>(y % 8);
+        for (std::int64_t slot = 0; slot < frames; ++slot) {
+            const std::uint8_t* low = frames_.data() + slot * 3 * bands_ + band;
+            const std::uint8_t* high = low + bands_;
+            const std::uint8_t* covered = high + bands_;
+            std::uint8_t* levels = sheetLevels_.data() + slot * (width_ + 1);
+            std::uint8_t* cover = sheetCovered_.data() + slot * (width_ + 1);
+            for (std::int64_t x = 0; x < width_; ++x) {
+                levels[x] = static_cast<std::uint8_t>(((high[x] >> bit) & 1U) * 2U + ((low[x] >> bit) & 1U));
+                cover[x] = static_cast<std::uint8_t>((covered[x] >> bit) & 1U);
+            }
+        }
+        row_(sheetLevels_.data(), sheetCovered_.data());
     }
 }
 

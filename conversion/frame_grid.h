@@ -7,9 +7,11 @@
 #include "change.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace trimconv {
 
@@ -103,18 +105,40 @@ inline constexpr std::int64_t kSheetColumns = 16;
     return {across * (width + 1) - 1, down * (height + 1) - 1};
 }
 
-// Frames side by side in such a sheet: the levels of each frame at its place, and which cells are a
-// frame's (1, or its own `covered` value) and which lie between frames (0, fully transparent).
-struct FrameSheet {
-    LevelImage levels;
-    LevelImage covered;
+// Frames side by side in such a sheet, drawn as they come and handed on a row of cells at a time:
+// each cell of a frame at its place, covered as the frame says (or wholly), the cells between
+// frames white (level 0) and uncovered. Only the frames of the sheet's row being drawn are held,
+// packed eight cells a byte, so a sheet of any length costs a row of frames.
+class SheetRows {
+public:
+    // Takes each row of the sheet from the top: a level and 1 (covered) or 0 a cell, width() of each.
+    using Row = std::function<void(const std::uint8_t* levels, const std::uint8_t* covered)>;
+
+    // A sheet of `count` frames (count >= 1) of `width` x `height` cells.
+    SheetRows(std::int64_t count, std::int64_t width, std::int64_t height, Row row);
+    [[nodiscard]] std::int64_t width() const { return sheetWidth_; }
+    [[nodiscard]] std::int64_t height() const { return sheetHeight_; }
+    // Frame k, the next one from 0, read from `frame` (width x height cells). The sheet's rows
+    // through a row of frames are handed on once its last frame is placed.
+    void place(std::int64_t k, LevelRows& frame);
+
+private:
+    void handOn(std::int64_t frames);
+
+    std::int64_t count_;
+    std::int64_t width_;
+    std::int64_t height_;
+    std::int64_t sheetWidth_;
+    std::int64_t sheetHeight_;
+    Row row_;
+    std::int64_t bands_; // bytes a plane of one frame takes: width x its bands of eight rows
+    // The frames of the sheet's row being drawn, each three planes of bands: low and high bit of
+    // its levels, then covered.
+    std::vector<std::uint8_t> frames_;
+    std::vector<std::uint8_t> levels_; // a frame's row, then the sheet's
+    std::vector<std::uint8_t> covered_;
+    std::vector<std::uint8_t> sheetLevels_;
+    std::vector<std::uint8_t> sheetCovered_;
 };
-
-// An empty sheet for `count` frames of `width` x `height`: white, every cell uncovered.
-[[nodiscard]] FrameSheet emptySheet(std::int64_t count, std::int64_t width, std::int64_t height);
-
-// Puts frame k's levels (width x height of the sheet's frames) at its place; `covered`, when given,
-// says which of its cells the sprite covers, otherwise every cell is covered.
-void placeFrame(FrameSheet& sheet, std::int64_t k, const LevelImage& levels, const LevelImage* covered = nullptr);
 
 } // namespace trimconv

@@ -6,6 +6,7 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstddef>
 #include <cstdio>
@@ -158,41 +159,76 @@ QString writeGreyPngInto(const QImage& picture, QIODevice& device) {
     return {};
 }
 
-QString writeGreyAlphaPngInto(const LevelImage& levels, const LevelImage& covered, QIODevice& device) {
+struct GreyAlphaPngRows::Writing {
+    Writing(QIODevice& device, std::int64_t width) : write(device, fault), row(2 * static_cast<std::size_t>(width)) {}
+    PngFault fault;
+    WriteStruct write;
+    std::vector<png_byte> row;
+    QString failure; // the first step that failed
+};
+
+GreyAlphaPngRows::GreyAlphaPngRows(std::int64_t width, std::int64_t height, QIODevice& device) {
     constexpr std::int64_t widest = std::numeric_limits<int>::max();
+    if (width <= 0 || height <= 0 || width > widest || height > widest) {
+        return;
+    }
+    writing_ = std::make_unique<Writing>(device, width);
+    if (!writing_->write.ok()) {
+        writing_->failure = QStringLiteral("not enough memory to encode the picture");
+    } else if (!writeHeader(writing_->write.png(), writing_->write.info(), static_cast<png_uint_32>(width),
+                            static_cast<png_uint_32>(height))) {
+        writing_->failure = QString::fromUtf8(writing_->fault.reason);
+    }
+}
+
+GreyAlphaPngRows::~GreyAlphaPngRows() = default;
+
+void GreyAlphaPngRows::addRow(const std::uint8_t* levels, const std::uint8_t* covered) {
+    if (!writing_ || !writing_->failure.isEmpty()) {
+        return;
+    }
+    static constexpr std::uint8_t greys[4] = {levelGrey(0), levelGrey(1), levelGrey(2), levelGrey(3)};
+    std::vector<png_byte>& row = writing_->row;
+    const std::size_t width = row.size() / 2;
+    for (std::size_t x = 0; x < width; ++x) {
+        row[2 * x] = greys[levels[x] & 3U];
+        row[2 * x + 1] = covered[x] != 0 ? 255 : 0;
+    }
+    if (!writeRow(writing_->write.png(), row.data())) {
+        writing_->failure = QString::fromUtf8(writing_->fault.reason);
+    }
+}
+
+QString GreyAlphaPngRows::finish() {
+    if (!writing_) {
+        return QStringLiteral("there is no picture to write");
+    }
+    if (writing_->failure.isEmpty() && !writeEnd(writing_->write.png(), writing_->write.info())) {
+        writing_->failure = QString::fromUtf8(writing_->fault.reason);
+    }
+    return writing_->failure;
+}
+
+QString writeGreyAlphaPngInto(LevelRows& rows, QIODevice& device) {
+    GreyAlphaPngRows png(rows.width(), rows.height(), device);
+    const auto width = static_cast<std::size_t>(std::max<std::int64_t>(rows.width(), 0));
+    std::vector<std::uint8_t> levels(width);
+    std::vector<std::uint8_t> covered(width, 1);
+    for (std::int64_t y = 0; y < rows.height(); ++y) {
+        rows.row(y, levels.data(), covered.data());
+        png.addRow(levels.data(), covered.data());
+    }
+    return png.finish();
+}
+
+QString writeGreyAlphaPngInto(const LevelImage& levels, const LevelImage& covered, QIODevice& device) {
     const auto cells = static_cast<std::size_t>(levels.width * levels.height);
-    if (levels.width <= 0 || levels.height <= 0 || levels.width > widest || levels.height > widest ||
-        levels.levels.size() != cells || covered.width != levels.width || covered.height != levels.height ||
+    if (levels.levels.size() != cells || covered.width != levels.width || covered.height != levels.height ||
         covered.levels.size() != cells) {
         return QStringLiteral("there is no picture to write");
     }
-    PngFault fault;
-    const WriteStruct write(device, fault);
-    if (!write.ok()) {
-        return QStringLiteral("not enough memory to encode the picture");
-    }
-    const auto width = static_cast<std::size_t>(levels.width);
-    if (!writeHeader(write.png(), write.info(), static_cast<png_uint_32>(levels.width),
-                     static_cast<png_uint_32>(levels.height))) {
-        return QString::fromUtf8(fault.reason);
-    }
-    const std::uint8_t greys[4] = {levelGrey(0), levelGrey(1), levelGrey(2), levelGrey(3)};
-    std::vector<png_byte> row(2 * width);
-    const std::uint8_t* level = levels.levels.data();
-    const std::uint8_t* cover = covered.levels.data();
-    for (std::int64_t y = 0; y < levels.height; ++y) {
-        for (std::size_t x = 0; x < width; ++x) {
-            row[2 * x] = greys[*level++ & 3U];
-            row[2 * x + 1] = *cover++ != 0 ? 255 : 0;
-        }
-        if (!writeRow(write.png(), row.data())) {
-            return QString::fromUtf8(fault.reason);
-        }
-    }
-    if (!writeEnd(write.png(), write.info())) {
-        return QString::fromUtf8(fault.reason);
-    }
-    return {};
+    LevelImageRows rows(levels, &covered);
+    return writeGreyAlphaPngInto(rows, device);
 }
 
 QByteArray greyPng(const QImage& picture) {

@@ -6,6 +6,9 @@
 #include <QImage>
 #include <QString>
 
+#include <cstdint>
+#include <memory>
+
 class QIODevice;
 
 namespace trimconv {
@@ -35,6 +38,30 @@ namespace trimconv {
 // 0 where it holds 0 (it leaves the screen as it is). `covered` has the size of `levels`, as
 // coveredCells gives it. Returns an empty string on success, otherwise the reason in English.
 [[nodiscard]] QString writeGreyAlphaPngInto(const LevelImage& levels, const LevelImage& covered, QIODevice& device);
+
+// The same PNG written a row at a time as the rows are made, so neither the levels nor the PNG's
+// rows are ever held whole.
+class GreyAlphaPngRows {
+public:
+    // A picture of `width` x `height` cells, at least 1 each, into `device`.
+    GreyAlphaPngRows(std::int64_t width, std::int64_t height, QIODevice& device);
+    ~GreyAlphaPngRows();
+    GreyAlphaPngRows(const GreyAlphaPngRows&) = delete;
+    GreyAlphaPngRows& operator=(const GreyAlphaPngRows&) = delete;
+
+    // The next row from the top: a level (0..3) and 1 (covered) or 0 a cell, `width` of each.
+    // Nothing more is written once a row failed.
+    void addRow(const std::uint8_t* levels, const std::uint8_t* covered);
+    // After the last row: the end of the PNG. Empty on success, otherwise the reason in English.
+    [[nodiscard]] QString finish();
+
+private:
+    struct Writing;
+    std::unique_ptr<Writing> writing_;
+};
+
+// Writes the rows of `rows` as that PNG; a picture that is not masked is covered everywhere.
+[[nodiscard]] QString writeGreyAlphaPngInto(LevelRows& rows, QIODevice& device);
 
 // Writes `picture` as an 8-bit greyscale PNG (grey and alpha for a masked picture), all or nothing: the file appears
 // only once it is complete, and a failure leaves whatever was at `path` untouched. Returns an empty string on success,

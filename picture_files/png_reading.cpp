@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <new>
+#include <utility>
 #include <vector>
 
 // The colours are those Qt's PNG reader decoded and loading then made opaque and straight, step
@@ -57,22 +58,6 @@ constexpr std::uint32_t div65535(std::uint32_t x) {
     return (x + (x >> 16) + 0x8000U) >> 16;
 }
 
-// A premultiplied pixel over white: channel + (255 - alpha), as loading composites.
-constexpr Pixel overWhite(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
-    const std::uint32_t white = 255 - a;
-    return argb(std::min<std::uint32_t>(255, r + white), std::min<std::uint32_t>(255, g + white),
-                std::min<std::uint32_t>(255, b + white), 255);
-}
-// Premultiplied (red and blue side by side, as Qt does it), then over white. A premultiplied
-// channel never exceeds alpha, so adding 255 - alpha to each cannot carry.
-constexpr Pixel opaqueOf(Pixel straight) {
-    const std::uint32_t a = alphaOf(straight);
-    std::uint32_t redBlue = (straight & 0xFF00FFU) * a;
-    redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FFU) + 0x800080U) >> 8) & 0xFF00FFU;
-    std::uint32_t green = ((straight >> 8) & 0xFFU) * a;
-    green = (green + ((green >> 8) & 0xFFU) + 0x80U) & 0xFF00U;
-    return 0xFF000000U | (redBlue + green + (255 - a) * 0x010101U);
-}
 // A premultiplied pixel made straight again, by Qt's own rule.
 constexpr Pixel unpremultiply(std::uint32_t r, std::uint32_t g, std::uint32_t b, std::uint32_t a) {
     if (a == 255) {
@@ -367,34 +352,28 @@ bool readRow(png_structp png, png_bytep row) {
     return true;
 }
 
-// One decoded pixel as the picture keeps it: its colour over white and, for a picture that may be
-// transparent, its straight colour.
-template <RowKind kind, bool alpha>
-void store(const RowLayout& layout, const png_byte* p, Pixel& opaque, Pixel& straight) {
+// One decoded pixel as the picture keeps it: its colour over white or, for a picture that may be
+// transparent, its straight colour alone (the colour over white is opaqueOf it).
+template <RowKind kind, bool alpha> Pixel store(const RowLayout& layout, const png_byte* p) {
     if constexpr (kind == RowKind::Indexed) {
-        opaque = layout.opaque[p[0]];
-        if constexpr (alpha) {
-            straight = layout.straight[p[0]];
-        }
+        return alpha ? layout.straight[p[0]] : layout.opaque[p[0]];
     } else if constexpr (kind == RowKind::Grey16) {
         const std::uint32_t c = div257(be16(p));
-        opaque = argb(c, c, c, 255);
+        return argb(c, c, c, 255);
     } else if constexpr (kind == RowKind::Rgba16 && !alpha) {
-        opaque = argb(div257(be16(p)), div257(be16(p + 2)), div257(be16(p + 4)), 255);
+        return argb(div257(be16(p)), div257(be16(p + 2)), div257(be16(p + 4)), 255);
     } else if constexpr (kind == RowKind::Rgba16) {
-        // Premultiplied at 16 bits, then narrowed, as the wide decode was.
+        // Premultiplied at 16 bits, then narrowed, as the wide decode was; premultiplying the
+        // straight pixel again gives these channels back, so its colour over white is as before.
         const std::uint32_t a = be16(p + 6);
         const std::uint32_t r = div257(div65535(be16(p) * a));
         const std::uint32_t g = div257(div65535(be16(p + 2) * a));
         const std::uint32_t b = div257(div65535(be16(p + 4) * a));
-        const std::uint32_t a8 = div257(a);
-        opaque = overWhite(r, g, b, a8);
-        straight = unpremultiply(r, g, b, a8);
+        return unpremultiply(r, g, b, div257(a));
     } else if constexpr (!alpha) {
-        opaque = argb(p[2], p[1], p[0], 255);
+        return argb(p[2], p[1], p[0], 255);
     } else {
-        straight = argb(p[2], p[1], p[0], p[3]);
-        opaque = opaqueOf(straight);
+        return argb(p[2], p[1], p[0], p[3]);
     }
 }
 
@@ -415,10 +394,9 @@ using StoreRow = void (*)(const RowLayout&, const png_byte*, RowPlace, Raster&);
 
 template <RowKind kind, bool alpha>
 void storeRow(const RowLayout& layout, const png_byte* row, RowPlace place, Raster& raster) {
-    Pixel* opaque = raster.opaque.data() + place.first;
-    Pixel* straight = alpha ? raster.straight.data() + place.first : opaque;
+    Pixel* out = (alpha ? raster.straight.data() : raster.opaque.data()) + place.first;
     for (std::size_t i = 0; i < place.count; ++i) {
-        store<kind, alpha>(layout, row + i * kBytesPerPixel<kind>, opaque[i * place.step], straight[i * place.step]);
+        out[i * place.step] = store<kind, alpha>(layout, row + i * kBytesPerPixel<kind>);
     }
 }
 
@@ -489,11 +467,8 @@ PngReading decode(ReadStruct& read, int maxSide) {
     raster.width = static_cast<int>(width);
     raster.height = static_cast<int>(height);
     const std::size_t pixels = std::size_t{width} * height;
-    raster.opaque.resize(pixels);
-    // Kept while decoding whenever the picture may be transparent, dropped below if it is not.
-    if (layout.alpha) {
-        raster.straight.resize(pixels);
-    }
+    // Straight whenever the picture may be transparent, made the opaque pixels below if it is not.
+    (layout.alpha ? raster.straight : raster.opaque).resize(pixels);
     std::vector<png_byte> row(png_get_rowbytes(png, read.info()));
     const StoreRow storeRow = rowStorer(layout);
     // An interlaced picture comes as seven smaller pictures, each pixel once; libpng skips the
@@ -530,7 +505,10 @@ PngReading decode(ReadStruct& read, int maxSide) {
     if (!source.chunks.finishChunk(source.device)) {
         return damaged();
     }
-    if (std::all_of(raster.straight.cbegin(), raster.straight.cend(), [](Pixel p) { return alphaOf(p) == 255; })) {
+    // Every pixel opaque: the straight pixels are their own colours over white.
+    if (layout.alpha &&
+        std::all_of(raster.straight.cbegin(), raster.straight.cend(), [](Pixel p) { return alphaOf(p) == 255; })) {
+        raster.opaque = std::move(raster.straight);
         raster.straight = {};
     }
     return {std::move(raster), std::nullopt};

@@ -11,12 +11,26 @@
 
 namespace trimconv {
 
+// A straight-alpha pixel (0xAARRGGBB) as the view shows it: premultiplied (red and blue side by
+// side, as Qt does it), then over white, alpha 0xFF. A premultiplied channel never exceeds alpha,
+// so adding 255 - alpha to each cannot carry.
+[[nodiscard]] constexpr std::uint32_t opaqueOf(std::uint32_t straight) {
+    const std::uint32_t a = straight >> 24;
+    std::uint32_t redBlue = (straight & 0xFF00FFU) * a;
+    redBlue = ((redBlue + ((redBlue >> 8) & 0xFF00FFU) + 0x800080U) >> 8) & 0xFF00FFU;
+    std::uint32_t green = ((straight >> 8) & 0xFFU) * a;
+    green = (green + ((green >> 8) & 0xFFU) + 0x80U) & 0xFF00U;
+    return 0xFF000000U | (redBlue + green + (255 - a) * 0x010101U);
+}
+
 // A decoded picture's pixels, row after row with no padding, in the layout Qt's 32-bit image
-// formats keep (0xAARRGGBB), so the window can show them as they are.
+// formats keep (0xAARRGGBB), so the window can show them as they are. One copy only: a picture
+// with transparency keeps its straight pixels, and its colours over white are worked out from
+// them as they are read (opaqueOf), so the largest picture costs its size once, not twice.
 struct Raster {
     int width = 0;
     int height = 0;
-    std::vector<std::uint32_t> opaque;   // composited over white, alpha 0xFF (Format_RGB32)
+    std::vector<std::uint32_t> opaque;   // composited over white, alpha 0xFF (Format_RGB32); empty beside straight
     std::vector<std::uint32_t> straight; // straight alpha (Format_ARGB32); empty when every pixel is opaque
 };
 
@@ -39,7 +53,7 @@ public:
         if (column >= width_ || row >= height_) {
             return -1;
         }
-        return static_cast<std::int32_t>(abgr(opaque_[row * opaqueStride_ + column]) & 0x00FFFFFFU);
+        return static_cast<std::int32_t>(abgr(opaqueAt(row, column)) & 0x00FFFFFFU);
     }
 
     [[nodiscard]] std::uint32_t colorWithAlphaAt(std::int32_t x, std::int32_t y) const override {
@@ -57,7 +71,7 @@ public:
             return;
         }
         const std::ptrdiff_t row = y / kViewZoom;
-        const std::uint32_t* colors = opaque_ + row * opaqueStride_;
+        const std::uint32_t* colors = opaque_ != nullptr ? opaque_ + row * opaqueStride_ : nullptr;
         const std::uint32_t* alphas = straight_ != nullptr ? straight_ + row * straightStride_ : nullptr;
         // 64-bit: a box far past the view steps well beyond 32-bit points.
         std::int64_t point = x;
@@ -72,7 +86,8 @@ public:
     }
 
 protected:
-    // `opaque` as Raster::opaque; `straight` as Raster::straight or null. Strides in pixels.
+    // `opaque` as Raster::opaque, or null beside `straight`, whose colours over white it then reads;
+    // `straight` as Raster::straight or null. Strides in pixels.
     void sample(const std::uint32_t* opaque, std::ptrdiff_t opaqueStride, const std::uint32_t* straight,
                 std::ptrdiff_t straightStride, int width, int height) {
         opaque_ = opaque;
@@ -89,6 +104,12 @@ private:
     // 0xAARRGGBB as the engine takes it, 0xAABBGGRR.
     static std::uint32_t abgr(std::uint32_t argb) {
         return (argb & 0xFF00FF00U) | ((argb >> 16) & 0xFFU) | ((argb & 0xFFU) << 16);
+    }
+    [[nodiscard]] std::uint32_t opaqueAt(std::ptrdiff_t row, std::ptrdiff_t column) const {
+        if (opaque_ == nullptr) {
+            return opaqueOf(straight_[row * straightStride_ + column]);
+        }
+        return opaque_[row * opaqueStride_ + column];
     }
     [[nodiscard]] std::uint32_t pixelAt(std::ptrdiff_t row, std::ptrdiff_t column) const {
         if (straight_ != nullptr) {
@@ -109,8 +130,9 @@ private:
 class RasterPixels final : public SampledRows {
 public:
     explicit RasterPixels(Raster raster) : raster_(std::move(raster)) {
-        sample(raster_.opaque.data(), raster_.width, raster_.straight.empty() ? nullptr : raster_.straight.data(),
-               raster_.width, raster_.width, raster_.height);
+        sample(raster_.opaque.empty() ? nullptr : raster_.opaque.data(), raster_.width,
+               raster_.straight.empty() ? nullptr : raster_.straight.data(), raster_.width, raster_.width,
+               raster_.height);
     }
     RasterPixels(const RasterPixels&) = delete;
     RasterPixels& operator=(const RasterPixels&) = delete;

@@ -188,6 +188,14 @@ LoadedPicture loading::fromRaster(PngReading png) {
     Raster& raster = *png.raster;
     QImage straight;
     if (!raster.straight.empty()) {
+        // The window shows the colours over white, which the raster leaves to be worked out.
+        try {
+            raster.opaque.resize(raster.straight.size());
+        } catch (const std::bad_alloc&) {
+            return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
+        }
+        std::transform(raster.straight.cbegin(), raster.straight.cend(), raster.opaque.begin(),
+                       [](std::uint32_t pixel) { return opaqueOf(pixel); });
         straight = imageOf(std::move(raster.straight), raster.width, raster.height, QImage::Format_ARGB32);
     }
     return {imageOf(std::move(raster.opaque), raster.width, raster.height, QImage::Format_RGB32), std::nullopt,

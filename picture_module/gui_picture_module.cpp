@@ -31,6 +31,22 @@ private:
     PictureFrames frames_;
 };
 
+class MaskedLevelsPng final : public LevelRowsPng {
+public:
+    MaskedLevelsPng(std::int64_t width, std::int64_t height, QIODevice& sink) : png_(width, height, sink) {}
+    void addRow(const std::uint8_t* levels, const std::uint8_t* covered) override { png_.addRow(levels, covered); }
+    [[nodiscard]] PngWriting finish() override {
+        const QString failure = png_.finish();
+        if (!failure.isEmpty()) {
+            return {PngWriting::Step::NotEncoded, failure};
+        }
+        return {};
+    }
+
+private:
+    GreyAlphaPngRows png_;
+};
+
 class GuiPictureModule final : public PictureModule {
 public:
     [[nodiscard]] OpenedPicture decodePicture(QIODevice& file, int maxSide) const override {
@@ -60,13 +76,9 @@ public:
         return {};
     }
 
-    [[nodiscard]] PngWriting writeMaskedLevelsPng(const LevelImage& levels, const LevelImage& covered,
-                                                  QIODevice& sink) const override {
-        const QString failure = writeGreyAlphaPngInto(levels, covered, sink);
-        if (!failure.isEmpty()) {
-            return {PngWriting::Step::NotEncoded, failure};
-        }
-        return {};
+    [[nodiscard]] std::unique_ptr<LevelRowsPng> startMaskedLevelsPng(std::int64_t width, std::int64_t height,
+                                                                     QIODevice& sink) const override {
+        return std::make_unique<MaskedLevelsPng>(width, height, sink);
     }
 };
 

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -21,6 +22,17 @@ struct PngWriting {
     Step step = Step::Written;
     QString reason; // in English, when not written
     [[nodiscard]] bool written() const { return step == Step::Written; }
+};
+
+// A PNG of device levels being written a row at a time.
+class LevelRowsPng {
+public:
+    virtual ~LevelRowsPng() = default;
+    // The next row from the top: a level (0..3) and 1 (covered) or 0 a cell, the picture's width of
+    // each. Once a row fails nothing more is written, and finish says why.
+    virtual void addRow(const std::uint8_t* levels, const std::uint8_t* covered) = 0;
+    // After the last row: the end of the PNG.
+    [[nodiscard]] virtual PngWriting finish() = 0;
 };
 
 // The frames of a picture file, decoded one at a time.
@@ -47,10 +59,11 @@ public:
     // Writes the device's levels as an 8-bit greyscale PNG into `sink`; the picture is made over
     // the levels' own memory, so it costs no second copy.
     [[nodiscard]] virtual PngWriting writeLevelsPng(LevelImage levels, QIODevice& sink) const = 0;
-    // Writes them as an 8-bit grey + alpha PNG into `sink`, alpha 0 where `covered` holds 0 (the
-    // sprite leaves the cell to the screen); `covered` has their size.
-    [[nodiscard]] virtual PngWriting writeMaskedLevelsPng(const LevelImage& levels, const LevelImage& covered,
-                                                          QIODevice& sink) const = 0;
+    // Starts writing `width` x `height` cells (at least 1 each) as an 8-bit grey + alpha PNG into
+    // `sink`, a row at a time as the rows are made: alpha 0 where a cell is not covered (the sprite
+    // leaves it to the screen). `sink` must outlive the writer.
+    [[nodiscard]] virtual std::unique_ptr<LevelRowsPng> startMaskedLevelsPng(std::int64_t width, std::int64_t height,
+                                                                             QIODevice& sink) const = 0;
 };
 
 // The name of the function the module exports; it returns the module's one PictureModule.

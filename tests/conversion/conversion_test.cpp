@@ -13,6 +13,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -290,6 +291,54 @@ TEST(Change, ConvertsPlanesOfMoreThan32767Bytes) {
     const ConversionSettings ruputer = settings(0, 0);
     const std::string narrow = convert(complete(0, -30000, 1, 30000), ruputer, stripes);
     EXPECT_EQ(narrow.rfind("Name:\r\n\t.byte\t0x00,0x5F\r\n", 0), 0U) << "60000 rows: 59999 = 0xEA5F";
+}
+
+// Takes the text in pieces, as the command line does, and notes how they came.
+struct PieceRecorder final : ResultSink {
+    std::string text;
+    std::vector<std::size_t> sizes;
+    bool whole = false;     // a block came whole instead
+    bool afterShow = false; // a piece came after the result was shown
+    bool shown = false;
+    [[nodiscard]] std::string resultText() const override { return text; }
+    void setResultText(std::string value) override {
+        whole = true;
+        text = std::move(value);
+    }
+    void appendResult(std::string block) override {
+        whole = true;
+        text += block;
+    }
+    void showResult() override { shown = true; }
+    [[nodiscard]] bool takesPieces() const override { return true; }
+    void appendPiece(std::string_view piece) override {
+        afterShow = afterShow || shown;
+        sizes.push_back(piece.size());
+        text += piece;
+    }
+};
+
+// A sink that writes the text out gets the block, its mask block and the blank line after them in
+// pieces of about a megabyte as they are made: the same bytes as a whole block, never all held.
+TEST(Change, HandsALargeBlockToASinkThatTakesPiecesAPieceAtATime) {
+    const CellSource stripes([](std::int32_t x, std::int32_t y) { return ((x ^ y) & 1) != 0 ? kBlack : kWhite; });
+    ConversionSettings s = settings(1, 1);
+    s.mask = MaskPolarity::Opaque;
+    NoProgress quiet;
+    KeptText kept;
+    Selection sel = complete(0, 0, 2400, 2400);
+    change(sel, s, stripes, quiet, kept);
+    PieceRecorder pieces;
+    sel = complete(0, 0, 2400, 2400);
+    change(sel, s, stripes, quiet, pieces);
+    EXPECT_FALSE(pieces.whole);
+    EXPECT_FALSE(pieces.afterShow);
+    EXPECT_TRUE(pieces.shown);
+    ASSERT_GT(kept.text.size(), 8U << 20);
+    EXPECT_TRUE(pieces.text == kept.text);
+    EXPECT_GE(pieces.sizes.size(), kept.text.size() >> 20);
+    EXPECT_LE(*std::max_element(pieces.sizes.begin(), pieces.sizes.end()), (std::size_t{1} << 20) + 256)
+        << "a megabyte and the line it ends in";
 }
 
 struct DeviceLevelCase {

@@ -250,33 +250,48 @@ TEST(FrameSheet, SixteenARowOnePixelApart) {
 }
 
 // Frames placed in a sheet: each cell at its frame's place, covered as the frame says (or wholly),
-// and the cells between frames white and uncovered.
+// and the cells between frames white and uncovered; the rows come from the top, each once.
 TEST(FrameSheet, PlacesEachFrameAndLeavesTheGapsUncovered) {
-    const LevelImage a{2, 1, {1, 2}};
-    const LevelImage b{2, 1, {3, 0}};
-    const LevelImage bCovered{2, 1, {0, 1}};
-    FrameSheet sheet = emptySheet(17, 2, 1);
-    ASSERT_EQ(sheet.levels.width, 16 * 3 - 1);
-    ASSERT_EQ(sheet.levels.height, 3);
-    placeFrame(sheet, 0, a);
-    placeFrame(sheet, 16, b, &bCovered);
-    placeFrame(sheet, 15, a);
-    for (std::int64_t y = 0; y < sheet.levels.height; ++y) {
-        for (std::int64_t x = 0; x < sheet.levels.width; ++x) {
+    // Frames of two rows, so the rows of a frame are packed and read back in their bands.
+    const LevelImage a{2, 2, {1, 2, 3, 0}};
+    const LevelImage b{2, 2, {3, 0, 2, 1}};
+    const LevelImage bCovered{2, 2, {0, 1, 1, 0}};
+    const LevelImage white{2, 2, {0, 0, 0, 0}};
+    LevelImage levels{0, 0, {}};
+    LevelImage covered{0, 0, {}};
+    SheetRows sheet(17, 2, 2, [&](const std::uint8_t* rowLevels, const std::uint8_t* rowCovered) {
+        levels.levels.insert(levels.levels.end(), rowLevels, rowLevels + 16 * 3 - 1);
+        covered.levels.insert(covered.levels.end(), rowCovered, rowCovered + 16 * 3 - 1);
+    });
+    ASSERT_EQ(sheet.width(), 16 * 3 - 1);
+    ASSERT_EQ(sheet.height(), 5);
+    for (std::int64_t k = 0; k < 17; ++k) {
+        LevelImageRows frame(k == 0 || k == 15 ? a : white);
+        LevelImageRows masked(b, &bCovered);
+        sheet.place(k, k == 16 ? static_cast<LevelRows&>(masked) : frame);
+        // The first row of frames is handed on once its sixteenth frame is in, with the gap below it.
+        EXPECT_EQ(levels.levels.size(), k < 15 ? 0U : k == 15 ? 3U * 47 : 5U * 47) << k;
+    }
+    levels.width = covered.width = sheet.width();
+    levels.height = covered.height = sheet.height();
+    for (std::int64_t y = 0; y < sheet.height(); ++y) {
+        for (std::int64_t x = 0; x < sheet.width(); ++x) {
             std::uint8_t level = 0;
-            std::uint8_t covered = 0;
-            if (y == 0 && x < 2) {
-                level = a.at(x, 0);
-                covered = 1;
-            } else if (y == 0 && x >= 45) {
-                level = a.at(x - 45, 0);
-                covered = 1;
-            } else if (y == 2 && x < 2) {
-                level = b.at(x, 0);
-                covered = bCovered.at(x, 0);
+            std::uint8_t cover = 0;
+            if (y < 2 && x < 2) {
+                level = a.at(x, y);
+                cover = 1;
+            } else if (y < 2 && x >= 45) {
+                level = a.at(x - 45, y);
+                cover = 1;
+            } else if (y < 2 && x % 3 != 2) {
+                cover = 1; // the white frames between
+            } else if (y >= 3 && x < 2) {
+                level = b.at(x, y - 3);
+                cover = bCovered.at(x, y - 3);
             }
-            EXPECT_EQ(sheet.levels.at(x, y), level) << x << "," << y;
-            EXPECT_EQ(sheet.covered.at(x, y), covered) << x << "," << y;
+            EXPECT_EQ(levels.at(x, y), level) << x << "," << y;
+            EXPECT_EQ(covered.at(x, y), cover) << x << "," << y;
         }
     }
 }

@@ -440,8 +440,16 @@ void TestPngReading::commandLineSamplesTheSamePixels() {
     const QString path = dir.filePath(QStringLiteral("a.png"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(writePng({PNG_COLOR_TYPE_RGB_ALPHA, 8, true}, 3));
+    const QByteArray bytes = writePng({PNG_COLOR_TYPE_RGB_ALPHA, 8, true}, 3);
+    file.write(bytes);
     file.close();
+    // Held once: the straight pixels alone, their colours over white worked out as they are read.
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    const PngReading reading = readPng(buffer);
+    QVERIFY(reading.raster && !reading.raster->straight.empty());
+    QVERIFY(reading.raster->opaque.empty());
     const LoadedPicture expected = loadPicture(path);
     QVERIFY(expected.ok() && !expected.alpha.isNull());
     FileOpening opening = openWithoutDecoding(path);
