@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -96,14 +97,28 @@ TEST_F(CliInterruption, OutOfMemoryIsOneLineAndLeavesNothing) {
                             line.repeated(4096 * 12504 / 8 / 16);
     ASSERT_TRUE(testsupport::writeFile(path("big.s"), text));
     const QStringList present = entries();
-    for (const char* run :
-         {"\"$0\" --rect 0,0,16384,16384 --mode tcp --output out.s a.bmp", "\"$0\" --decode --output out.png big.s"}) {
+    // The largest box's preview holds its 256 MiB of levels (its text alone goes out as it is made).
+    for (const char* run : {"\"$0\" --rect 0,0,16384,16384 --mode tcp --preview out.png --output out.s a.bmp",
+                            "\"$0\" --decode --output out.png big.s"}) {
         SCOPED_TRACE(run);
         const Outcome result = shell(QStringLiteral("ulimit -v 150000 && exec ") + QLatin1String(run));
         EXPECT_EQ(result.exitCode, 1);
         EXPECT_EQ(result.err.toStdString(), "trimconv-cli: not enough memory to finish the run; nothing was written\n");
         EXPECT_EQ(entries(), present);
     }
+#endif
+}
+
+// A block's text goes to the output as it is made, never held whole: the largest box's 403 MB of
+// TCP text is written under a limit that leaves a fraction of it.
+TEST_F(CliInterruption, TheLargestTextIsWrittenWithinAFractionOfItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+    const Outcome result =
+        shell(QStringLiteral("ulimit -v 150000 && exec \"$0\" --rect 0,0,16384,16384 --mode tcp --output out.s a.bmp"));
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(QFileInfo(path("out.s")).size(), 402653213);
 #endif
 }
 
