@@ -9,6 +9,7 @@
 #include "frame_grid.h"
 #include "label_rule.h"
 #include "load_error.h"
+#include "option_problem.h"
 
 #include <QString>
 
@@ -73,14 +74,14 @@ struct InputPastBound {
 // Why a job line cannot be split into words.
 enum class LineSplit { Words, OpenQuote, Unsplittable, TooManyWords };
 
-// A job line that does not split, or whose options do not parse (`optionProblem`, worded by the
-// option parser as it words the command line's). What a line asks for is checked as the command
+// A job line that does not split, or whose options do not parse (`problem`, worded as the command
+// line's are). What a line asks for is checked as the command
 // line's options are: a usage error.
 struct JobLineFault {
     static constexpr int kStatus = kExitUsage;
     QString origin; // "sprites.jobs:7"
     LineSplit split = LineSplit::Words;
-    QString optionProblem;
+    OptionProblem problem;
 };
 
 // A job file past one of its bounds, like any input past a bound: a line of more words than a line
@@ -189,6 +190,18 @@ struct PreviewTooLarge {
     std::int64_t frameHeight = 0;
 };
 
+// Frames of different sizes for one preview sheet, whose places are all the first frame's size
+// (pages of one file may differ).
+struct PreviewFramesDiffer {
+    static constexpr int kStatus = kExitFailure;
+    QString path; // the preview's file
+    std::int64_t frame = 0;
+    std::int64_t width = 0;
+    std::int64_t height = 0;
+    std::int64_t firstWidth = 0;
+    std::int64_t firstHeight = 0;
+};
+
 // A text to decode that does not read.
 struct DataTextFault {
     static constexpr int kStatus = kExitFailure;
@@ -233,7 +246,7 @@ struct MaskBlockFault {
 using Fault = std::variant<OutputClash, WriteError, ReadError, InputPastBound, JobLineFault, JobLineTooManyWords,
                            TooManyJobs, TooManyCells, NoJobs, DuplicateLabel, DepfileName, ImageFault, NothingConverted,
                            PngNotEncoded, DataTextFault, DecodedTooLarge, DecodedNotMade, OutOfMemory, MaskBlockFault,
-                           NoSuchFrame, FrameGridFault, PreviewTooLarge>;
+                           NoSuchFrame, FrameGridFault, PreviewTooLarge, PreviewFramesDiffer>;
 
 // The outcome of a step: nothing, or what failed.
 struct Failure {

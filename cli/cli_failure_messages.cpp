@@ -5,6 +5,7 @@
 #include "cli_load_messages.h"
 #include "cli_message_parts.h"
 #include "cli_messages.h"
+#include "cli_option_messages.h"
 #include "dialect.h"
 #include "frame_grid.h"
 #include "mask.h"
@@ -100,7 +101,7 @@ QString text(const JobLineFault& fault) {
     QString reason;
     switch (fault.split) {
     case LineSplit::Words:
-        reason = fault.optionProblem;
+        reason = optionProblemText(fault.problem);
         break;
     case LineSplit::OpenQuote:
         reason = QStringLiteral("a quote is not closed, or a backslash ends the line");
@@ -197,6 +198,12 @@ QString text(const PreviewTooLarge& fault) {
                           "%6 a side")
         .arg(number(fault.frames), number(fault.frameWidth), number(fault.frameHeight), number(width), number(height),
              number(kMaxPngSide));
+}
+
+QString text(const PreviewFramesDiffer& fault) {
+    return QStringLiteral("--preview: frame %1 is %2 x %3 pixels and frame 0 %4 x %5; a sheet holds frames of one size")
+        .arg(number(fault.frame), number(fault.width), number(fault.height), number(fault.firstWidth),
+             number(fault.firstHeight));
 }
 
 QString text(const DataTextFault& fault) {

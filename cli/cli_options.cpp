@@ -6,6 +6,7 @@
 #include "cli_help.h"
 #include "cli_limits.h"
 #include "cli_messages.h"
+#include "cli_option_messages.h"
 #include "job_file.h"
 #include "option_table.h"
 #include "option_values.h"
@@ -25,6 +26,13 @@ CliOptions usageError(const QString& message) {
     CliOptions options;
     options.action = CliOptions::Action::UsageError;
     options.message = message;
+    return options;
+}
+
+// Options refused: the problem as data for a job line's fault, and worded for the command line.
+CliOptions usageError(const OptionProblem& problem) {
+    CliOptions options = usageError(optionProblemText(problem));
+    options.problem = problem;
     return options;
 }
 
@@ -62,7 +70,7 @@ CliOptions decodeOptions(const QCommandLineParser& parser, const ConversionOptio
     if (parser.isSet(conversionOptions.name)) {
         options.decode.label = bytesOfName(parser.value(conversionOptions.name)).toStdString();
     }
-    if (const QString problem = conversionOptions.pickMask(parser, options.decode.mask); !problem.isEmpty()) {
+    if (const OptionProblem problem = conversionOptions.pickMask(parser, options.decode.mask); problem.refused()) {
         return usageError(problem);
     }
     if (parser.isSet(outputOption)) {
@@ -135,8 +143,7 @@ CliOptions parseCliOptions(const QStringList& args) {
     CliOptions options;
     options.action = CliOptions::Action::Convert;
     options.settings.Zoom = kViewZoom;
-    const QString problem = conversionOptions.apply(parser, options);
-    if (!problem.isEmpty()) {
+    if (const OptionProblem problem = conversionOptions.apply(parser, options); problem.refused()) {
         return usageError(problem);
     }
     const std::pair<const QCommandLineOption*, QString*> paths[] = {{&outputOption, &options.outputPath},
@@ -207,18 +214,23 @@ CliOptions parseJobLine(const QStringList& words, const ConversionRequest& defau
     conversionOptions.addTo(parser);
     // The words of a line are never program arguments: no program name, and "--" keeps its meaning.
     if (!parser.parse(QStringList{QString::fromLatin1(kProgramName)} + words)) {
-        return usageError(shownName(withoutFinalStop(parser.errorText())));
+        OptionProblem problem;
+        problem.fault = OptionFault::ParserRefused;
+        problem.given = withoutFinalStop(parser.errorText());
+        return usageError(problem);
     }
     CliOptions options;
     options.action = CliOptions::Action::Convert;
     static_cast<ConversionRequest&>(options) = defaults;
-    const QString problem = conversionOptions.apply(parser, options);
-    if (!problem.isEmpty()) {
+    if (const OptionProblem problem = conversionOptions.apply(parser, options); problem.refused()) {
         return usageError(problem);
     }
     const QStringList positional = parser.positionalArguments();
     if (positional.size() != 1 || positional.first().isEmpty()) {
-        return usageError(QStringLiteral("one IMAGE expected, got %1").arg(positional.size()));
+        OptionProblem problem;
+        problem.fault = OptionFault::ImageCount;
+        problem.frames = positional.size();
+        return usageError(problem);
     }
     options.jobs.push_back(jobFor(positional.first(), options));
     return options;

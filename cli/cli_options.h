@@ -3,6 +3,7 @@
 #include "change.h"
 #include "decode_command.h"
 #include "frame_grid.h"
+#include "option_problem.h"
 
 #include <QString>
 #include <QStringList>
@@ -44,6 +45,7 @@ struct CliOptions : ConversionRequest {
     enum class Action { Convert, Decode, Help, Version, UsageError };
     Action action = Action::UsageError;
     QString message;       // help or version text, or the usage error as one line
+    OptionProblem problem; // the usage error, where options were refused
     std::vector<Job> jobs; // one per IMAGE argument, labels resolved
     QString jobsPath;      // --jobs: a job file, "-" for standard input; empty for none
     QString outputPath;    // empty: standard output

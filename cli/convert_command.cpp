@@ -20,6 +20,7 @@
 
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -218,10 +219,9 @@ private:
         const Job& first = jobs[group.front()];
         OpenedPicture picture;
         for (const std::size_t index : group) {
-            const Job& job = jobs[index];
-            const ConversionRequest& request = job.request;
-            if (request.imageFrame != ConversionRequest::kNoImageFrame) {
-                if (Failure failed = convertFileFrames(job, index, several, order, warnings[index]); failed.failed()) {
+            const JobContext context{jobs[index], index, several, order, warnings[index]};
+            if (context.job.request.imageFrame != ConversionRequest::kNoImageFrame) {
+                if (Failure failed = convertFileFrames(context); failed.failed()) {
                     return failed;
                 }
                 continue;
@@ -233,90 +233,127 @@ private:
                     return ImageFault{refer(first, false), picture.error, moduleFailure};
                 }
             }
-            const Failure failed = convertBox(job, index, several, *picture.pixels, -1, 1, order, warnings[index]);
-            if (failed.failed()) {
+            if (Failure failed = convertPicture(context, *picture.pixels); failed.failed()) {
                 return failed;
             }
         }
         return {};
     }
 
-    // Converts the box of `job` in the frames of its file it asks for.
-    Failure convertFileFrames(const Job& job, std::size_t index, bool several, BlockOrder& order,
-                              QStringList& warnings) {
+    // One job as the steps below see it: where its blocks go and where its warnings are kept.
+    struct JobContext {
+        const Job& job;
+        std::size_t index;
+        bool several; // the run has other jobs
+        BlockOrder& order;
+        QStringList& warnings;
+    };
+
+    // Converts the box of a job in the frames of its file it asks for: one frame as a picture of its
+    // own, or every frame.
+    Failure convertFileFrames(const JobContext& context) {
+        const Job& job = context.job;
         const int asked = job.request.imageFrame;
         ImageFrames frames(job.imagePath);
         if (!frames.ok()) {
             return ImageFault{refer(job, false), frames.error(), frames.moduleFailure()};
         }
         if (asked >= frames.count()) {
-            return NoSuchFrame{refer(job, several), asked, frames.count()};
+            return NoSuchFrame{refer(job, context.several), asked, frames.count()};
         }
-        const bool all = asked == ConversionRequest::kAllImageFrames;
-        const int firstFrame = all ? 0 : asked;
-        const int lastFrame = all ? frames.count() - 1 : asked;
-        for (int k = firstFrame; k <= lastFrame; ++k) {
-            const OpenedPicture picture = frames.frame(k);
+        if (asked != ConversionRequest::kAllImageFrames) {
+            OpenedPicture picture = frames.frame(asked);
             if (!picture.ok()) {
                 return ImageFault{refer(job, false), picture.error, QString()};
             }
-            const std::int64_t fileFrame = all ? k : -1;
-            const Failure failed = convertBox(job, index, several, *picture.pixels, fileFrame,
-                                              lastFrame - firstFrame + 1, order, warnings);
-            if (failed.failed()) {
-                return failed;
-            }
+            return convertPicture(context, *picture.pixels);
+        }
+        EveryImageFrame source(frames, boxOf(job.request));
+        return convertFrames(
+            context, source, [&source] { return source.picture(); },
+            [&] {
+                return ImageFault{refer(job, false), source.error(), QString()};
+            });
+    }
+
+    // The box a job asks for; empty for the whole picture.
+    static std::optional<CellBox> boxOf(const ConversionRequest& request) {
+        if (request.wholeImage) {
+            return std::nullopt;
+        }
+        return CellBox{request.rectX, request.rectY, request.rectWidth, request.rectHeight};
+    }
+
+    // Converts the box of a job in one picture: one block, or one a frame of its grid.
+    Failure convertPicture(const JobContext& context, const PicturePixels& pixels) {
+        const ConversionRequest& request = context.job.request;
+        const CellBox box = boxOf(request).value_or(CellBox{0, 0, pixels.width(), pixels.height()});
+        const auto picture = [&pixels] { return &pixels; };
+        const auto unread = [&] { return ImageFault{refer(context.job, false), pixels.readError(), QString()}; };
+        if (!request.framed) {
+            OneBox source(pixels, box);
+            return convertFrames(context, source, picture, unread);
+        }
+        FrameLayout layout;
+        if (const FrameFit fit = layFrames(box, request.grid, layout); fit.fault != FrameFault::None) {
+            return FrameGridFault{refer(context.job, context.several), fit, request.grid, box.width, box.height};
+        }
+        SheetFrames source(pixels, layout);
+        if (Failure failed = convertFrames(context, source, picture, unread); failed.failed()) {
+            return failed;
+        }
+        // A count below the grid's frames leaves the rest out on purpose: nothing to warn of.
+        if (layout.count == layout.columns * layout.rows && layout.leavesCells()) {
+            context.warnings << warningText(FramesLeaveCells{refer(context.job, context.several), request.grid.width,
+                                                             request.grid.height, box.width, box.height,
+                                                             layout.leftRight, layout.leftBelow});
         }
         return {};
     }
 
-    // Converts the box of `job` in `pixels`: one block, or one a frame of its grid. `fileFrame` is
-    // the file's frame when every frame of it converts (the block is then labelled NAME_k), -1
-    // otherwise; `fileFrames` how many of them the job converts.
-    Failure convertBox(const Job& job, std::size_t index, bool several, const PicturePixels& pixels,
-                       std::int64_t fileFrame, std::int64_t fileFrames, BlockOrder& order, QStringList& warnings) {
+    // Converts every frame of `source` into a block of the job; `picture` gives the picture of the
+    // frame last had, `unread` the failure of a frame that could not be had.
+    Failure convertFrames(const JobContext& context, FrameSource& source,
+                          const std::function<const PicturePixels*()>& picture,
+                          const std::function<ImageFault()>& unread) {
+        const Job& job = context.job;
         const ConversionRequest& request = job.request;
-        const auto pixelsMissing = [&] { return ImageFault{refer(job, false), pixels.readError(), QString()}; };
-        const CellBox box = request.wholeImage
-                                ? CellBox{0, 0, pixels.width(), pixels.height()}
-                                : CellBox{request.rectX, request.rectY, request.rectWidth, request.rectHeight};
-        FrameLayout layout;
-        if (request.framed) {
-            if (const FrameFit fit = layFrames(box, request.grid, layout); fit.fault != FrameFault::None) {
-                return FrameGridFault{refer(job, several), fit, request.grid, box.width, box.height};
-            }
-        } else {
-            layout.box = box;
-            layout.count = 1;
-        }
-        // The blocks of this job's first picture carry its warnings; every frame has the same size and
-        // its label the same verdict.
-        const bool firstPicture = fileFrame <= 0;
-        const std::int64_t units = layout.count;
-        const CellBox frameBox = request.framed ? layout.frame(0) : box;
-        const std::int64_t blocks = units * fileFrames;
-        const bool sheet = preview_ && blocks > 1;
-        if (sheet && firstPicture) {
-            // Refused before a frame converts: a sheet no PNG can hold would fail only once it is drawn.
-            if (!previewSheetFits(blocks, frameBox.width, frameBox.height)) {
-                return PreviewTooLarge{options_.previewPath, blocks, frameBox.width, frameBox.height};
-            }
-            const auto [sheetWidth, sheetHeight] = sheetSize(blocks, frameBox.width, frameBox.height);
-            sheetPng_.emplace(sheetWidth, sheetHeight, *preview_);
-            sheet_.emplace(blocks, frameBox.width, frameBox.height,
-                           [this](const std::uint8_t* levels, const std::uint8_t* covered) {
-                               sheetPng_->addRow(levels, covered);
-                           });
-        }
+        const std::int64_t count = source.count();
+        const bool sheet = preview_ && count > 1;
         NoProgress progress;
         ConversionSettings settings = request.settings;
-        for (std::int64_t unit = 0; unit < units; ++unit) {
-            const CellBox cells = request.framed ? layout.frame(unit) : box;
-            const std::int64_t k = request.framed ? unit : fileFrame;
-            settings.name = request.labelsFrames() ? frameLabel(request.settings.name, k) : request.settings.name;
+        CellBox firstBox;
+        for (std::int64_t k = 0; k < count; ++k) {
+            const SourceFrame frame = source.frame(k);
+            const PicturePixels* pixels = picture();
+            if (frame.pixels == nullptr || pixels == nullptr) {
+                return unread();
+            }
+            const auto pixelsMissing = [&] { return ImageFault{refer(job, false), pixels->readError(), QString()}; };
+            const CellBox& cells = frame.box;
+            if (k == 0) {
+                firstBox = cells;
+                // Refused before a frame converts: a sheet no PNG can hold would fail only once it is drawn.
+                if (sheet && !previewSheetFits(count, cells.width, cells.height)) {
+                    return PreviewTooLarge{options_.previewPath, count, cells.width, cells.height};
+                }
+                if (sheet) {
+                    const auto [sheetWidth, sheetHeight] = sheetSize(count, cells.width, cells.height);
+                    sheetPng_.emplace(sheetWidth, sheetHeight, *preview_);
+                    sheet_.emplace(count, cells.width, cells.height,
+                                   [this](const std::uint8_t* levels, const std::uint8_t* covered) {
+                                       sheetPng_->addRow(levels, covered);
+                                   });
+                }
+            } else if (sheet && (cells.width != firstBox.width || cells.height != firstBox.height)) {
+                // Pages of one file may differ in size; a sheet's places are all one size.
+                return PreviewFramesDiffer{options_.previewPath, k, cells.width, cells.height, firstBox.width,
+                                           firstBox.height};
+            }
+            settings.name = source.label(request.settings.name, k);
             runCells_ += cells.width * cells.height;
             if (runCells_ > kMaxRunCells) {
-                return TooManyCells{refer(job, several), runCells_};
+                return TooManyCells{refer(job, context.several), runCells_};
             }
             // Each frame is a conversion of its own.
             if (++conversions_ > kMaxJobs) {
@@ -324,53 +361,39 @@ private:
             }
             Selection sel = selectionOf(cells);
             if (preview_) {
-                if (const Failure failed =
-                        drawPreview(sel, settings, pixels, sheet, (fileFrame < 0 ? 0 : fileFrame) * units + unit);
-                    failed.failed()) {
+                if (const Failure failed = drawPreview(sel, settings, *pixels, sheet, k); failed.failed()) {
                     return failed;
                 }
-                if (pixels.readError()) {
+                if (pixels->readError()) {
                     return pixelsMissing();
                 }
             }
-            BlockSink sink(order, index);
-            change(sel, settings, pixels, progress, sink);
-            if (pixels.readError()) {
+            BlockSink sink(context.order, context.index);
+            change(sel, settings, *pixels, progress, sink);
+            if (pixels->readError()) {
                 return pixelsMissing();
             }
             if (!sink.delivered()) {
                 // Only a selection without cells converts nothing, and the options rule that out.
-                return NothingConverted{refer(job, several)};
+                return NothingConverted{refer(job, context.several)};
             }
-            const bool last = unit + 1 == units && (fileFrame < 0 || fileFrame + 1 == fileFrames);
-            order.add(index, std::string(), last);
+            context.order.add(context.index, std::string(), k + 1 == count);
             if (request.labelsFrames()) {
-                frameLabels_.push_back({index, settings.name});
+                frameLabels_.push_back({context.index, settings.name});
             }
-            if (firstPicture && unit == 0) {
+            if (k == 0) {
                 Job labelled = job;
                 labelled.request.settings.name = settings.name;
                 // The blocks of this job share the first one's size: a warning about it stands for all.
-                const std::int64_t runBlocks = request.framed ? units : fileFrames;
                 const std::optional<std::string> lastLabel =
-                    request.labelsFrames() && runBlocks > 1
-                        ? std::optional<std::string>(frameLabel(request.settings.name, runBlocks - 1))
+                    request.labelsFrames() && count > 1
+                        ? std::optional<std::string>(source.label(request.settings.name, count - 1))
                         : std::nullopt;
-                warnings = warningsFor(labelled, static_cast<int>(cells.width), static_cast<int>(cells.height), several,
-                                       lastLabel);
-                // A count below the grid's frames leaves the rest out on purpose: nothing to warn of.
-                const bool everyFrame = layout.count == layout.columns * layout.rows;
-                if (request.framed && everyFrame && layout.leavesCells()) {
-                    warnings << warningText(FramesLeaveCells{refer(job, several), request.grid.width,
-                                                             request.grid.height, box.width, box.height,
-                                                             layout.leftRight, layout.leftBelow});
-                }
+                context.warnings = warningsFor(labelled, static_cast<int>(cells.width), static_cast<int>(cells.height),
+                                               context.several, lastLabel);
             }
         }
-        if (sheet && (fileFrame < 0 || fileFrame + 1 == fileFrames)) {
-            return writeSheet();
-        }
-        return {};
+        return sheet ? writeSheet() : Failure{};
     }
 
     // The preview of one block: today's PNG alone, or its place in the sheet of several.

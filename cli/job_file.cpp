@@ -77,14 +77,14 @@ Failure readJobFile(const CliOptions& options, std::FILE* in, std::vector<Job>& 
             return JobLineTooManyWords{origin};
         }
         if (split != LineSplit::Words) {
-            return JobLineFault{origin, split, QString()};
+            return JobLineFault{origin, split, {}};
         }
         if (words.isEmpty()) {
             continue;
         }
         CliOptions parsed = parseJobLine(words, options);
         if (parsed.action != CliOptions::Action::Convert) {
-            return JobLineFault{origin, LineSplit::Words, parsed.message};
+            return JobLineFault{origin, LineSplit::Words, parsed.problem};
         }
         if (static_cast<std::int64_t>(jobs.size()) >= kMaxJobs) {
             return TooManyJobs{origin};

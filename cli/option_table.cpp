@@ -19,43 +19,54 @@ void ConversionOptionSet::addTo(QCommandLineParser& parser) const {
     }
 }
 
-QString ConversionOptionSet::pickMask(const QCommandLineParser& parser, MaskPolarity& polarity) const {
-    if (parser.isSet(mask) && !pickWord(parser.value(mask), parseMask, polarity)) {
-        return unknownWord(QStringLiteral("mask"), parser.value(mask), maskChoices());
-    }
-    return QString();
+namespace {
+
+// A problem with an option as a whole, or with the value given to it.
+OptionProblem refused(OptionFault fault, const QCommandLineOption& option, const QString& given = QString()) {
+    OptionProblem problem;
+    problem.fault = fault;
+    problem.option = option.names().constFirst();
+    problem.given = given;
+    return problem;
 }
 
-QString ConversionOptionSet::apply(const QCommandLineParser& parser, ConversionRequest& request) const {
+} // namespace
+
+OptionProblem ConversionOptionSet::pickMask(const QCommandLineParser& parser, MaskPolarity& polarity) const {
+    if (parser.isSet(mask) && !pickWord(parser.value(mask), parseMask, polarity)) {
+        return refused(OptionFault::UnknownWord, mask, parser.value(mask));
+    }
+    return {};
+}
+
+OptionProblem ConversionOptionSet::apply(const QCommandLineParser& parser, ConversionRequest& request) const {
     if (parser.isSet(target) && !pickTarget(parser.value(target), request.settings.Target)) {
-        return QStringLiteral("--target: unknown target '%1'; use %2")
-            .arg(shownName(parser.value(target)), targetWords(QStringLiteral(", "), QStringLiteral(" or ")));
+        return refused(OptionFault::UnknownWord, target, parser.value(target));
     }
     if (parser.isSet(mode) && !pickMode(parser.value(mode), request.settings.ColorMode)) {
-        return QStringLiteral("--mode: unknown mode '%1'; use mmp or tcp").arg(shownName(parser.value(mode)));
+        return refused(OptionFault::UnknownWord, mode, parser.value(mode));
     }
     Preparation& preparation = request.settings.preparation;
     if (parser.isSet(tone) && !pickWord(parser.value(tone), parseTone, preparation.tone)) {
-        return unknownWord(QStringLiteral("tone"), parser.value(tone), toneChoices());
+        return refused(OptionFault::UnknownWord, tone, parser.value(tone));
     }
     if (parser.isSet(dither) && !pickWord(parser.value(dither), parseDither, preparation.dither)) {
-        return unknownWord(QStringLiteral("dither"), parser.value(dither), ditherChoices());
+        return refused(OptionFault::UnknownWord, dither, parser.value(dither));
     }
     if (parser.isSet(transparent) && !pickWord(parser.value(transparent), parseBackdrop, preparation.transparent)) {
-        return unknownWord(QStringLiteral("transparent"), parser.value(transparent), backdropChoices());
+        return refused(OptionFault::UnknownWord, transparent, parser.value(transparent));
     }
     if (parser.isSet(invert)) {
         preparation.invert = true;
     }
-    if (const QString problem = pickMask(parser, request.settings.mask); !problem.isEmpty()) {
+    if (OptionProblem problem = pickMask(parser, request.settings.mask); problem.refused()) {
         return problem;
     }
     if (parser.isSet(name) && parser.isSet(nameFromFile)) {
-        return QStringLiteral("--name and --name-from-file exclude each other");
+        return refused(OptionFault::NamesExclude, name);
     }
     if (parser.isSet(name) && bytesOfName(parser.value(name)).size() > kMaxLabelBytes) {
-        return QStringLiteral("--name: the label is longer than %1 bytes, the most a label may hold")
-            .arg(kMaxLabelBytes);
+        return refused(OptionFault::LabelTooLong, name);
     }
     if (parser.isSet(name)) {
         request.settings.name = bytesOfName(parser.value(name)).toStdString();
@@ -65,58 +76,52 @@ QString ConversionOptionSet::apply(const QCommandLineParser& parser, ConversionR
         request.nameFromFile = true;
     }
     if (parser.isSet(rect)) {
-        if (const QString problem = parseRect(parser.value(rect), request); !problem.isEmpty()) {
+        if (OptionProblem problem = parseRect(parser.value(rect), request); problem.refused()) {
             return problem;
         }
     }
     return applyFrames(parser, request);
 }
 
-QString ConversionOptionSet::applyFrames(const QCommandLineParser& parser, ConversionRequest& request) const {
+OptionProblem ConversionOptionSet::applyFrames(const QCommandLineParser& parser, ConversionRequest& request) const {
     FrameGrid& grid = request.grid;
     if (parser.isSet(frameSize)) {
-        if (const QString problem = parseFrameSize(parser.value(frameSize), grid); !problem.isEmpty()) {
+        if (OptionProblem problem = parseFrameSize(parser.value(frameSize), grid); problem.refused()) {
             return problem;
         }
         request.framed = true;
     }
     for (const QCommandLineOption* option : {&frameGap, &frameOrder, &frameCount}) {
         if (parser.isSet(*option) && !request.framed) {
-            return QStringLiteral("--%1 needs --frame-size").arg(option->names().constFirst());
+            return refused(OptionFault::NeedsFrameSize, *option);
         }
     }
-    if (parser.isSet(frameGap)) {
-        if (const QString problem = parseFrameGap(parser.value(frameGap), grid); !problem.isEmpty()) {
-            return problem;
-        }
-    }
-    if (parser.isSet(frameOrder)) {
-        if (const QString problem = parseFrameOrder(parser.value(frameOrder), grid); !problem.isEmpty()) {
-            return problem;
-        }
-    }
-    if (parser.isSet(frameCount)) {
-        if (const QString problem = parseFrameCount(parser.value(frameCount), grid); !problem.isEmpty()) {
-            return problem;
+    const std::pair<const QCommandLineOption*, OptionProblem (*)(const QString&, FrameGrid&)> gridParts[] = {
+        {&frameGap, parseFrameGap}, {&frameOrder, parseFrameOrder}, {&frameCount, parseFrameCount}};
+    for (const auto& [option, parse] : gridParts) {
+        if (parser.isSet(*option)) {
+            if (OptionProblem problem = parse(parser.value(*option), grid); problem.refused()) {
+                return problem;
+            }
         }
     }
     if (parser.isSet(imageFrame)) {
-        if (const QString problem = parseImageFrame(parser.value(imageFrame), request.imageFrame); !problem.isEmpty()) {
+        if (OptionProblem problem = parseImageFrame(parser.value(imageFrame), request.imageFrame); problem.refused()) {
             return problem;
         }
     }
     if (request.framed && request.imageFrame == ConversionRequest::kAllImageFrames) {
-        return QStringLiteral("--image-frame all does not go with --frame-size");
+        return refused(OptionFault::AllFramesAndGrid, imageFrame);
     }
     // With --rect the box is known now, so a grid that gives no frame is refused before any image opens.
     if (request.framed && !request.wholeImage) {
-        if (const QString problem = frameGridProblem(request, request.rectWidth, request.rectHeight);
-            !problem.isEmpty()) {
+        if (OptionProblem problem = frameGridProblem(request, request.rectWidth, request.rectHeight);
+            problem.refused()) {
             return problem;
         }
         return frameCountProblem(request);
     }
-    return QString();
+    return {};
 }
 
 std::vector<const QCommandLineOption*> RunOptionSet::all() const {

@@ -94,14 +94,14 @@ struct ConversionOptionSet {
     void addTo(QCommandLineParser& parser) const;
 
     // Takes --mask when it is given; on an unknown word returns the reason.
-    [[nodiscard]] QString pickMask(const QCommandLineParser& parser, MaskPolarity& polarity) const;
+    [[nodiscard]] OptionProblem pickMask(const QCommandLineParser& parser, MaskPolarity& polarity) const;
 
     // Overrides the fields of `request` whose options are given; on a bad value returns the reason.
-    [[nodiscard]] QString apply(const QCommandLineParser& parser, ConversionRequest& request) const;
+    [[nodiscard]] OptionProblem apply(const QCommandLineParser& parser, ConversionRequest& request) const;
 
 private:
     // The frame options over those of `request`; on a bad value or combination returns the reason.
-    [[nodiscard]] QString applyFrames(const QCommandLineParser& parser, ConversionRequest& request) const;
+    [[nodiscard]] OptionProblem applyFrames(const QCommandLineParser& parser, ConversionRequest& request) const;
 };
 
 // The options of the command line alone: what a run reads and writes, and --decode.

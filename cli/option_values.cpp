@@ -1,10 +1,11 @@
 #include "option_values.h"
 
 #include "box_rule.h"
-#include "cli_failure_messages.h"
 #include "cli_limits.h"
 #include "cli_messages.h"
 #include "dialect.h"
+#include "mask.h"
+#include "preparation.h"
 
 #include <QLatin1String>
 #include <QStringList>
@@ -42,11 +43,40 @@ bool parsePair(const QString& text, qint64& a, qint64& b) {
     return ok;
 }
 
+// A value of `option` refused for `fault`.
+OptionProblem refusedValue(OptionFault fault, const char* option, const QString& given) {
+    OptionProblem problem;
+    problem.fault = fault;
+    problem.option = QLatin1String(option);
+    problem.given = given;
+    return problem;
+}
+
 } // namespace
 
-QString unknownWord(const QString& option, const QString& given, std::string_view choices) {
-    return QStringLiteral("--%1: unknown %1 '%2'; use %3")
-        .arg(option, shownName(given), QString::fromLatin1(choices.data(), static_cast<qsizetype>(choices.size())));
+QString choicesOf(const QString& option) {
+    const auto words = [](std::string_view choices) {
+        return QString::fromLatin1(choices.data(), static_cast<qsizetype>(choices.size()));
+    };
+    if (option == QLatin1String("target")) {
+        return targetWords(QStringLiteral(", "), QStringLiteral(" or "));
+    }
+    if (option == QLatin1String("mode")) {
+        return QStringLiteral("mmp or tcp");
+    }
+    if (option == QLatin1String("tone")) {
+        return words(toneChoices());
+    }
+    if (option == QLatin1String("dither")) {
+        return words(ditherChoices());
+    }
+    if (option == QLatin1String("transparent")) {
+        return words(backdropChoices());
+    }
+    if (option == QLatin1String("mask")) {
+        return words(maskChoices());
+    }
+    return QStringLiteral("rows or columns");
 }
 
 bool pickTarget(const QString& given, std::int16_t& target) {
@@ -89,7 +119,7 @@ bool pickMode(const QString& given, std::int16_t& mode) {
 }
 
 // Fills the box from "X,Y,W,H"; on a bad value returns the reason.
-QString parseRect(const QString& text, ConversionRequest& options) {
+OptionProblem parseRect(const QString& text, ConversionRequest& options) {
     const QStringList parts = text.split(QLatin1Char(','));
     qint64 values[4] = {};
     bool allIntegers = parts.size() == 4;
@@ -97,7 +127,7 @@ QString parseRect(const QString& text, ConversionRequest& options) {
         values[i] = parts[i].trimmed().toLongLong(&allIntegers);
     }
     if (!allIntegers) {
-        return QStringLiteral("--rect: expected four integers X,Y,W,H, got '%1'").arg(shownName(text));
+        return refusedValue(OptionFault::Unreadable, "rect", text);
     }
     const qint64 x = values[0];
     const qint64 y = values[1];
@@ -108,108 +138,121 @@ QString parseRect(const QString& text, ConversionRequest& options) {
     case BoxFault::None:
         break;
     case BoxFault::NoSize:
-        return QStringLiteral("--rect: width and height must be at least 1, got '%1'").arg(shownName(text));
+        return refusedValue(OptionFault::NoSize, "rect", text);
     case BoxFault::CornerPast16:
-        // Every corner becomes a 16-bit selection variable; a wrapped corner would convert another box.
-        return QStringLiteral("--rect: X, Y, X+W and Y+H must lie in -32768..32767, got '%1'").arg(shownName(text));
-    case BoxFault::TooManyCells:
+        return refusedValue(OptionFault::CornerPast16, "rect", text);
+    case BoxFault::TooManyCells: {
         // Refused before anything is allocated for it: the run holds one block's text at a time.
-        return QStringLiteral("--rect: the box has %1 x %2 = %3 cells; a box holds at most %4 (%5 x %5)")
-            .arg(QString::number(width), QString::number(height), QString::number(width * height),
-                 QString::number(kMaxBoxCells), QString::number(kMaxImageSide));
+        OptionProblem problem = refusedValue(OptionFault::BoxTooLarge, "rect", text);
+        problem.width = width;
+        problem.height = height;
+        return problem;
+    }
     }
     options.wholeImage = false;
     options.rectX = static_cast<int>(x);
     options.rectY = static_cast<int>(y);
     options.rectWidth = static_cast<int>(width);
     options.rectHeight = static_cast<int>(height);
-    return QString();
+    return {};
 }
 
 // The frame grid's values; on a bad one returns the reason.
-QString parseFrameSize(const QString& text, FrameGrid& grid) {
+OptionProblem parseFrameSize(const QString& text, FrameGrid& grid) {
     qint64 width = 0;
     qint64 height = 0;
     if (!parsePair(text, width, height)) {
-        return QStringLiteral("--frame-size: expected two integers W,H, got '%1'").arg(shownName(text));
+        return refusedValue(OptionFault::Unreadable, "frame-size", text);
     }
     if (width < 1 || height < 1) {
-        return QStringLiteral("--frame-size: width and height must be at least 1, got '%1'").arg(shownName(text));
+        return refusedValue(OptionFault::NoSize, "frame-size", text);
     }
     grid.width = width;
     grid.height = height;
-    return QString();
+    return {};
 }
 
-QString parseFrameGap(const QString& text, FrameGrid& grid) {
+OptionProblem parseFrameGap(const QString& text, FrameGrid& grid) {
     qint64 x = 0;
     qint64 y = 0;
     if (!parsePair(text, x, y)) {
-        return QStringLiteral("--frame-gap: expected two integers X,Y, got '%1'").arg(shownName(text));
+        return refusedValue(OptionFault::Unreadable, "frame-gap", text);
     }
     if (x < 0 || y < 0) {
-        return QStringLiteral("--frame-gap: gaps must be 0 or more, got '%1'").arg(shownName(text));
+        return refusedValue(OptionFault::BelowLeast, "frame-gap", text);
     }
     grid.gapX = x;
     grid.gapY = y;
-    return QString();
+    return {};
 }
 
-QString parseFrameOrder(const QString& word, FrameGrid& grid) {
+OptionProblem parseFrameOrder(const QString& word, FrameGrid& grid) {
     if (word.compare(QLatin1String("rows"), Qt::CaseInsensitive) == 0) {
         grid.order = FrameOrder::Rows;
     } else if (word.compare(QLatin1String("columns"), Qt::CaseInsensitive) == 0) {
         grid.order = FrameOrder::Columns;
     } else {
-        return unknownWord(QStringLiteral("frame-order"), word, "rows or columns");
+        return refusedValue(OptionFault::UnknownWord, "frame-order", word);
     }
-    return QString();
+    return {};
 }
 
-QString parseFrameCount(const QString& text, FrameGrid& grid) {
+OptionProblem parseFrameCount(const QString& text, FrameGrid& grid) {
     bool ok = false;
     const qint64 count = text.trimmed().toLongLong(&ok);
     if (!ok) {
-        return QStringLiteral("--frame-count: expected an integer, got '%1'").arg(shownName(text));
+        return refusedValue(OptionFault::Unreadable, "frame-count", text);
     }
     if (count < 1) {
-        return QStringLiteral("--frame-count: the count must be at least 1, got '%1'").arg(shownName(text));
+        return refusedValue(OptionFault::BelowLeast, "frame-count", text);
     }
     grid.count = count;
-    return QString();
+    return {};
 }
 
-QString parseImageFrame(const QString& text, int& frame) {
+OptionProblem parseImageFrame(const QString& text, int& frame) {
     if (text.compare(QLatin1String("all"), Qt::CaseInsensitive) == 0) {
         frame = ConversionRequest::kAllImageFrames;
-        return QString();
+        return {};
     }
     bool ok = false;
     const int number = text.trimmed().toInt(&ok);
     if (!ok || number < 0) {
-        return QStringLiteral("--image-frame: expected a frame number from 0, or all, got '%1'").arg(shownName(text));
+        return refusedValue(OptionFault::Unreadable, "image-frame", text);
     }
     frame = number;
-    return QString();
+    return {};
 }
 
-QString frameGridProblem(const ConversionRequest& request, std::int64_t boxWidth, std::int64_t boxHeight) {
+OptionProblem frameGridProblem(const ConversionRequest& request, std::int64_t boxWidth, std::int64_t boxHeight) {
     FrameLayout layout;
-    return frameGridText(layFrames({0, 0, boxWidth, boxHeight}, request.grid, layout), request.grid, boxWidth,
-                         boxHeight);
+    OptionProblem problem;
+    problem.fit = layFrames({0, 0, boxWidth, boxHeight}, request.grid, layout);
+    if (problem.fit.fault != FrameFault::None) {
+        problem.fault = OptionFault::FrameGrid;
+        problem.option = QStringLiteral("frame-size");
+        problem.grid = request.grid;
+        problem.width = boxWidth;
+        problem.height = boxHeight;
+    }
+    return problem;
 }
 
-QString frameCountProblem(const ConversionRequest& request) {
+OptionProblem frameCountProblem(const ConversionRequest& request) {
     FrameLayout layout;
     const CellBox box{0, 0, request.rectWidth, request.rectHeight};
     if (!request.framed || request.wholeImage || layFrames(box, request.grid, layout).fault != FrameFault::None ||
         layout.count <= kMaxJobs) {
-        return QString();
+        return {};
     }
-    return QStringLiteral("--frame-size: the %1 x %2 box holds %3 frames of %4 x %5; one run makes at most %6 "
-                          "conversions")
-        .arg(QString::number(box.width), QString::number(box.height), QString::number(layout.count),
-             QString::number(request.grid.width), QString::number(request.grid.height), QString::number(kMaxJobs));
+    OptionProblem problem;
+    problem.fault = OptionFault::TooManyFrames;
+    problem.option = QStringLiteral("frame-size");
+    problem.grid = request.grid;
+    problem.width = box.width;
+    problem.height = box.height;
+    problem.frames = layout.count;
+    return problem;
 }
 
 bool previewSheetFits(std::int64_t frames, std::int64_t width, std::int64_t height) {

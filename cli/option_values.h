@@ -4,6 +4,7 @@
 
 #include "cli_options.h"
 #include "frame_grid.h"
+#include "option_problem.h"
 
 #include <QString>
 
@@ -13,8 +14,8 @@
 
 namespace trimconv {
 
-// "--OPTION: unknown OPTION 'given'; use CHOICES".
-[[nodiscard]] QString unknownWord(const QString& option, const QString& given, std::string_view choices);
+// The words an option of choices takes, as a message offers them: "mmp or tcp".
+[[nodiscard]] QString choicesOf(const QString& option);
 
 // --target and --mode, taken in any case; false for another word.
 [[nodiscard]] bool pickTarget(const QString& given, std::int16_t& target);
@@ -33,21 +34,22 @@ template <typename Value, typename Parse> bool pickWord(const QString& given, Pa
     return parsed.has_value();
 }
 
-// Each fills its part from the text of its option; on a bad value returns the reason.
-[[nodiscard]] QString parseRect(const QString& text, ConversionRequest& options);
-[[nodiscard]] QString parseFrameSize(const QString& text, FrameGrid& grid);
-[[nodiscard]] QString parseFrameGap(const QString& text, FrameGrid& grid);
-[[nodiscard]] QString parseFrameOrder(const QString& word, FrameGrid& grid);
-[[nodiscard]] QString parseFrameCount(const QString& text, FrameGrid& grid);
-[[nodiscard]] QString parseImageFrame(const QString& text, int& frame);
+// Each fills its part from the text of its option; on a bad value returns why it is refused.
+[[nodiscard]] OptionProblem parseRect(const QString& text, ConversionRequest& options);
+[[nodiscard]] OptionProblem parseFrameSize(const QString& text, FrameGrid& grid);
+[[nodiscard]] OptionProblem parseFrameGap(const QString& text, FrameGrid& grid);
+[[nodiscard]] OptionProblem parseFrameOrder(const QString& word, FrameGrid& grid);
+[[nodiscard]] OptionProblem parseFrameCount(const QString& text, FrameGrid& grid);
+[[nodiscard]] OptionProblem parseImageFrame(const QString& text, int& frame);
 
-// Why the frame grid of `request` gives no frame over a box of that size (a usage error); empty
+// Why the frame grid of `request` gives no frame over a box of that size (a usage error); nothing
 // when it gives frames.
-[[nodiscard]] QString frameGridProblem(const ConversionRequest& request, std::int64_t boxWidth, std::int64_t boxHeight);
+[[nodiscard]] OptionProblem frameGridProblem(const ConversionRequest& request, std::int64_t boxWidth,
+                                             std::int64_t boxHeight);
 
 // Why the frames a --rect and a grid ask for are more than one run converts (a usage error: the
-// options alone ask for them); empty when they are not, or when the box is not known yet.
-[[nodiscard]] QString frameCountProblem(const ConversionRequest& request);
+// options alone ask for them); nothing when they are not, or when the box is not known yet.
+[[nodiscard]] OptionProblem frameCountProblem(const ConversionRequest& request);
 
 // Whether the preview sheet of `frames` frames of `width` x `height` fits a PNG file.
 [[nodiscard]] bool previewSheetFits(std::int64_t frames, std::int64_t width, std::int64_t height);

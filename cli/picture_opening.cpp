@@ -83,4 +83,14 @@ OpenedPicture ImageFrames::frame(int k) {
     return source_->frame(k);
 }
 
+SourceFrame EveryImageFrame::frame(std::int64_t k) {
+    picture_ = {}; // the frame before goes before the next decodes
+    picture_ = frames_.frame(static_cast<int>(k));
+    if (!picture_.ok()) {
+        return {};
+    }
+    const PicturePixels& pixels = *picture_.pixels;
+    return {&pixels, box_.value_or(CellBox{0, 0, pixels.width(), pixels.height()}), 0};
+}
+
 } // namespace trimconv

@@ -2,6 +2,7 @@
 // Opening an image for the command line: by rows where Qt Core can, through the picture module
 // otherwise.
 
+#include "frame_source.h"
 #include "picture_file.h"
 #include "picture_module.h"
 #include "picture_pixels.h"
@@ -40,6 +41,29 @@ private:
     std::optional<LoadError> error_;
     QString moduleFailure_;
     int count_ = 0;
+};
+
+// Every frame of an image (--image-frame all): the same box in each, or each frame's whole picture,
+// so that pages of different sizes keep theirs. Frame k is labelled NAME_k.
+class EveryImageFrame final : public FrameSource {
+public:
+    // `box` empty: each frame's whole picture. `frames` must outlive this.
+    EveryImageFrame(ImageFrames& frames, std::optional<CellBox> box) : frames_(frames), box_(box) {}
+
+    [[nodiscard]] std::int64_t count() const override { return frames_.count(); }
+    [[nodiscard]] SourceFrame frame(std::int64_t k) override;
+    [[nodiscard]] std::string label(const std::string& name, std::int64_t k) const override {
+        return frameLabel(name, k);
+    }
+
+    // The picture of the frame last given; null when it did not decode, and error() says why.
+    [[nodiscard]] const PicturePixels* picture() const { return picture_.pixels.get(); }
+    [[nodiscard]] const std::optional<LoadError>& error() const { return picture_.error; }
+
+private:
+    ImageFrames& frames_;
+    std::optional<CellBox> box_;
+    OpenedPicture picture_;
 };
 
 } // namespace trimconv

@@ -8,7 +8,9 @@
 #include "Form2.h"
 #include "cli_run.h"
 #include "conversion_runs.h"
+#include "gui_picture_module.h"
 #include "image_files.h"
+#include "picture_module_loader.h"
 
 #include <QAction>
 #include <QApplication>
@@ -209,6 +211,8 @@ BENCHMARK(BM_cliEveryFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Ite
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The command line's decoders are linked in: no module lies beside a benchmark to load.
+    trimconv::usePictureModule(trimconv::guiPictureModule());
     QTemporaryDir dir;
     folder = &dir;
     // The window remembers its settings; the benchmark keeps them out of the user's.

@@ -551,6 +551,36 @@ TEST_F(CliFrames, FramesOfAFileAreTheConversionsOfEachFramePicture) {
     EXPECT_EQ(text({QStringLiteral("--image-frame"), QStringLiteral("0"), walk}), text({walk}));
 }
 
+// Pages of one file may differ in size: converted whole, each page keeps its own; a preview sheet,
+// whose places are all one size, is refused before anything is written.
+TEST_F(CliFrames, PagesOfDifferentSizesKeepTheirOwn) {
+    const QString pages = dir.filePath(QStringLiteral("pages.tif"));
+    QProcess convert;
+    convert.start(QStringLiteral("convert"),
+                  {QStringLiteral("-size"), QStringLiteral("4x4"), QStringLiteral("gradient:black-white"),
+                   QStringLiteral("-size"), QStringLiteral("100x60"), QStringLiteral("gradient:white-black"), pages});
+    ASSERT_TRUE(convert.waitForFinished(60000) && convert.exitCode() == 0)
+        << "ImageMagick's convert (scripts/install-deps.sh installs it)";
+    QByteArray expected;
+    for (int k = 0; k < 2; ++k) {
+        expected += text({QStringLiteral("--image-frame"), QString::number(k), QStringLiteral("--name"),
+                          QStringLiteral("p_%1").arg(k), pages});
+    }
+    EXPECT_EQ(text({QStringLiteral("--image-frame"), QStringLiteral("all"), QStringLiteral("--name"),
+                    QStringLiteral("p"), pages}),
+              expected);
+
+    const QString preview = dir.filePath(QStringLiteral("pages.png"));
+    const QString output = dir.filePath(QStringLiteral("pages.s"));
+    const Outcome sheet = runCli({QStringLiteral("--image-frame"), QStringLiteral("all"), QStringLiteral("--preview"),
+                                  preview, QStringLiteral("--output"), output, pages});
+    EXPECT_EQ(sheet.exitCode, 1);
+    EXPECT_EQ(sheet.err.toStdString(), "trimconv-cli: --preview: frame 1 is 100 x 60 pixels and frame 0 4 x 4; a sheet "
+                                       "holds frames of one size\n");
+    EXPECT_FALSE(QFileInfo::exists(preview));
+    EXPECT_FALSE(QFileInfo::exists(output));
+}
+
 // The dependency file names an animation once, however many frames it gives.
 TEST_F(CliFrames, TheDependencyFileNamesAnAnimationOnce) {
     const QString walk = write(QStringLiteral("walk.gif"), walkGif());

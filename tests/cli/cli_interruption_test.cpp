@@ -11,6 +11,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -22,6 +23,7 @@
 
 #include <csignal>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -96,14 +98,20 @@ TEST_F(CliInterruption, OutOfMemoryIsOneLineAndLeavesNothing) {
     const QByteArray text = "external\tM\t; Xsize = 4096  Ysize = 12504\nM_w\tequ\t 4096\nM_h\tequ\t 12504\nM:\n" +
                             line.repeated(4096 * 12504 / 8 / 16);
     ASSERT_TRUE(testsupport::writeFile(path("big.s"), text));
+    // A 16384 x 16384 one-bit PNG of 55 KB, which decodes to a picture of 1 GiB.
+    QImage wide(16384, 16384, QImage::Format_Mono);
+    wide.fill(1);
+    ASSERT_TRUE(wide.save(path("wide.png")));
+    wide = QImage();
     const QStringList present = entries();
-    // The largest box's preview holds its 256 MiB of levels (its text alone goes out as it is made).
-    for (const char* run : {"\"$0\" --rect 0,0,16384,16384 --mode tcp --preview out.png --output out.s a.bmp",
-                            "\"$0\" --decode --output out.png big.s"}) {
+    const std::pair<const char*, const char*> runs[] = {
+        {"\"$0\" --mode tcp --output out.s wide.png", "wide.png: not enough memory for the decoded image"},
+        {"\"$0\" --decode --output out.png big.s", "not enough memory to finish the run; nothing was written"}};
+    for (const auto& [run, message] : runs) {
         SCOPED_TRACE(run);
         const Outcome result = shell(QStringLiteral("ulimit -v 150000 && exec ") + QLatin1String(run));
         EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.err.toStdString(), "trimconv-cli: not enough memory to finish the run; nothing was written\n");
+        EXPECT_EQ(result.err.toStdString(), std::string("trimconv-cli: ") + message + "\n");
         EXPECT_EQ(entries(), present);
     }
 #endif

@@ -112,6 +112,10 @@ TEST(ParseJobLine, RejectsWhatACommandLineWouldAndWhatOnlyItMayHold) {
         const CliOptions parsed = parseJobLine(words(line), ConversionRequest());
         EXPECT_EQ(parsed.action, CliOptions::Action::UsageError) << mentions;
         EXPECT_TRUE(parsed.message.contains(QLatin1String(mentions))) << parsed.message.toStdString();
+        // The fault a job file reports carries the problem as data and words it the same.
+        EXPECT_NE(parsed.problem.fault, OptionFault::None) << mentions;
+        EXPECT_EQ(failureText(JobLineFault{QStringLiteral("l.jobs:3"), LineSplit::Words, parsed.problem}),
+                  QStringLiteral("l.jobs:3: ") + parsed.message);
     }
 }
 
@@ -157,7 +161,7 @@ TEST(SplitJobLine, RefusesMoreWordsThanALineMayHold) {
     EXPECT_EQ(split.size(), 32);
     EXPECT_EQ(splitJobLine(QByteArray("a ").repeated(33), split), LineSplit::TooManyWords);
     EXPECT_TRUE(split.isEmpty());
-    EXPECT_TRUE(failureText(JobLineFault{QStringLiteral("l.jobs:1"), LineSplit::TooManyWords, QString()})
+    EXPECT_TRUE(failureText(JobLineFault{QStringLiteral("l.jobs:1"), LineSplit::TooManyWords, {}})
                     .contains(QLatin1String("32")));
 }
 

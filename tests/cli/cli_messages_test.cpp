@@ -1,9 +1,12 @@
 // The command line's English for the faults it reports: every way a data text fails to read back,
 // worded from the decoder's fault, one line naming the line.
 #include "cli_decode_messages.h"
+#include "cli_option_messages.h"
 #include "data_decoder.h"
 
 #include <gtest/gtest.h>
+
+#include <QSet>
 
 #include <optional>
 #include <ostream>
@@ -138,6 +141,56 @@ TEST(DecodeMessages, AMissingLabelNamesAFewOfThoseThere) {
     ASSERT_TRUE(fewMissing.fault);
     EXPECT_EQ(decodeErrorText(*fewMissing.fault).toStdString(),
               "no block labelled \"Fourth\" (the text holds \"Tile\", \"db 1\")");
+}
+
+// Every kind of refused option has words of its own, for each option it is given for, and shows the
+// value as given: a "%1" in it stays as it is.
+TEST(OptionMessages, EveryKindHasItsWords) {
+    const char* const options[] = {"rect",        "target",      "mode",       "tone",      "dither",
+                                   "mask",        "transparent", "frame-size", "frame-gap", "frame-order",
+                                   "frame-count", "image-frame", "name"};
+    QSet<QString> seen;
+    for (int k = static_cast<int>(OptionFault::None) + 1; k < static_cast<int>(OptionFault::Count); ++k) {
+        QSet<QString> kindTexts;
+        for (const char* option : options) {
+            OptionProblem problem;
+            problem.fault = static_cast<OptionFault>(k);
+            problem.option = QString::fromLatin1(option);
+            problem.given = QStringLiteral("q%1z");
+            problem.width = 3;
+            problem.height = 5;
+            problem.frames = 7;
+            problem.grid.width = 4;
+            problem.grid.height = 6;
+            problem.fit.fault = FrameFault::NoFrameFits;
+            const QString text = optionProblemText(problem);
+            SCOPED_TRACE(text.toStdString());
+            EXPECT_FALSE(text.isEmpty()) << k << " " << option;
+            EXPECT_FALSE(text.contains(QLatin1Char('%')) && !text.contains(QLatin1String("q%1z")));
+            EXPECT_FALSE(text.endsWith(QLatin1Char('.')));
+            kindTexts.insert(text);
+        }
+        for (const QString& text : kindTexts) {
+            EXPECT_FALSE(seen.contains(text)) << "worded as another kind: " << text.toStdString();
+        }
+        seen.unite(kindTexts);
+    }
+    OptionProblem none;
+    EXPECT_TRUE(optionProblemText(none).isEmpty());
+}
+
+// Choices and forms are each option's own: a word refused names the words that option takes.
+TEST(OptionMessages, AnUnknownWordNamesTheOptionsChoices) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"mode", "use mmp or tcp"}, {"target", "use ruputer or c-bit"}, {"frame-order", "use rows or columns"}};
+    for (const auto& [option, choices] : cases) {
+        OptionProblem problem;
+        problem.fault = OptionFault::UnknownWord;
+        problem.option = QString::fromLatin1(option);
+        problem.given = QStringLiteral("x");
+        EXPECT_EQ(optionProblemText(problem),
+                  QStringLiteral("--%1: unknown %1 'x'; %2").arg(QString::fromLatin1(option), QLatin1String(choices)));
+    }
 }
 
 } // namespace
