@@ -5,16 +5,9 @@
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <malloc.h>
-
 #include <cstdio>
 
 int main(int argc, char* argv[]) {
-    // Large blocks come from the heap and are kept for reuse once freed: each frame of a file needs
-    // the same few pictures of up to 64 MB, which mapped afresh every time would be faulted in page by
-    // page, a third of a run at the pixel bound on a virtual machine.
-    mallopt(M_MMAP_MAX, 0);
-    mallopt(M_TRIM_THRESHOLD, 1 << 30);
     trimconv::handleSignals();
     // Core only: decoding needs no display server.
     const QCoreApplication app(argc, argv);

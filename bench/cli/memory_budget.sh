@@ -119,6 +119,7 @@ against_goal "RGBA PNG whole, plain (mmp)" "$cli" --output rgba.s rgba.png
 against_goal "RGBA PNG whole, --mask opaque (mmp)" "$cli" --mask opaque --output rgba.s rgba.png
 against_goal "RGBA PNG whole, --mask opaque --mode tcp" "$cli" --mask opaque --mode tcp --output rgba.s rgba.png
 against_goal "RGBA PNG whole, --preview" "$cli" --preview rgba-preview.png --output rgba.s rgba.png
+against_goal "RGBA PNG whole, --mode tcp --preview" "$cli" --mode tcp --preview rgba-preview.png --output rgba.s rgba.png
 against_goal "RGBA PNG whole, --mask opaque --mode tcp --preview" "$cli" --mask opaque --mode tcp \
     --preview rgba-preview.png --output rgba.s rgba.png
 against_goal "RGBA PNG as 65,536 frames of 64 x 64, mask, preview" "$cli" --frame-size 64,64 --mask opaque \
