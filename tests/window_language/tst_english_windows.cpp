@@ -11,6 +11,7 @@
 #include "mask_panel.h"
 #include "preview_window.h"
 #include "window_language.h"
+#include "window_layout.h"
 #include "window_settings.h"
 
 #include <QAbstractButton>
@@ -182,6 +183,9 @@ class EnglishWindows : public QObject {
     Q_OBJECT
 
 private slots:
+    // The faces the program's windows are sized in: the longer English captions must fit in them.
+    void initTestCase() { trimconv::useGothicFacesEverywhere(); }
+
     void theTranslationLoadsFromTheProgramItself() {
         QVERIFY(trimconv::installWindowLanguage(WindowLanguage::English));
         QCOMPARE(trimconv::installedWindowLanguage(), WindowLanguage::English);
