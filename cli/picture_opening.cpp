@@ -6,6 +6,7 @@
 #include "picture_module_loader.h"
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -72,6 +73,20 @@ ImageFrames::ImageFrames(const QString& path) : opening_(openWithoutDecoding(byt
     const MutedStandardError muted;
     source_ = module->openFrames(*opening_.toDecode, kMaxImageSide, error_);
     count_ = source_ ? source_->count() : 0;
+    // Each frame needs the same few pictures again, of up to 64 MB each; mapped afresh every time
+    // they would be faulted in page by page, a third of a run at the pixel bound on a virtual
+    // machine. While the frames convert, large blocks come from the heap and are kept once freed.
+    if (count_ > 1) {
+        keepsBlocks_ = mallopt(M_MMAP_MAX, 0) == 1 && mallopt(M_TRIM_THRESHOLD, 1 << 30) == 1;
+    }
+}
+
+ImageFrames::~ImageFrames() {
+    if (keepsBlocks_) {
+        // glibc's own defaults: a single picture's blocks go back to the system when freed.
+        mallopt(M_MMAP_MAX, 65536);
+        mallopt(M_TRIM_THRESHOLD, 128 * 1024);
+    }
 }
 
 OpenedPicture ImageFrames::frame(int k) {

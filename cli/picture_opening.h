@@ -24,6 +24,7 @@ namespace trimconv {
 class ImageFrames {
 public:
     explicit ImageFrames(const QString& path);
+    ~ImageFrames();
     ImageFrames(const ImageFrames&) = delete;
     ImageFrames& operator=(const ImageFrames&) = delete;
 
@@ -41,6 +42,7 @@ private:
     std::optional<LoadError> error_;
     QString moduleFailure_;
     int count_ = 0;
+    bool keepsBlocks_ = false; // large blocks are kept for reuse while the frames convert
 };
 
 // Every frame of an image (--image-frame all): the same box in each, or each frame's whole picture,

@@ -6,6 +6,7 @@
 #include "dialect.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <utility>
@@ -15,6 +16,12 @@ namespace trimconv {
 namespace {
 
 constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+// Every byte value in the dialect's form, each the same length, so a value is one append.
+struct ByteTexts {
+    std::array<char, 256 * 8> text{};
+    std::size_t length = 0;
+};
 
 // A byte value in the dialect's form, appended without a temporary string.
 void appendByte(std::string& out, std::uint8_t value, const Dialect& dialect) {
@@ -92,6 +99,17 @@ std::string dataLineStart(const Dialect& dialect) {
     return std::string("\t") + dialect.directive + "\t";
 }
 
+ByteTexts byteTexts(const Dialect& dialect) {
+    ByteTexts texts;
+    for (unsigned value = 0; value < 256; ++value) {
+        std::string one;
+        appendByte(one, static_cast<std::uint8_t>(value), dialect);
+        std::copy(one.begin(), one.end(), texts.text.begin() + value * 8);
+        texts.length = one.size();
+    }
+    return texts;
+}
+
 // The start of the block: label and size lines for the dialect, without a final line end.
 std::string buildHeader(const std::string& name, std::int64_t XMax, std::int64_t YMax, const Dialect& dialect) {
     static const std::string crlf = "\r\n";
@@ -121,6 +139,7 @@ void writePlane(TextOut& out, const std::vector<std::uint8_t>& plane, int values
     const auto count = static_cast<std::int64_t>(plane.size());
     const std::int64_t lastIndex = count - 1;
     const std::string directive = dataLineStart(dialect);
+    const ByteTexts texts = byteTexts(dialect);
     std::string& Src = out.text();
     int column = 0;
     for (std::int64_t j = 0; j < count; ++j) {
@@ -132,7 +151,7 @@ void writePlane(TextOut& out, const std::vector<std::uint8_t>& plane, int values
         } else {
             Src += ',';
         }
-        appendByte(Src, plane[static_cast<std::size_t>(j)], dialect);
+        Src.append(texts.text.data() + std::size_t{plane[static_cast<std::size_t>(j)]} * 8, texts.length);
         if (++column == valuesPerLine) {
             column = 0;
         }
@@ -153,23 +172,27 @@ struct Box {
     std::int64_t height = 0;
 };
 
-// Fills the `rows` top rows of band `band` for every column.
+// Fills the `rows` top rows of band `band` for every column, a row of colours at a time into
+// `colors` (the box's width).
 void sampleBand(Planes& planes, const Box& box, std::int64_t band, int rows, std::int64_t zoom,
-                const PixelSource& pixels) {
-    for (std::int64_t j = 0; j < box.width; ++j) {
-        const auto f = static_cast<std::size_t>(band * box.width + j);
-        unsigned bits0 = 0;
-        unsigned bits1 = 0;
-        const auto x = static_cast<std::int32_t>((box.left + j) * zoom + 2);
-        for (int k = 0; k < rows; ++k) {
-            const auto y = static_cast<std::int32_t>((box.top + band * 8 + k) * zoom + 2);
-            const unsigned bits = darknessBits(pixels.colorAt(x, y));
-            bits0 |= (bits & 1U) << k;
-            bits1 |= ((bits >> 1) & 1U) << k;
+                const PixelSource& pixels, std::vector<std::int32_t>& colors) {
+    std::uint8_t* plane0 = planes.plane0.data() + band * box.width;
+    std::uint8_t* plane1 = planes.plane1.empty() ? nullptr : planes.plane1.data() + band * box.width;
+    for (int k = 0; k < rows; ++k) {
+        const auto y = static_cast<std::int32_t>((box.top + band * 8 + k) * zoom + 2);
+        pixels.rowAt(static_cast<std::int32_t>(box.left * zoom + 2), y, static_cast<std::int32_t>(zoom), colors.size(),
+                     colors.data());
+        if (plane1 == nullptr) {
+            for (std::int64_t j = 0; j < box.width; ++j) {
+                const unsigned bits = darknessBits(colors[static_cast<std::size_t>(j)]);
+                plane0[j] = static_cast<std::uint8_t>(plane0[j] | ((bits & 1U) << k));
+            }
+            continue;
         }
-        planes.plane0[f] = static_cast<std::uint8_t>(bits0);
-        if (!planes.plane1.empty()) {
-            planes.plane1[f] = static_cast<std::uint8_t>(bits1);
+        for (std::int64_t j = 0; j < box.width; ++j) {
+            const unsigned bits = darknessBits(colors[static_cast<std::size_t>(j)]);
+            plane0[j] = static_cast<std::uint8_t>(plane0[j] | ((bits & 1U) << k));
+            plane1[j] = static_cast<std::uint8_t>(plane1[j] | (((bits >> 1) & 1U) << k));
         }
     }
 }
@@ -212,15 +235,18 @@ Planes samplePlanes(const Box& box, const ConversionSettings& settings, const Pi
         planes.plane1.assign(static_cast<std::size_t>(size.bytesPerPlane), 0);
     }
     std::optional<CellLevels> cellLevels;
+    std::vector<std::int32_t> colors;
     if (!settings.preparation.isDefault()) {
         cellLevels.emplace(settings.preparation, settings.ColorMode == 0 ? 0 : 1, box.width);
+    } else {
+        colors.resize(static_cast<std::size_t>(box.width));
     }
     const std::int64_t zoom = settings.Zoom;
     const auto band = [&](std::int64_t i, int rows) {
         if (cellLevels) {
             prepareBand(planes, box, i, rows, zoom, pixels, *cellLevels);
         } else {
-            sampleBand(planes, box, i, rows, zoom, pixels);
+            sampleBand(planes, box, i, rows, zoom, pixels, colors);
         }
     };
     const std::int64_t F = size.bands - 1;
@@ -240,6 +266,14 @@ public:
     MaskPixels(const PixelSource& pixels, MaskPolarity polarity) : pixels_(pixels), polarity_(polarity) {}
     [[nodiscard]] std::int32_t colorAt(std::int32_t x, std::int32_t y) const override {
         return maskBit(pixels_.colorWithAlphaAt(x, y), polarity_) ? 0x000000 : 0xFFFFFF;
+    }
+    void rowAt(std::int32_t x, std::int32_t y, std::int32_t step, std::size_t count, std::int32_t* out) const override {
+        // The colours with alpha go where their mask colours then stand: both are 32-bit.
+        auto* colors = reinterpret_cast<std::uint32_t*>(out);
+        pixels_.rowWithAlphaAt(x, y, step, count, colors);
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = maskBit(colors[i], polarity_) ? 0x000000 : 0xFFFFFF;
+        }
     }
 
 private:
@@ -327,11 +361,13 @@ Box boxBetween(const Selection& sel) {
     return box;
 }
 
-// Row y of the box's covered cells into `out`.
-void coveredRow(const Box& box, const PixelSource& pixels, std::int16_t Zoom, std::int64_t y, std::uint8_t* out) {
+// Row y of the box's covered cells into `out`, its colours read into `colors` (the box's width).
+void coveredRow(const Box& box, const PixelSource& pixels, std::int16_t Zoom, std::int64_t y, std::uint8_t* out,
+                std::vector<std::uint32_t>& colors) {
     const auto py = static_cast<std::int32_t>((box.top + y) * Zoom + 2);
+    pixels.rowWithAlphaAt(static_cast<std::int32_t>(box.left * Zoom + 2), py, Zoom, colors.size(), colors.data());
     for (std::int64_t x = 0; x < box.width; ++x) {
-        out[x] = isOpaque(pixels.colorWithAlphaAt(static_cast<std::int32_t>((box.left + x) * Zoom + 2), py)) ? 1 : 0;
+        out[x] = isOpaque(colors[static_cast<std::size_t>(x)]) ? 1 : 0;
     }
 }
 
@@ -343,8 +379,9 @@ LevelImage coveredCells(const Selection& sel, const PixelSource& pixels, std::in
     image.width = box.width;
     image.height = box.height;
     image.levels.resize(static_cast<std::size_t>(image.width * image.height));
+    std::vector<std::uint32_t> colors(static_cast<std::size_t>(image.width));
     for (std::int64_t y = 0; y < image.height; ++y) {
-        coveredRow(box, pixels, Zoom, y, image.levels.data() + y * image.width);
+        coveredRow(box, pixels, Zoom, y, image.levels.data() + y * image.width, colors);
     }
     return image;
 }
@@ -378,7 +415,8 @@ BoxLevelRows::BoxLevelRows(const Selection& sel, const ConversionSettings& setti
 void BoxLevelRows::row(std::int64_t y, std::uint8_t* levels, std::uint8_t* covered) {
     levelsOfPlaneRow(plane0_.data(), twoPlanes_ ? plane1_.data() : nullptr, width_, y, levels);
     if (masked_) {
-        coveredRow(Box{left_, top_, width_, height_}, pixels_, Zoom_, y, covered);
+        colors_.resize(static_cast<std::size_t>(width_));
+        coveredRow(Box{left_, top_, width_, height_}, pixels_, Zoom_, y, covered, colors_);
     }
 }
 

@@ -27,8 +27,15 @@ public:
         return color == -1 ? 0x00FFFFFFU : (static_cast<std::uint32_t>(color) & 0x00FFFFFFU) | 0xFF000000U;
     }
 
-    // colorWithAlphaAt of `count` points along a row: (x, y), (x + step, y), ... into `out`. A
-    // preparation reads whole rows; a source that can read a row faster than point by point may say so.
+    // colorAt of `count` points along a row: (x, y), (x + step, y), ... into `out`. The run reads
+    // whole rows; a source that can read a row faster than point by point may say so.
+    virtual void rowAt(std::int32_t x, std::int32_t y, std::int32_t step, std::size_t count, std::int32_t* out) const {
+        for (std::size_t i = 0; i < count; ++i, x += step) {
+            out[i] = colorAt(x, y);
+        }
+    }
+
+    // colorWithAlphaAt of `count` points along a row, as rowAt.
     virtual void rowWithAlphaAt(std::int32_t x, std::int32_t y, std::int32_t step, std::size_t count,
                                 std::uint32_t* out) const {
         for (std::size_t i = 0; i < count; ++i, x += step) {
@@ -193,6 +200,7 @@ private:
     bool masked_ = false;
     std::vector<std::uint8_t> plane0_;
     std::vector<std::uint8_t> plane1_;
+    std::vector<std::uint32_t> colors_; // a row of the box's colours
 };
 
 // A LevelImage (with its covered cells, when given) as rows.

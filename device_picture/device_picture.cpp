@@ -46,6 +46,9 @@ bool writeHeader(png_structp png, png_infop info, png_uint_32 width, png_uint_32
     }
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    // Four greys and two alphas repeat as a palette picture's indices do, which no row filter makes
+    // smaller: trying each filter on every row was most of the time a large sheet took to write.
+    png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
     return true;
 }

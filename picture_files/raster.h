@@ -64,6 +64,24 @@ public:
     }
 
     // Finds the row's pixels once and steps along them.
+    void rowAt(std::int32_t x, std::int32_t y, std::int32_t step, std::size_t count, std::int32_t* out) const override {
+        if (y < 0 || y / kViewZoom >= height_) {
+            std::fill(out, out + count, -1);
+            return;
+        }
+        const std::ptrdiff_t row = y / kViewZoom;
+        if (straight_ == nullptr) {
+            const std::uint32_t* colors = opaque_ + row * opaqueStride_;
+            alongRow(x, step, count, out, -1,
+                     [colors](std::ptrdiff_t c) { return static_cast<std::int32_t>(abgr(colors[c]) & 0x00FFFFFFU); });
+        } else {
+            const std::uint32_t* alphas = straight_ + row * straightStride_;
+            alongRow(x, step, count, out, -1, [alphas](std::ptrdiff_t c) {
+                return static_cast<std::int32_t>(abgr(opaqueOf(alphas[c])) & 0x00FFFFFFU);
+            });
+        }
+    }
+
     void rowWithAlphaAt(std::int32_t x, std::int32_t y, std::int32_t step, std::size_t count,
                         std::uint32_t* out) const override {
         if (y < 0 || y / kViewZoom >= height_) {
@@ -71,17 +89,13 @@ public:
             return;
         }
         const std::ptrdiff_t row = y / kViewZoom;
-        const std::uint32_t* colors = opaque_ != nullptr ? opaque_ + row * opaqueStride_ : nullptr;
-        const std::uint32_t* alphas = straight_ != nullptr ? straight_ + row * straightStride_ : nullptr;
-        // 64-bit: a box far past the view steps well beyond 32-bit points.
-        std::int64_t point = x;
-        for (std::size_t i = 0; i < count; ++i, point += step) {
-            if (point < 0 || point / kViewZoom >= width_) {
-                out[i] = kOutside;
-                continue;
-            }
-            const auto column = static_cast<std::ptrdiff_t>(point / kViewZoom);
-            out[i] = alphas != nullptr ? abgr(alphas[column]) : abgr(colors[column]) | 0xFF000000U;
+        if (straight_ == nullptr) {
+            const std::uint32_t* colors = opaque_ + row * opaqueStride_;
+            alongRow(x, step, count, out, kOutside,
+                     [colors](std::ptrdiff_t c) { return abgr(colors[c]) | 0xFF000000U; });
+        } else {
+            const std::uint32_t* alphas = straight_ + row * straightStride_;
+            alongRow(x, step, count, out, kOutside, [alphas](std::ptrdiff_t c) { return abgr(alphas[c]); });
         }
     }
 
@@ -100,6 +114,40 @@ protected:
 
 private:
     static constexpr std::uint32_t kOutside = 0x00FFFFFFU; // white, fully transparent
+
+    // `read` of the column under each of `count` points from x, `step` apart, into `out`;
+    // `outside` for points off the picture. The points left of it, on it and past it are found
+    // first, so the points on it are read without a check each.
+    template <typename Value, typename Read>
+    void alongRow(std::int32_t x, std::int32_t step, std::size_t count, Value* out, Value outside, Read read) const {
+        // 64-bit: a box far past the view steps well beyond 32-bit points.
+        std::int64_t point = x;
+        std::size_t i = 0;
+        if (step <= 0) {
+            for (; i < count; ++i, point += step) {
+                out[i] = point < 0 || point / kViewZoom >= width_
+                             ? outside
+                             : read(static_cast<std::ptrdiff_t>(point / kViewZoom));
+            }
+            return;
+        }
+        for (; i < count && point < 0; ++i, point += step) {
+            out[i] = outside;
+        }
+        const std::int64_t end = std::int64_t{width_} * kViewZoom; // the first point past the picture
+        if (step == kViewZoom) {
+            // The usual case: a cell a pixel, each point one column on from the last.
+            auto column = static_cast<std::ptrdiff_t>(point / kViewZoom);
+            for (; i < count && column < width_; ++i, ++column) {
+                out[i] = read(column);
+            }
+        } else {
+            for (; i < count && point < end; ++i, point += step) {
+                out[i] = read(static_cast<std::ptrdiff_t>(point / kViewZoom));
+            }
+        }
+        std::fill(out + i, out + count, outside);
+    }
 
     // 0xAARRGGBB as the engine takes it, 0xAABBGGRR.
     static std::uint32_t abgr(std::uint32_t argb) {

@@ -68,9 +68,10 @@ QImage blankForBmp(QImageReader& reader, QSize declared) {
 }
 
 bool hasTransparency(const QImage& argb32) {
+    const int width = argb32.width();
     for (int y = 0; y < argb32.height(); ++y) {
         const auto* line = reinterpret_cast<const QRgb*>(argb32.constScanLine(y));
-        for (int x = 0; x < argb32.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             if (qAlpha(line[x]) != 255) {
                 return true;
             }
@@ -289,9 +290,10 @@ QImage opaqueRgb32(QImage decoded) {
     if (image.isNull()) {
         return image;
     }
+    const int width = image.width();
     for (int y = 0; y < image.height(); ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
+        for (int x = 0; x < width; ++x) {
             const QRgb pixel = line[x];
             const int white = 255 - qAlpha(pixel);
             // min: a decoder may hand back premultiplied pixels brighter than their alpha.

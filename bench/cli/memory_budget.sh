@@ -7,8 +7,8 @@
 #  - a text just under the decode bound declaring a picture 768,000,000 cells high, which is read
 #    whole before its size is refused (the most a refused text costs);
 #  - a text just under the decode bound made of tiny blocks, of which only the first is decoded;
-#  - a 16384 x 16384 RGBA PNG converted whole with --preview (the picture is held twice, opaque and
-#    with its alpha, beside the preview);
+#  - a 16384 x 16384 RGBA PNG converted whole with --preview (the picture is held once, its straight
+#    pixels, beside the preview's levels);
 #  - the same PNG with each option and combination that adds memory (a mask, TCP, the preview, a sheet
 #    of 65,536 frames), each against the goal of 1.5 x the decoded picture (1536 MiB).
 # Prints the peak resident size and wall time of each, and exits non-zero when one is over budget.
@@ -119,6 +119,7 @@ against_goal "RGBA PNG whole, plain (mmp)" "$cli" --output rgba.s rgba.png
 against_goal "RGBA PNG whole, --mask opaque (mmp)" "$cli" --mask opaque --output rgba.s rgba.png
 against_goal "RGBA PNG whole, --mask opaque --mode tcp" "$cli" --mask opaque --mode tcp --output rgba.s rgba.png
 against_goal "RGBA PNG whole, --preview" "$cli" --preview rgba-preview.png --output rgba.s rgba.png
+against_goal "RGBA PNG whole, --mode tcp --preview" "$cli" --mode tcp --preview rgba-preview.png --output rgba.s rgba.png
 against_goal "RGBA PNG whole, --mask opaque --mode tcp --preview" "$cli" --mask opaque --mode tcp \
     --preview rgba-preview.png --output rgba.s rgba.png
 against_goal "RGBA PNG as 65,536 frames of 64 x 64, mask, preview" "$cli" --frame-size 64,64 --mask opaque \

@@ -9,6 +9,9 @@
 #
 # BUILD_DIR defaults to build/default (an optimised build); a run is stopped after
 # TIME_LIMIT_SECONDS (default 300) and shown as "stopped"; NAME_FILTER (a grep pattern) picks files.
+# Last, the animated WebP at the pixel bound (32 frames of 4096 x 4096) is converted whole in every
+# frame with every option that adds work (--mask opaque --mode tcp --preview), against the 30 s a run
+# at the bound must finish within; CPU time is printed beside wall time, which other load stretches.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
@@ -50,3 +53,17 @@ while IFS=$'\t' read -r name how _; do
     printf '%-34s %10d %8s %8s %5d  %s\n' "$name" $(($(stat -c %s "$file") / 1024)) "$peak" "$wall" "$status" \
         "$(head -n 1 "$work/err.txt")"
 done <"$work/list.tsv"
+
+bound=webp_32_frames_4096.webp
+if grep -q -- "$filter" <<<"$bound" && [[ -e $work/$bound ]]; then
+    status=0
+    timeout "$limit" /usr/bin/time -f '%M %e %U %S' -o "$work/time.txt" "$cli" --image-frame all --mask opaque \
+        --mode tcp --preview "$work/sheet.png" --output "$work/sheet.s" "$work/$bound" 2>"$work/err.txt" || status=$?
+    if [[ $status -eq 124 ]]; then
+        printf '%s whole, --mask opaque --mode tcp --preview: stopped after %d s\n' "$bound" "$limit"
+    else
+        read -r kb wall user system <"$work/time.txt"
+        printf '%s whole, --mask opaque --mode tcp --preview: exit %d, %d MB peak, %.1f s wall, %.1f s CPU (goal 30 s)\n' \
+            "$bound" "$status" $((kb / 1024)) "$wall" "$(awk -v u="$user" -v s="$system" 'BEGIN {print u + s}')"
+    fi
+fi

@@ -10,6 +10,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -113,6 +114,19 @@ TEST_F(CliInterruption, OutOfMemoryIsOneLineAndLeavesNothing) {
         EXPECT_EQ(result.err.toStdString(), std::string("trimconv-cli: ") + message + "\n");
         EXPECT_EQ(entries(), present);
     }
+#endif
+}
+
+// A block's text goes to the output as it is made, never held whole: the largest box's 403 MB of
+// TCP text is written under a limit that leaves a fraction of it.
+TEST_F(CliInterruption, TheLargestTextIsWrittenWithinAFractionOfItsSize) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
+#else
+    const Outcome result =
+        shell(QStringLiteral("ulimit -v 150000 && exec \"$0\" --rect 0,0,16384,16384 --mode tcp --output out.s a.bmp"));
+    EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_EQ(QFileInfo(path("out.s")).size(), 402653213);
 #endif
 }
 

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <random>
+#include <utility>
 #include <vector>
 
 using namespace trimconv;
@@ -228,6 +229,7 @@ private slots:
     void chunksThePictureDoesNotNeed();
     void readingStopsAtTheLastRow();
     void commandLineSamplesTheSamePixels();
+    void rowsReadAsThePointsOfTheRow();
 };
 
 void TestPngReading::sameColoursAsQtsReader_data() {
@@ -465,6 +467,35 @@ void TestPngReading::commandLineSamplesTheSamePixels() {
             QCOMPARE(pixels.colorAt(x, y), inside ? viewColor(shown) : -1);
             QCOMPARE(pixels.colorWithAlphaAt(x, y), (static_cast<std::uint32_t>(qAlpha(straight)) << 24) |
                                                         static_cast<std::uint32_t>(viewColor(straight)));
+        }
+    }
+}
+
+// A row read at once is the row read point by point, from left of the picture to past it, at the
+// view's step and others, for a transparent picture and an opaque one.
+void TestPngReading::rowsReadAsThePointsOfTheRow() {
+    for (const int type : {PNG_COLOR_TYPE_RGB_ALPHA, PNG_COLOR_TYPE_RGB}) {
+        QByteArray bytes = writePng({type, 8}, 5);
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::ReadOnly);
+        PngReading reading = readPng(buffer);
+        QVERIFY(reading.raster);
+        QCOMPARE(reading.raster->straight.empty(), type == PNG_COLOR_TYPE_RGB);
+        const RasterPixels pixels(std::move(*reading.raster));
+        const int across = 4 * (pixels.width() + 2);
+        for (const int y : {-4, 2, 4 * pixels.height() - 2, 4 * pixels.height() + 2}) {
+            for (const auto& [x, step] : {std::pair{-10, 4}, {2, 4}, {-7, 3}, {5, 1}, {-3, 9}, {30, -4}}) {
+                const auto count = static_cast<std::size_t>(std::abs((step > 0 ? across - x : x + 8) / step) + 1);
+                std::vector<std::int32_t> colors(count);
+                std::vector<std::uint32_t> alphas(count);
+                pixels.rowAt(x, y, step, count, colors.data());
+                pixels.rowWithAlphaAt(x, y, step, count, alphas.data());
+                for (std::size_t i = 0; i < count; ++i) {
+                    const int px = x + static_cast<int>(i) * step;
+                    QCOMPARE(colors[i], pixels.colorAt(px, y));
+                    QCOMPARE(alphas[i], pixels.colorWithAlphaAt(px, y));
+                }
+            }
         }
     }
 }
