@@ -1,5 +1,6 @@
 #include "Form1.h"
 #include "window_language.h"
+#include "window_layout.h"
 #include "window_settings.h"
 
 #include <QApplication>
@@ -49,6 +50,7 @@ int main(int argc, char* argv[]) {
     }
 
     QApplication app(argc, argv);
+    trimconv::useGothicFacesEverywhere();
     describeCommandLine(parser);
     parser.process(app);
     const QStringList files = parser.positionalArguments();

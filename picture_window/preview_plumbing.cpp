@@ -122,6 +122,9 @@ PreviewContent previewContent(const ConversionInput& input, const std::optional<
             for (std::int64_t k = 0; k < source.count(); ++k) {
                 const SourceFrame frame = source.frame(k);
                 content.frames.append(devicePicture(selectionOf(frame.box), settings, *frame.pixels));
+                // The frame's cells lie where the box's do, shifted as the frame is within the box.
+                facts.framePlaces.append(
+                    {facts.x + frame.box.x - frames->box.x, facts.y + frame.box.y - frames->box.y});
             }
         }
         return content;

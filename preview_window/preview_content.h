@@ -9,10 +9,19 @@
 
 namespace trimconv {
 
+// Where a frame lies in the picture: its top-left in image pixels.
+struct FramePlace {
+    std::int64_t x = 0;
+    std::int64_t y = 0;
+};
+
 // What the preview states beside the picture. Sizes are in cells; zero means no selection.
 struct PreviewFacts {
     std::int64_t x = 0; // the box's top-left in image pixels
     std::int64_t y = 0;
+    // Frames of a split box played, each where it lies (frame k at framePlaces[k]); empty where each
+    // frame shown lies at the box's x and y, as the box in every frame of a file does.
+    QList<FramePlace> framePlaces;
     std::int64_t width = 0;
     std::int64_t height = 0;
     std::int64_t bands = 0;      // bytes per plane = width * bands

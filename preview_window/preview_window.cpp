@@ -11,8 +11,10 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -56,7 +58,40 @@ public:
     }
 };
 
+bool isSpace(QChar c) {
+    return c == u' ' || c == u'\u3000';
+}
+
 } // namespace
+
+QString phraseLines(const QString& text, const QFontMetricsF& metrics, qreal width) {
+    QString lines;
+    QString line;
+    const auto fits = [&metrics, width](QString candidate) {
+        while (!candidate.isEmpty() && isSpace(candidate.back())) {
+            candidate.chop(1);
+        }
+        return metrics.horizontalAdvance(candidate) <= width;
+    };
+    for (qsizetype at = 0; at < text.size();) {
+        // A word and the spaces after it.
+        qsizetype end = at;
+        while (end < text.size() && !isSpace(text.at(end))) {
+            ++end;
+        }
+        while (end < text.size() && isSpace(text.at(end))) {
+            ++end;
+        }
+        const QString piece = text.mid(at, end - at);
+        if (!line.isEmpty() && !fits(line + piece)) {
+            lines += line + u'\n';
+            line.clear();
+        }
+        line += piece;
+        at = end;
+    }
+    return lines + line;
+}
 
 QString previewSizeText(const PreviewFacts& facts) {
     // A full-width space between the two sizes, as Japanese text separates phrases.
@@ -119,9 +154,12 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent) {
     size_->setObjectName(QStringLiteral("previewSize"));
     size_->setToolTip(tr("範囲の位置と大きさ、変換したデータのバイト数と面の数、表示の倍率"));
     size_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    // A narrow window, as at twice the scale on a small screen, wraps the line rather than widening.
+    // A narrow window, as at twice the scale on a small screen, wraps the line rather than widening:
+    // between its words, laid out again whenever the line's width changes. A word wider than the
+    // whole line still wraps inside rather than being cut off.
     size_->setWordWrap(true);
     size_->setMinimumWidth(kNarrowestLine);
+    size_->installEventFilter(this);
 
     adjustmentToggle_ = new QToolButton(this);
     adjustmentToggle_->setObjectName(QStringLiteral("adjustmentToggle"));
@@ -276,15 +314,28 @@ void PreviewWindow::showFacts(const QImage& greys, const PreviewFacts& facts) {
 
 void PreviewWindow::updateSizeLine() {
     if (facts_.width <= 0 || facts_.height <= 0) {
+        sizeText_.clear();
         size_->clear();
         return;
     }
-    QString text = previewSizeText(facts_);
+    // Frames of a split say where the one shown lies.
+    PreviewFacts shown = facts_;
+    const int k = player_->currentFrame();
+    if (!player_->frames().isEmpty() && k < facts_.framePlaces.size()) {
+        shown.x = facts_.framePlaces.at(k).x;
+        shown.y = facts_.framePlaces.at(k).y;
+    }
+    QString text = previewSizeText(shown);
     if (!picture().isNull()) {
         // Japanese separates the two with a full-width space.
         text = tr("%1　%2").arg(text, previewZoomText(picture_->factor(), picture_->fitting()));
     }
-    size_->setText(text);
+    sizeText_ = text;
+    layOutSizeLine();
+}
+
+void PreviewWindow::layOutSizeLine() {
+    size_->setText(phraseLines(sizeText_, QFontMetricsF(size_->font()), size_->contentsRect().width()));
 }
 
 const QImage& PreviewWindow::picture() const {
@@ -385,6 +436,14 @@ void PreviewWindow::arrange() {
     layout()->invalidate();
     setMinimumWidth(layout()->minimumSize().width());
     bottom_->setDirection(width() < kNarrowWindow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+}
+
+bool PreviewWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == size_ && event->type() == QEvent::Resize &&
+        static_cast<QResizeEvent*>(event)->oldSize().width() != size_->width()) {
+        layOutSizeLine();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void PreviewWindow::closeEvent(QCloseEvent* event) {

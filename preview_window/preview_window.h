@@ -10,6 +10,7 @@
 #include <optional>
 
 class QBoxLayout;
+class QFontMetricsF;
 class QLabel;
 class QScrollArea;
 class QTimer;
@@ -24,6 +25,12 @@ class PreviewPicture;
 
 // "X 81, Y 30, 102 × 64 ピクセル　102 × 8 バイト × 2 面"
 [[nodiscard]] QString previewSizeText(const PreviewFacts& facts);
+
+// `text` in lines no wider than `width`, broken only after its spaces (ASCII and full-width),
+// which stay at the ends of the lines: taking the line breaks out gives `text` back. Qt breaks
+// Japanese between any two characters, inside words such as "バイト" and "（全体）"; this keeps
+// them whole. A word wider than `width` has a line of its own.
+[[nodiscard]] QString phraseLines(const QString& text, const QFontMetricsF& metrics, qreal width);
 
 // "表示 400%（全体）": the factor in per cent, rounded down below 1 so a picture shrunk to fit
 // never reads as 100 %; "（全体）" while the factor follows the window.
@@ -95,6 +102,8 @@ signals:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // Lays the size line out again when its width changes.
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -107,6 +116,8 @@ private:
     void zoomBy(int steps, QPoint anchor);
     [[nodiscard]] QPoint viewCentre() const;
     void updateSizeLine();
+    // The size line in lines broken between its words at the label's width.
+    void layOutSizeLine();
     // The picture, the size line and the warnings, for one picture or the frame shown.
     void showFacts(const QImage& greys, const PreviewFacts& facts);
     // Shows frame `k` of the player's frames.
@@ -115,6 +126,7 @@ private:
     PreviewPicture* picture_ = nullptr;
     QScrollArea* scroll_ = nullptr;
     QLabel* size_ = nullptr;
+    QString sizeText_; // the size line as one line
     QToolButton* adjustmentToggle_ = nullptr;
     QBoxLayout* column_ = nullptr; // the picture and the lines under it
     QBoxLayout* bottom_ = nullptr; // the size line and the toggle: side by side, or one under the other

@@ -94,6 +94,8 @@ Form2::Form2(QWidget* mainWindow)
         button->setGeometry(twipsRect(120, top, 852, 372));
         return button;
     };
+    // In English the caption is a short "Copy", which fits on one line at the buttons' font; the
+    // tooltip starts with the whole "Copy to Clipboard", whose two lines the button is too low for.
     Command1 = makeButton("Command1", tr("クリップボードに転送"), 120);
     Command2 = makeButton("Command2", tr("戻る"), 600);
     Command3 = makeButton("Command3", tr("クリア"), 1200);

@@ -613,7 +613,7 @@ Reason: %2</translation>
     </message>
     <message>
         <source>クリップボードに転送</source>
-        <translation>Copy to Clipboard</translation>
+        <translation>Copy</translation>
     </message>
     <message>
         <source>戻る</source>
@@ -677,7 +677,7 @@ Reason: %2</translation>
     </message>
     <message>
         <source>変換データをすべてクリップボードに送ります</source>
-        <translation>Copies all the converted data to the clipboard</translation>
+        <translation>Copy to Clipboard: copies all the converted data</translation>
     </message>
     <message>
         <source>画像のウィンドウに戻ります</source>

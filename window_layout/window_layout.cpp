@@ -1,11 +1,14 @@
 #include "window_layout.h"
 
+#include <QApplication>
 #include <QScreen>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace trimconv {
 
@@ -182,23 +185,62 @@ void keepOnScreen(QWidget& window) {
     new FrameWatch(window);
 }
 
+QStringList gothicFamilies(GothicFace face) {
+    if (face == GothicFace::Proportional) {
+        return {QStringLiteral("MS PGothic"),   QStringLiteral("ＭＳ Ｐゴシック"), QStringLiteral("Noto Sans CJK JP"),
+                QStringLiteral("Noto Sans JP"), QStringLiteral("IPAPGothic"),      QStringLiteral("VL PGothic"),
+                QStringLiteral("sans-serif")};
+    }
+    return {
+        QStringLiteral("MS Gothic"),        QStringLiteral("ＭＳ ゴシック"), QStringLiteral("Noto Sans Mono CJK JP"),
+        QStringLiteral("IPAGothic"),        QStringLiteral("VL Gothic"),     QStringLiteral("Noto Mono"),
+        QStringLiteral("DejaVu Sans Mono"), QStringLiteral("monospace")};
+}
+
 QFont gothicFont(GothicFace face, double points) {
     QFont font;
+    font.setFamilies(gothicFamilies(face));
     if (face == GothicFace::Proportional) {
-        font.setFamilies({QStringLiteral("MS PGothic"), QStringLiteral("ＭＳ Ｐゴシック"),
-                          QStringLiteral("Noto Sans CJK JP"), QStringLiteral("Noto Sans JP"),
-                          QStringLiteral("IPAPGothic"), QStringLiteral("VL PGothic"), QStringLiteral("sans-serif")});
         font.setStyleHint(QFont::SansSerif);
     } else {
-        font.setFamilies({QStringLiteral("MS Gothic"), QStringLiteral("ＭＳ ゴシック"),
-                          QStringLiteral("Noto Sans Mono CJK JP"), QStringLiteral("IPAGothic"),
-                          QStringLiteral("VL Gothic"), QStringLiteral("Noto Mono"), QStringLiteral("DejaVu Sans Mono"),
-                          QStringLiteral("monospace")});
         font.setStyleHint(QFont::TypeWriter);
         font.setFixedPitch(true);
     }
     font.setPointSizeF(points);
     return font;
+}
+
+namespace {
+
+QFont withGothicFaces(QFont font) {
+    font.setFamilies(gothicFamilies(GothicFace::Proportional));
+    font.setStyleHint(QFont::SansSerif);
+    return font;
+}
+
+} // namespace
+
+void useGothicFacesEverywhere() {
+    // The kinds of control a desktop may give fonts of their own (menus, tooltips, message boxes);
+    // setting the application's font drops them, so they are read first and set again with the faces.
+    static constexpr const char* kClasses[] = {
+        "QMenu",       "QMenuBar",    "QMenuItem",    "QMessageBox",           "QLabel",
+        "QTipLabel",   "QTitleBar",   "QStatusBar",   "QMdiSubWindowTitleBar", "QDockWidgetTitle",
+        "QPushButton", "QCheckBox",   "QRadioButton", "QToolButton",           "QAbstractItemView",
+        "QListView",   "QHeaderView", "QListBox",     "QComboMenuItem",        "QComboLineEdit",
+        "QSmallFont",  "QMiniFont"};
+    const QFont application = QApplication::font();
+    std::vector<std::pair<const char*, QFont>> own;
+    for (const char* name : kClasses) {
+        const QFont font = QApplication::font(name);
+        if (font != application) {
+            own.emplace_back(name, font);
+        }
+    }
+    QApplication::setFont(withGothicFaces(application));
+    for (const auto& [name, font] : own) {
+        QApplication::setFont(withGothicFaces(font), name);
+    }
 }
 
 } // namespace trimconv

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QRect>
 #include <QSize>
+#include <QStringList>
 
 class QWidget;
 
@@ -56,6 +57,13 @@ void placeInTwips(QWidget& control, int left, int top, int width, int height);
 // The layouts name Japanese Windows faces; elsewhere the nearest installed gothic face stands in,
 // in the same order for every window.
 enum class GothicFace { Proportional, Fixed };
+[[nodiscard]] QStringList gothicFamilies(GothicFace face);
 [[nodiscard]] QFont gothicFont(GothicFace face, double points);
+
+// Makes the proportional gothic faces the application's, at the sizes the desktop gives each kind
+// of control: every window, dialog, menu and tooltip the program opens then draws its Japanese in
+// them, not in whichever installed face fontconfig finds first for kanji (an 8-pixel bitmap face
+// where fonts-misaki is installed). Call once the QApplication exists.
+void useGothicFacesEverywhere();
 
 } // namespace trimconv

@@ -205,6 +205,7 @@ private slots:
         QTRY_VERIFY(form->previewWindow()
                         ->findChild<QLabel*>(QStringLiteral("previewSize"))
                         ->text()
+                        .remove(QLatin1Char('\n'))
                         .startsWith(readOutText(expected)));
         fixtures::Command3(*form)->click();
         QCOMPARE(form->form2()->resultText(), commandLineText(imagePath_, expected));

@@ -496,6 +496,40 @@ private slots:
         }
     }
 
+    // The preview's size line says where the frame it shows lies in the picture, frame after
+    // frame, whole on the line.
+    void thePreviewSaysWhereItsFrameLies() {
+        Form1Services services = fixtures::services(imagePath_);
+        const FrameGrid grid = gridOf(6, 5, 1, 2, FrameOrder::Columns, 0);
+        services.chooseFrames = [grid](QWidget*, const FrameGrid&, const QRect&, const QSize&) {
+            return std::optional<FrameGrid>(grid);
+        };
+        auto form = makeForm(std::move(services));
+        fixtures::mnuPreview(*form)->setChecked(true);
+        drag(*form, 3, 2, 23, 16);
+        fixtures::control<QAction>(*form, "mnuSplitFrames")->trigger();
+        FrameLayout layout;
+        QCOMPARE(layFrames({3, 2, 20, 14}, grid, layout).fault, FrameFault::None);
+        PreviewWindow* preview = form->previewWindow();
+        QTRY_COMPARE(preview->frames().size(), static_cast<qsizetype>(layout.count));
+        preview->setPlaying(false);
+        preview->stepFrame(-preview->currentFrame());
+        const auto* line = preview->findChild<QLabel*>(QStringLiteral("previewSize"));
+        for (std::int64_t k = 0; k < layout.count; ++k) {
+            QCOMPARE(preview->currentFrame(), static_cast<int>(k));
+            const CellBox frame = layout.frame(k);
+            const QString place = QStringLiteral("X %1, Y %2, 6 × 5 ピクセル").arg(frame.x).arg(frame.y);
+            QVERIFY2(line->text().remove(QLatin1Char('\n')).startsWith(place),
+                     qPrintable(QStringLiteral("frame %1: %2").arg(k).arg(line->text())));
+            // Every line of it fits the label: nothing is cut off.
+            for (const QString& part : line->text().split(QLatin1Char('\n'))) {
+                QVERIFY2(line->fontMetrics().horizontalAdvance(part.trimmed()) <= line->contentsRect().width(),
+                         qPrintable(part));
+            }
+            preview->stepFrame(1);
+        }
+    }
+
     // Data of NAME_0 … NAME_n opens as their sheet split into them: "変換" writes the same text
     // again, and converting for the other target gives each block for that target.
     void anOpenedAnimationConvertsBackToItsBlocks_data() {

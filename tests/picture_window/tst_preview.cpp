@@ -119,10 +119,11 @@ QString warningText(const Form1& form, const char* name) {
     return label != nullptr ? label->text() : QString();
 }
 
-// The size line without the factor the picture shows at, which follows it.
+// The size line as one line, without the factor the picture shows at, which follows it.
 QString sizeText(const Form1& form) {
     settle(form);
-    const QString line = form.previewWindow()->findChild<QLabel*>(QStringLiteral("previewSize"))->text();
+    const QString line =
+        form.previewWindow()->findChild<QLabel*>(QStringLiteral("previewSize"))->text().remove(QLatin1Char('\n'));
     const QString zoom = QStringLiteral("　") + trimconv::previewZoomText(form.previewWindow()->factor(), true);
     return line.endsWith(zoom) ? line.chopped(zoom.size()) : line;
 }

@@ -8,6 +8,7 @@
 #include "group_frame.h"
 #include "preview_picture.h"
 #include "preview_window.h"
+#include "window_layout.h"
 
 #include <QDockWidget>
 #include <QMenuBar>
@@ -80,6 +81,8 @@ class WindowPlacesTest : public QObject {
 
 private slots:
     void initTestCase() {
+        // The faces the program's windows and dialogs are sized in.
+        trimconv::useGothicFacesEverywhere();
         QVERIFY(dir_.isValid());
         imagePath_ = fixtures::saveImage(dir_, QStringLiteral("small.bmp"), fixtures::namedPicture(40, 30));
         QVERIFY(!imagePath_.isEmpty());

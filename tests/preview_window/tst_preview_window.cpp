@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextLayout>
 
 #include <QTest>
 #include <QTimer>
@@ -61,8 +62,9 @@ QScrollArea* scrollOf(const PreviewWindow& window) {
     return window.findChild<QScrollArea*>();
 }
 
+// The size line as one line: the label breaks it into lines at its width.
 QString sizeLine(const PreviewWindow& window) {
-    return window.findChild<QLabel*>(QStringLiteral("previewSize"))->text();
+    return window.findChild<QLabel*>(QStringLiteral("previewSize"))->text().remove(QLatin1Char('\n'));
 }
 
 // White, with a black square of `corner` cells in each corner: a picture shown whole shows all four.
@@ -98,6 +100,30 @@ QToolButton* playerButton(const PreviewWindow& window, const char* name) {
     return window.findChild<QToolButton*>(QString::fromLatin1(name));
 }
 
+// The lines a word-wrapped label draws its text in: each paragraph of its text laid out at the
+// label's width, as the label lays it out; each line with the width it takes.
+struct DrawnLine {
+    QString text;
+    qreal width = 0;
+};
+
+QList<DrawnLine> drawnLines(const QLabel& label) {
+    QList<DrawnLine> lines;
+    QTextOption option;
+    option.setWrapMode(QTextOption::WordWrap);
+    for (const QString& paragraph : label.text().split(QLatin1Char('\n'))) {
+        QTextLayout layout(paragraph, label.font());
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label.contentsRect().width());
+            lines.append({paragraph.mid(line.textStart(), line.textLength()), line.naturalTextWidth()});
+        }
+        layout.endLayout();
+    }
+    return lines;
+}
+
 // What the frame timer does when it runs out, without waiting for it.
 bool runOut(QTimer* timer) {
     return QMetaObject::invokeMethod(timer, "timeout", Qt::DirectConnection);
@@ -119,6 +145,7 @@ private slots:
     void warningsAreLinesUnderThePicture();
     void adjustmentFoldsAway();
     void sizeTextCountsPixelsAndBytes();
+    void sizeLineBreaksOnlyBetweenWords();
     void warningsFollowTheFacts_data();
     void warningsFollowTheFacts();
     void saveWritesOnePixelPerCellInExactGreys();
@@ -417,6 +444,48 @@ void TestPreviewWindow::sizeTextCountsPixelsAndBytes() {
     QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("none.png"))));
     window.showPicture(QImage(), PreviewFacts{});
     QVERIFY(window.findChild<QLabel*>(QStringLiteral("previewSize"))->text().isEmpty());
+}
+
+// However wide the window, the size line breaks between its words and never inside one (Qt breaks
+// Japanese between any two characters), and each line it draws fits.
+void TestPreviewWindow::sizeLineBreaksOnlyBetweenWords() {
+    PreviewFacts facts;
+    facts.x = 1234;
+    facts.y = 567;
+    facts.width = 2000;
+    facts.height = 1500;
+    facts.bands = 188;
+    facts.planes = 2;
+    PreviewWindow window;
+    window.setAdjustmentShown(false);
+    QImage picture(64, 48, QImage::Format_Grayscale8);
+    picture.fill(255);
+    window.showPicture(picture, facts);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto* label = window.findChild<QLabel*>(QStringLiteral("previewSize"));
+    const QStringList words{QStringLiteral("ピクセル"), QStringLiteral("バイト"), QStringLiteral("表示"),
+                            QStringLiteral("（全体）")};
+    for (int width = 140; width <= 720; width += 3) {
+        window.resize(width, 400);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        // The factor follows the window's size.
+        const QString whole = sizeLine(window);
+        QVERIFY2(whole.contains(QStringLiteral("（全体）")), qPrintable(whole));
+        const QList<DrawnLine> lines = drawnLines(*label);
+        QStringList texts;
+        for (const DrawnLine& line : lines) {
+            QVERIFY2(line.width <= label->contentsRect().width(),
+                     qPrintable(QStringLiteral("%1 px: \"%2\" is cut off").arg(width).arg(line.text)));
+            texts << line.text;
+        }
+        QCOMPARE(texts.join(QString()), whole);
+        const QString shown = texts.join(QLatin1Char('|'));
+        for (const QString& word : words) {
+            QVERIFY2(shown.contains(word), qPrintable(QStringLiteral("%1 px: %2").arg(width).arg(shown)));
+        }
+    }
 }
 
 void TestPreviewWindow::warningsFollowTheFacts_data() {

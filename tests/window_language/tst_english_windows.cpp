@@ -11,6 +11,7 @@
 #include "mask_panel.h"
 #include "preview_window.h"
 #include "window_language.h"
+#include "window_layout.h"
 #include "window_settings.h"
 
 #include <QAbstractButton>
@@ -21,6 +22,7 @@
 #include <QGroupBox>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QRegularExpression>
@@ -135,12 +137,55 @@ bool captionFits(const QPushButton* button) {
     return need <= room;
 }
 
+// The box around the dark pixels of `image` inside `area` (in the image's own pixels): where text
+// was drawn.
+QRect inkBox(const QImage& image, const QRect& area) {
+    QRect ink;
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            if (qGray(image.pixel(x, y)) < 128) {
+                ink |= QRect(x, y, 1, 1);
+            }
+        }
+    }
+    return ink;
+}
+
+// Where a result-window button's caption is drawn, against where the same caption drawn in the
+// button's own font falls: the same box unless the button shrank it.
+struct CaptionInk {
+    QRect drawn;
+    QRect atButtonFont;
+};
+
+CaptionInk captionInk(QPushButton* button) {
+    const QImage shown = button->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = shown.devicePixelRatio();
+    // The caption's room inside the bevel, less a pixel so the bevel's own lines stay out.
+    const QRect area = button->rect().adjusted(2, 2, -2, -2);
+    const QRect inside =
+        QRectF(QPointF(area.topLeft() + QPoint(1, 1)) * ratio, QSizeF(area.size() - QSize(2, 2)) * ratio).toRect();
+
+    QImage expected(shown.size(), QImage::Format_RGB32);
+    expected.setDevicePixelRatio(ratio);
+    expected.fill(Qt::white);
+    QPainter painter(&expected);
+    painter.setFont(button->font());
+    painter.setPen(Qt::black);
+    painter.drawText(area, Qt::AlignCenter | Qt::TextWordWrap, button->text());
+    painter.end();
+    return {inkBox(shown, inside), inkBox(expected, inside)};
+}
+
 } // namespace
 
 class EnglishWindows : public QObject {
     Q_OBJECT
 
 private slots:
+    // The faces the program's windows are sized in: the longer English captions must fit in them.
+    void initTestCase() { trimconv::useGothicFacesEverywhere(); }
+
     void theTranslationLoadsFromTheProgramItself() {
         QVERIFY(trimconv::installWindowLanguage(WindowLanguage::English));
         QCOMPARE(trimconv::installedWindowLanguage(), WindowLanguage::English);
@@ -369,6 +414,36 @@ private slots:
         QVERIFY2(menusEnd < readOut->geometry().left(), "the read-out covers a menu");
         QVERIFY2(readOut->fontMetrics().horizontalAdvance(readOut->text()) <= readOut->contentsRect().width(),
                  qPrintable(readOut->text()));
+    }
+
+    // The result window's buttons draw their English captions at the font they share, not shrunk to
+    // fit: "Copy" stands for "Copy to Clipboard", which its tooltip gives whole.
+    void resultButtonsDrawEnglishAtTheirFont() {
+        Windows windows(WindowLanguage::English);
+        trimconv::Form2* form2 = windows.form->form2();
+        form2->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form2));
+        auto* copy = form2->findChild<QPushButton*>(QStringLiteral("Command1"));
+        QVERIFY(copy != nullptr);
+        QCOMPARE(copy->text(), QStringLiteral("Copy"));
+        QVERIFY2(copy->toolTip().startsWith(QLatin1String("Copy to Clipboard")), qPrintable(copy->toolTip()));
+        for (const char* name : {"Command1", "Command2", "Command3"}) {
+            auto* button = form2->findChild<QPushButton*>(QLatin1String(name));
+            QVERIFY(button != nullptr);
+            QCOMPARE(QFontInfo(button->font()).pixelSize(), QFontInfo(copy->font()).pixelSize());
+            const QRect area = button->rect().adjusted(2, 2, -2, -2);
+            QVERIFY2(button->fontMetrics().horizontalAdvance(button->text()) <= area.width(),
+                     qPrintable(describe(button) + QStringLiteral(": ") + button->text()));
+            const CaptionInk ink = captionInk(button);
+            QVERIFY2(!ink.drawn.isEmpty(), name);
+            QVERIFY2(ink.drawn == ink.atButtonFont,
+                     qPrintable(QStringLiteral("%1 \"%2\": drawn in %3 × %4 device pixels, at its font %5 × %6")
+                                    .arg(describe(button), button->text())
+                                    .arg(ink.drawn.width())
+                                    .arg(ink.drawn.height())
+                                    .arg(ink.atButtonFont.width())
+                                    .arg(ink.atButtonFont.height())));
+        }
     }
 
     // The image dialog's filter is remembered in the words of the language it was chosen in.
