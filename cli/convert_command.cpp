@@ -339,7 +339,7 @@ private:
                 }
                 if (sheet) {
                     const auto [sheetWidth, sheetHeight] = sheetSize(count, cells.width, cells.height);
-                    sheetPng_.emplace(sheetWidth, sheetHeight, *preview_);
+                    sheetPng_.emplace(sheetWidth, sheetHeight, true, *preview_);
                     sheet_.emplace(count, cells.width, cells.height,
                                    [this](const std::uint8_t* levels, const std::uint8_t* covered) {
                                        sheetPng_->addRow(levels, covered);
@@ -405,15 +405,10 @@ private:
             sheet_->place(k, rows);
             return {};
         }
-        // With a mask, the cells the sprite leaves to the screen are transparent; the levels are made
-        // a row at a time then, beside the covered cells, never whole.
-        QString failure;
-        if (masked) {
-            BoxLevelRows rows(sel, settings, pixels, true);
-            failure = writeMaskedLevelsPngInto(rows, *preview_).reason;
-        } else {
-            failure = writeLevelsPngInto(deviceLevels(sel, settings, pixels), *preview_).reason;
-        }
+        // With a mask, the cells the sprite leaves to the screen are transparent. The levels are made a
+        // row at a time from the block's bit planes, never whole.
+        BoxLevelRows rows(sel, settings, pixels, masked);
+        const QString failure = writeLevelRowsPngInto(rows, *preview_).reason;
         if (!failure.isEmpty()) {
             return PngNotEncoded{PngNotEncoded::Picture::Preview, options_.previewPath, failure};
         }
@@ -433,10 +428,10 @@ private:
     const CliOptions& options_;
     const CliStreams& streams_;
     std::unique_ptr<OutputFile> preview_;
-    std::int64_t runCells_ = 0;                   // the cells converted so far
-    std::int64_t conversions_ = 0;                // blocks made so far, each frame one
-    std::optional<SheetRows> sheet_;              // the preview of several frames, while they are drawn
-    std::optional<MaskedLevelsPngInto> sheetPng_; // ... written as its rows are made
+    std::int64_t runCells_ = 0;             // the cells converted so far
+    std::int64_t conversions_ = 0;          // blocks made so far, each frame one
+    std::optional<SheetRows> sheet_;        // the preview of several frames, while they are drawn
+    std::optional<LevelsPngInto> sheetPng_; // ... written as its rows are made
     // The labels of frame blocks with their jobs, as they were made: checked against every other label
     // once the run knows how many frames each job has.
     std::vector<std::pair<std::size_t, std::string>> frameLabels_;

@@ -79,11 +79,11 @@ PngWriting writeMaskedLevelsPngInto(const LevelImage& levels, const LevelImage& 
         return {PngWriting::Step::NotEncoded, QStringLiteral("there is no picture to write")};
     }
     LevelImageRows rows(levels, &covered);
-    return writeMaskedLevelsPngInto(rows, file);
+    return writeLevelRowsPngInto(rows, file);
 }
 
-PngWriting writeMaskedLevelsPngInto(LevelRows& rows, OutputFile& file) {
-    MaskedLevelsPngInto png(rows.width(), rows.height(), file);
+PngWriting writeLevelRowsPngInto(LevelRows& rows, OutputFile& file) {
+    LevelsPngInto png(rows.width(), rows.height(), rows.masked(), file);
     const auto width = static_cast<std::size_t>(std::max<std::int64_t>(rows.width(), 0));
     std::vector<std::uint8_t> levels(width);
     std::vector<std::uint8_t> covered(width, 1);
@@ -94,23 +94,23 @@ PngWriting writeMaskedLevelsPngInto(LevelRows& rows, OutputFile& file) {
     return png.finish();
 }
 
-MaskedLevelsPngInto::MaskedLevelsPngInto(std::int64_t width, std::int64_t height, OutputFile& file) : device_(file) {
+LevelsPngInto::LevelsPngInto(std::int64_t width, std::int64_t height, bool masked, OutputFile& file) : device_(file) {
     QString failure;
     const PictureModule* module = pictureModule(&failure);
     if (module == nullptr) {
         failed_ = notLoaded(failure);
         return;
     }
-    png_ = module->startMaskedLevelsPng(width, height, device_);
+    png_ = module->startLevelsPng(width, height, masked, device_);
 }
 
-void MaskedLevelsPngInto::addRow(const std::uint8_t* levels, const std::uint8_t* covered) {
+void LevelsPngInto::addRow(const std::uint8_t* levels, const std::uint8_t* covered) {
     if (png_) {
         png_->addRow(levels, covered);
     }
 }
 
-PngWriting MaskedLevelsPngInto::finish() {
+PngWriting LevelsPngInto::finish() {
     return png_ ? png_->finish() : failed_;
 }
 

@@ -26,16 +26,17 @@ void usePictureModule(const PictureModule& module);
 // Writes them as an 8-bit grey + alpha PNG, alpha 0 where `covered` holds 0.
 [[nodiscard]] PngWriting writeMaskedLevelsPngInto(const LevelImage& levels, const LevelImage& covered,
                                                   OutputFile& file);
-// The same from rows, one held at a time; rows that are not masked are covered everywhere.
-[[nodiscard]] PngWriting writeMaskedLevelsPngInto(LevelRows& rows, OutputFile& file);
+// Writes rows, one held at a time: masked rows as that grey + alpha PNG, others as an 8-bit
+// greyscale PNG.
+[[nodiscard]] PngWriting writeLevelRowsPngInto(LevelRows& rows, OutputFile& file);
 
-// That PNG of `width` x `height` cells written into `file` a row at a time, as the rows are made.
-class MaskedLevelsPngInto {
+// Either PNG of `width` x `height` cells written into `file` a row at a time, as the rows are made.
+class LevelsPngInto {
 public:
-    MaskedLevelsPngInto(std::int64_t width, std::int64_t height, OutputFile& file);
-    MaskedLevelsPngInto(const MaskedLevelsPngInto&) = delete;
-    MaskedLevelsPngInto& operator=(const MaskedLevelsPngInto&) = delete;
-    // The next row: a level and 1 (covered) or 0 a cell.
+    LevelsPngInto(std::int64_t width, std::int64_t height, bool masked, OutputFile& file);
+    LevelsPngInto(const LevelsPngInto&) = delete;
+    LevelsPngInto& operator=(const LevelsPngInto&) = delete;
+    // The next row: a level and, masked, 1 (covered) or 0 a cell.
     void addRow(const std::uint8_t* levels, const std::uint8_t* covered);
     // After the last row.
     [[nodiscard]] PngWriting finish();

@@ -40,13 +40,13 @@ void flushDevice(png_structp /*png*/) {}
 
 // Each step runs libpng under its own jump point and says false when libpng gave up. Nothing with a
 // destructor lives in them.
-bool writeHeader(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height) {
+bool writeHeader(png_structp png, png_infop info, png_uint_32 width, png_uint_32 height, int colorType) {
     if (setjmp(png_jmpbuf(png))) {
         return false;
     }
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_GRAY_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    // Four greys and two alphas repeat as a palette picture's indices do, which no row filter makes
+    png_set_IHDR(png, info, width, height, 8, colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    // Four greys (and two alphas) repeat as a palette picture's indices do, which no row filter makes
     // smaller: trying each filter on every row was most of the time a large sheet took to write.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
     png_write_info(png, info);
@@ -162,47 +162,56 @@ QString writeGreyPngInto(const QImage& picture, QIODevice& device) {
     return {};
 }
 
-struct GreyAlphaPngRows::Writing {
-    Writing(QIODevice& device, std::int64_t width) : write(device, fault), row(2 * static_cast<std::size_t>(width)) {}
+struct LevelsPngRows::Writing {
+    Writing(QIODevice& device, std::int64_t width, bool masked)
+        : write(device, fault), row((masked ? 2 : 1) * static_cast<std::size_t>(width)), masked(masked) {}
     PngFault fault;
     WriteStruct write;
     std::vector<png_byte> row;
+    bool masked;
     QString failure; // the first step that failed
 };
 
-GreyAlphaPngRows::GreyAlphaPngRows(std::int64_t width, std::int64_t height, QIODevice& device) {
+LevelsPngRows::LevelsPngRows(std::int64_t width, std::int64_t height, bool masked, QIODevice& device) {
     constexpr std::int64_t widest = std::numeric_limits<int>::max();
     if (width <= 0 || height <= 0 || width > widest || height > widest) {
         return;
     }
-    writing_ = std::make_unique<Writing>(device, width);
+    writing_ = std::make_unique<Writing>(device, width, masked);
     if (!writing_->write.ok()) {
         writing_->failure = QStringLiteral("not enough memory to encode the picture");
     } else if (!writeHeader(writing_->write.png(), writing_->write.info(), static_cast<png_uint_32>(width),
-                            static_cast<png_uint_32>(height))) {
+                            static_cast<png_uint_32>(height),
+                            masked ? PNG_COLOR_TYPE_GRAY_ALPHA : PNG_COLOR_TYPE_GRAY)) {
         writing_->failure = QString::fromUtf8(writing_->fault.reason);
     }
 }
 
-GreyAlphaPngRows::~GreyAlphaPngRows() = default;
+LevelsPngRows::~LevelsPngRows() = default;
 
-void GreyAlphaPngRows::addRow(const std::uint8_t* levels, const std::uint8_t* covered) {
+void LevelsPngRows::addRow(const std::uint8_t* levels, const std::uint8_t* covered) {
     if (!writing_ || !writing_->failure.isEmpty()) {
         return;
     }
     static constexpr std::uint8_t greys[4] = {levelGrey(0), levelGrey(1), levelGrey(2), levelGrey(3)};
     std::vector<png_byte>& row = writing_->row;
-    const std::size_t width = row.size() / 2;
-    for (std::size_t x = 0; x < width; ++x) {
-        row[2 * x] = greys[levels[x] & 3U];
-        row[2 * x + 1] = covered[x] != 0 ? 255 : 0;
+    if (writing_->masked) {
+        const std::size_t width = row.size() / 2;
+        for (std::size_t x = 0; x < width; ++x) {
+            row[2 * x] = greys[levels[x] & 3U];
+            row[2 * x + 1] = covered[x] != 0 ? 255 : 0;
+        }
+    } else {
+        for (std::size_t x = 0; x < row.size(); ++x) {
+            row[x] = greys[levels[x] & 3U];
+        }
     }
     if (!writeRow(writing_->write.png(), row.data())) {
         writing_->failure = QString::fromUtf8(writing_->fault.reason);
     }
 }
 
-QString GreyAlphaPngRows::finish() {
+QString LevelsPngRows::finish() {
     if (!writing_) {
         return QStringLiteral("there is no picture to write");
     }
@@ -213,7 +222,7 @@ QString GreyAlphaPngRows::finish() {
 }
 
 QString writeGreyAlphaPngInto(LevelRows& rows, QIODevice& device) {
-    GreyAlphaPngRows png(rows.width(), rows.height(), device);
+    LevelsPngRows png(rows.width(), rows.height(), true, device);
     const auto width = static_cast<std::size_t>(std::max<std::int64_t>(rows.width(), 0));
     std::vector<std::uint8_t> levels(width);
     std::vector<std::uint8_t> covered(width, 1);

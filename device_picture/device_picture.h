@@ -40,16 +40,16 @@ namespace trimconv {
 [[nodiscard]] QString writeGreyAlphaPngInto(const LevelImage& levels, const LevelImage& covered, QIODevice& device);
 
 // The same PNG written a row at a time as the rows are made, so neither the levels nor the PNG's
-// rows are ever held whole.
-class GreyAlphaPngRows {
+// rows are ever held whole; not `masked`, an 8-bit greyscale PNG of the levels alone.
+class LevelsPngRows {
 public:
     // A picture of `width` x `height` cells, at least 1 each, into `device`.
-    GreyAlphaPngRows(std::int64_t width, std::int64_t height, QIODevice& device);
-    ~GreyAlphaPngRows();
-    GreyAlphaPngRows(const GreyAlphaPngRows&) = delete;
-    GreyAlphaPngRows& operator=(const GreyAlphaPngRows&) = delete;
+    LevelsPngRows(std::int64_t width, std::int64_t height, bool masked, QIODevice& device);
+    ~LevelsPngRows();
+    LevelsPngRows(const LevelsPngRows&) = delete;
+    LevelsPngRows& operator=(const LevelsPngRows&) = delete;
 
-    // The next row from the top: a level (0..3) and 1 (covered) or 0 a cell, `width` of each.
+    // The next row from the top: a level (0..3) and, masked, 1 (covered) or 0 a cell, `width` of each.
     // Nothing more is written once a row failed.
     void addRow(const std::uint8_t* levels, const std::uint8_t* covered);
     // After the last row: the end of the PNG. Empty on success, otherwise the reason in English.

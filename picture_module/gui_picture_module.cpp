@@ -31,9 +31,10 @@ private:
     PictureFrames frames_;
 };
 
-class MaskedLevelsPng final : public LevelRowsPng {
+class LevelsPng final : public LevelRowsPng {
 public:
-    MaskedLevelsPng(std::int64_t width, std::int64_t height, QIODevice& sink) : png_(width, height, sink) {}
+    LevelsPng(std::int64_t width, std::int64_t height, bool masked, QIODevice& sink)
+        : png_(width, height, masked, sink) {}
     void addRow(const std::uint8_t* levels, const std::uint8_t* covered) override { png_.addRow(levels, covered); }
     [[nodiscard]] PngWriting finish() override {
         const QString failure = png_.finish();
@@ -44,7 +45,7 @@ public:
     }
 
 private:
-    GreyAlphaPngRows png_;
+    LevelsPngRows png_;
 };
 
 class GuiPictureModule final : public PictureModule {
@@ -76,9 +77,9 @@ public:
         return {};
     }
 
-    [[nodiscard]] std::unique_ptr<LevelRowsPng> startMaskedLevelsPng(std::int64_t width, std::int64_t height,
-                                                                     QIODevice& sink) const override {
-        return std::make_unique<MaskedLevelsPng>(width, height, sink);
+    [[nodiscard]] std::unique_ptr<LevelRowsPng> startLevelsPng(std::int64_t width, std::int64_t height, bool masked,
+                                                               QIODevice& sink) const override {
+        return std::make_unique<LevelsPng>(width, height, masked, sink);
     }
 };
 

@@ -59,11 +59,12 @@ public:
     // Writes the device's levels as an 8-bit greyscale PNG into `sink`; the picture is made over
     // the levels' own memory, so it costs no second copy.
     [[nodiscard]] virtual PngWriting writeLevelsPng(LevelImage levels, QIODevice& sink) const = 0;
-    // Starts writing `width` x `height` cells (at least 1 each) as an 8-bit grey + alpha PNG into
-    // `sink`, a row at a time as the rows are made: alpha 0 where a cell is not covered (the sprite
-    // leaves it to the screen). `sink` must outlive the writer.
-    [[nodiscard]] virtual std::unique_ptr<LevelRowsPng> startMaskedLevelsPng(std::int64_t width, std::int64_t height,
-                                                                             QIODevice& sink) const = 0;
+    // Starts writing `width` x `height` cells (at least 1 each) into `sink` a row at a time as the
+    // rows are made: `masked`, as an 8-bit grey + alpha PNG, alpha 0 where a cell is not covered
+    // (the sprite leaves it to the screen); otherwise as an 8-bit greyscale PNG. `sink` must outlive
+    // the writer.
+    [[nodiscard]] virtual std::unique_ptr<LevelRowsPng> startLevelsPng(std::int64_t width, std::int64_t height,
+                                                                       bool masked, QIODevice& sink) const = 0;
 };
 
 // The name of the function the module exports; it returns the module's one PictureModule.

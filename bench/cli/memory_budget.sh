@@ -8,7 +8,7 @@
 #    whole before its size is refused (the most a refused text costs);
 #  - a text just under the decode bound made of tiny blocks, of which only the first is decoded;
 #  - a 16384 x 16384 RGBA PNG converted whole with --preview (the picture is held once, its straight
-#    pixels, beside the preview's levels);
+#    pixels, beside the box's bit planes the preview is written from a row at a time);
 #  - the same PNG with each option and combination that adds memory (a mask, TCP, the preview, a sheet
 #    of 65,536 frames), each against the goal of 1.5 x the decoded picture (1536 MiB).
 # Prints the peak resident size and wall time of each, and exits non-zero when one is over budget.

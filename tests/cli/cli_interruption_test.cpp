@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QImageReader>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -117,16 +118,21 @@ TEST_F(CliInterruption, OutOfMemoryIsOneLineAndLeavesNothing) {
 #endif
 }
 
-// A block's text goes to the output as it is made, never held whole: the largest box's 403 MB of
-// TCP text is written under a limit that leaves a fraction of it.
-TEST_F(CliInterruption, TheLargestTextIsWrittenWithinAFractionOfItsSize) {
+// A block's text goes to the output as it is made, never held whole, and its preview is written a
+// row at a time: the largest box's 403 MB of TCP text and its 256 MiB preview are written under a
+// limit that leaves a fraction of either.
+TEST_F(CliInterruption, TheLargestTextAndPreviewAreWrittenWithinAFractionOfTheirSize) {
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit leaves";
 #else
-    const Outcome result =
-        shell(QStringLiteral("ulimit -v 150000 && exec \"$0\" --rect 0,0,16384,16384 --mode tcp --output out.s a.bmp"));
+    const Outcome result = shell(QStringLiteral(
+        "ulimit -v 150000 && exec \"$0\" --rect 0,0,16384,16384 --mode tcp --preview out.png --output out.s a.bmp"));
     EXPECT_EQ(result.exitCode, 0) << result.err.toStdString();
     EXPECT_EQ(QFileInfo(path("out.s")).size(), 402653213);
+    // The header only: the picture is past Qt's default allocation limit.
+    const QImageReader preview(path("out.png"));
+    EXPECT_EQ(preview.size(), QSize(16384, 16384));
+    EXPECT_EQ(preview.imageFormat(), QImage::Format_Grayscale8);
 #endif
 }
 
