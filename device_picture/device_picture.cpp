@@ -5,6 +5,7 @@
 #include <QSaveFile>
 
 #include <png.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <csetjmp>
@@ -49,6 +50,9 @@ bool writeHeader(png_structp png, png_infop info, png_uint_32 width, png_uint_32
     // Four greys (and two alphas) repeat as a palette picture's indices do, which no row filter makes
     // smaller: trying each filter on every row was most of the time a large sheet took to write.
     png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    // Runs of one grey are what such a picture repeats; searching for longer matches took three
+    // times as long on a dithered picture and made a larger file.
+    png_set_compression_strategy(png, Z_RLE);
     png_write_info(png, info);
     return true;
 }

@@ -67,3 +67,33 @@ if grep -q -- "$filter" <<<"$bound" && [[ -e $work/$bound ]]; then
             "$bound" "$status" $((kb / 1024)) "$wall" "$(awk -v u="$user" -v s="$system" 'BEGIN {print u + s}')"
     fi
 fi
+
+# The heaviest conversion of one largest box: dithered to four greys from noise, with its preview.
+# Two such boxes are the run's bound.
+if grep -q -- "$filter" <<<noise_16384.png; then
+    python3 - "$work/noise_16384.png" <<'PY'
+import os, struct, sys, zlib
+side = 16384
+def chunk(kind, data):
+    return struct.pack('>I', len(data)) + kind + data + struct.pack('>I', zlib.crc32(kind + data) & 0xFFFFFFFF)
+packer = zlib.compressobj(1)
+with open(sys.argv[1], 'wb') as out:
+    out.write(b'\x89PNG\r\n\x1a\n' + chunk(b'IHDR', struct.pack('>IIBBBBB', side, side, 8, 0, 0, 0, 0)))
+    for _ in range(side // 256):
+        data = packer.compress(b''.join(b'\x00' + os.urandom(side) for _ in range(256)))
+        if data:
+            out.write(chunk(b'IDAT', data))
+    out.write(chunk(b'IDAT', packer.flush()) + chunk(b'IEND', b''))
+PY
+    status=0
+    timeout "$limit" /usr/bin/time -f '%M %e %U %S' -o "$work/time.txt" "$cli" --mode tcp --dither floyd-steinberg \
+        --tone luma --preview "$work/noise.png" --output "$work/noise.s" "$work/noise_16384.png" 2>"$work/err.txt" ||
+        status=$?
+    if [[ $status -eq 124 ]]; then
+        printf 'noise_16384.png dithered TCP with its preview: stopped after %d s\n' "$limit"
+    else
+        read -r kb wall user system <"$work/time.txt"
+        printf 'noise_16384.png dithered TCP with its preview: exit %d, %d MB peak, %.1f s wall, %.1f s CPU (two make the bound: goal 15 s)\n' \
+            "$status" $((kb / 1024)) "$wall" "$(awk -v u="$user" -v s="$system" 'BEGIN {print u + s}')"
+    fi
+fi
