@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QMetaEnum>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -204,6 +205,23 @@ void PictureLoadingTest::openedPictureShowsTheDecodedPixels_data() {
     QTest::newRow("24-bit, pixel offset past a gap")
         << QString() << bmpFile({5, 19, 24, 0, 0, 70}, {}, QByteArray(16, 'x') + rows);
     QTest::newRow("24-bit, unused colour count") << QString() << bmpFile({5, 19, 24, 0, 16, -1}, {}, rows);
+    // Every alpha over every channel value a few times: the colours over white worked out as they
+    // are read must be what the window's opaque copy holds.
+    QImage translucent(64, 37, QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); ++y) {
+        for (int x = 0; x < translucent.width(); ++x) {
+            const int i = y * translucent.width() + x;
+            translucent.setPixel(x, y, qRgba((i * 7) & 255, (i * 13 + 5) & 255, (i * 29 + 11) & 255, i & 255));
+        }
+    }
+    QByteArray webp;
+    QBuffer buffer(&webp);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "webp");
+    writer.setQuality(100); // lossless
+    if (writer.write(translucent)) {
+        QTest::newRow("translucent lossless WebP") << QString() << webp;
+    }
 }
 
 // The command line samples an opened picture; whether its rows are read from the file or decoded
@@ -213,7 +231,7 @@ void PictureLoadingTest::openedPictureShowsTheDecodedPixels() {
     QFETCH(QByteArray, bytes);
     QString path = kSeedImages + '/' + file;
     if (file.isEmpty()) {
-        path = dir.filePath(QStringLiteral("made.bmp"));
+        path = dir.filePath(bytes.startsWith("RIFF") ? QStringLiteral("made.webp") : QStringLiteral("made.bmp"));
         QVERIFY(writeFile(path, bytes));
     }
     LoadedPicture decoded = loadPicture(path);
@@ -222,10 +240,11 @@ void PictureLoadingTest::openedPictureShowsTheDecodedPixels() {
     QVERIFY(opened.ok());
     QCOMPARE(opened.pixels->width(), decoded.image.width());
     QCOMPARE(opened.pixels->height(), decoded.image.height());
-    const ImagePixels expected(std::move(decoded.image));
+    const ImagePixels expected(std::move(decoded.image), std::move(decoded.alpha));
     for (int y = -5; y < (expected.height() + 1) * kViewZoom; ++y) {
         for (int x = -5; x < (expected.width() + 1) * kViewZoom; ++x) {
-            if (opened.pixels->colorAt(x, y) != expected.colorAt(x, y)) {
+            if (opened.pixels->colorAt(x, y) != expected.colorAt(x, y) ||
+                opened.pixels->colorWithAlphaAt(x, y) != expected.colorWithAlphaAt(x, y)) {
                 QFAIL(qPrintable(QStringLiteral("view point %1, %2").arg(x).arg(y)));
             }
         }
