@@ -23,7 +23,8 @@ void chooseReader(QImageReader& reader, QIODevice& device);
 
 // A decode's result as loadPicture gives it: refused when the decoder said the file was cut short,
 // otherwise made opaque beside its straight copy.
-[[nodiscard]] LoadedPicture finishDecode(LoadedPicture decoded, const QuietDecoders& quiet);
+[[nodiscard]] LoadedPicture finishDecode(LoadedPicture decoded, const QuietDecoders& quiet,
+                                         PictureCopies copies = PictureCopies::OverWhiteAndStraight);
 
 // A PNG our own reader decoded, as loadPicture gives it.
 [[nodiscard]] LoadedPicture fromRaster(PngReading png);

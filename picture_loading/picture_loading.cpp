@@ -143,7 +143,7 @@ LoadedPicture readImage(QImageReader& reader, int maxSide) {
     return {std::move(decoded), std::nullopt};
 }
 
-LoadedPicture finishDecode(LoadedPicture decoded, const QuietDecoders& quiet) {
+LoadedPicture finishDecode(LoadedPicture decoded, const QuietDecoders& quiet, PictureCopies copies) {
     // Decoders that fill in what a cut file lacks still say so.
     if (quiet.said("Premature end of JPEG file") || quiet.said("Read error") || quiet.said("Read Error")) {
         return {QImage(), loading::incomplete()};
@@ -155,7 +155,7 @@ LoadedPicture finishDecode(LoadedPicture decoded, const QuietDecoders& quiet) {
     if (!decoded.ok()) {
         return decoded;
     }
-    return fromDecodedImage(std::move(decoded.image));
+    return fromDecodedImage(std::move(decoded.image), copies);
 }
 
 } // namespace loading
@@ -206,21 +206,25 @@ LoadedPicture loading::fromRaster(PngReading png) {
 namespace {
 
 // A GIF's first frame, composed as its frames are.
-LoadedPicture decodeGif(QIODevice& device, int maxSide) {
+LoadedPicture decodeGif(QIODevice& device, int maxSide, PictureCopies copies) {
     loading::GifOpening opening = loading::openGif(device, maxSide, 1, false);
     if (opening.error) {
         return {QImage(), std::move(opening.error)};
     }
-    loading::GifFrames frames(device, std::move(opening.gif), true);
     std::optional<LoadError> error;
-    QImage first = frames.frame(0, error);
+    QImage first;
+    {
+        // The composer's canvas is the frame: gone with it, the frame is converted in place.
+        loading::GifFrames frames(device, std::move(opening.gif), true);
+        first = frames.frame(0, error);
+    }
     if (error) {
         return {QImage(), std::move(error)};
     }
-    return fromDecodedImage(std::move(first));
+    return fromDecodedImage(std::move(first), copies);
 }
 
-LoadedPicture decode(QIODevice& device, int maxSide) {
+LoadedPicture decode(QIODevice& device, int maxSide, PictureCopies copies) {
     const QByteArray format = loading::formatOfFirstBytes(device.peek(16));
     // PNG has its own reader, shared with the command line, which runs without Qt Gui.
     if (format == "png") {
@@ -228,14 +232,14 @@ LoadedPicture decode(QIODevice& device, int maxSide) {
     }
     if (format == "gif" && !device.isSequential()) {
         try {
-            return decodeGif(device, maxSide);
+            return decodeGif(device, maxSide, copies);
         } catch (const std::bad_alloc&) {
             return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
         }
     }
     const loading::QuietDecoders quiet;
     try {
-        return loading::finishDecode(decodeWith(device, maxSide), quiet);
+        return loading::finishDecode(decodeWith(device, maxSide), quiet, copies);
     } catch (const std::bad_alloc&) {
         return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
     }
@@ -243,8 +247,22 @@ LoadedPicture decode(QIODevice& device, int maxSide) {
 
 } // namespace
 
-LoadedPicture fromDecodedImage(QImage decoded) {
+LoadedPicture fromDecodedImage(QImage decoded, PictureCopies copies) {
     try {
+        if (decoded.format() == QImage::Format_ARGB32) {
+            if (!hasTransparency(decoded)) {
+                // Every pixel opaque: the one copy, made over white in place.
+                QImage opaque = opaqueRgb32(std::move(decoded));
+                if (opaque.isNull()) {
+                    return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
+                }
+                return {std::move(opaque), std::nullopt};
+            }
+            // Its colours over white are opaqueOf its pixels, exactly what the opaque copy would hold.
+            if (copies == PictureCopies::StraightAlone) {
+                return {QImage(), std::nullopt, std::move(decoded)};
+            }
+        }
         // The opaque image is made from the decoded one as before, so the default path reads the same
         // colours. An ARGB32 decode then becomes the straight copy without a second conversion.
         const bool hasAlpha = decoded.hasAlphaChannel();
@@ -310,7 +328,7 @@ LoadedPicture loadPicture(const QString& path, int maxSide) {
     if (std::optional<LoadError> problem = openPictureFile(file)) {
         return {QImage(), std::move(problem)};
     }
-    return decode(file, maxSide);
+    return decode(file, maxSide, PictureCopies::OverWhiteAndStraight);
 }
 
 OpenedPicture openPicture(const QString& path, int maxSide) {
@@ -322,15 +340,15 @@ OpenedPicture openPicture(const QString& path, int maxSide) {
 }
 
 OpenedPicture decodePicture(QIODevice& device, int maxSide) {
-    LoadedPicture decoded = decode(device, maxSide);
-    if (!decoded.ok()) {
+    LoadedPicture decoded = decode(device, maxSide, PictureCopies::StraightAlone);
+    if (decoded.error || (decoded.image.isNull() && decoded.alpha.isNull())) {
         return {nullptr, std::move(decoded.error)};
     }
     return {std::make_unique<ImagePixels>(std::move(decoded.image), std::move(decoded.alpha)), std::nullopt};
 }
 
 LoadedPicture loadPicture(QIODevice& device, int maxSide) {
-    return decode(device, maxSide);
+    return decode(device, maxSide, PictureCopies::OverWhiteAndStraight);
 }
 
 } // namespace trimconv

@@ -46,9 +46,16 @@ struct LoadedPicture {
 // Decodes the picture in an open file (one openWithoutDecoding handed back) for sampling.
 [[nodiscard]] OpenedPicture decodePicture(QIODevice& device, int maxSide = kMaxImageSide);
 
+// What a decoded picture with transparency keeps. The window shows its colours over white and keeps
+// them beside the straight pixels; a run that only samples it keeps the straight pixels alone and
+// works each colour over white out as it is read, holding the largest picture once, not twice.
+enum class PictureCopies { OverWhiteAndStraight, StraightAlone };
+
 // A picture Qt decoded, as loadPicture gives it: opaque, with its straight copy when any pixel is
-// transparent.
-[[nodiscard]] LoadedPicture fromDecodedImage(QImage decoded);
+// transparent. With StraightAlone, a straight (ARGB32) picture with transparency comes back as
+// `alpha` alone, `image` null. Converted in place where `decoded` is its pixels' only owner.
+[[nodiscard]] LoadedPicture fromDecodedImage(QImage decoded,
+                                             PictureCopies copies = PictureCopies::OverWhiteAndStraight);
 
 // Any decoded image as the view shows it: Format_RGB32, every pixel opaque. A transparent pixel
 // shows the white view background, so it converts as white ("nothing set"); a partly transparent

@@ -117,6 +117,7 @@ private slots:
     void transparentPixelsConvertWhiteOrBlackAsChosen();
     void straightAlphaIsKeptOnlyForTransparentPictures_data();
     void straightAlphaIsKeptOnlyForTransparentPictures();
+    void aPictureOnlySampledIsKeptOnce();
     void rowsReadAsThePointsDo();
     void compositeOverWhite_data();
     void compositeOverWhite();
@@ -376,6 +377,33 @@ void PictureLoadingTest::straightAlphaIsKeptOnlyForTransparentPictures() {
 
 // The row reader is the fast path of a preparation; it must read what the points read, on and
 // off the image, with any step.
+// The command line only samples a picture: a straight picture with transparency is kept as it was
+// decoded, without the copy over white beside it that the window shows; an opaque one becomes its
+// one copy over white in place.
+void PictureLoadingTest::aPictureOnlySampledIsKeptOnce() {
+    QImage translucent(3, 2, QImage::Format_ARGB32);
+    translucent.fill(qRgba(10, 20, 30, 40));
+    const uchar* bits = translucent.constBits();
+    const LoadedPicture both = fromDecodedImage(translucent);
+    const LoadedPicture alone = fromDecodedImage(std::move(translucent), PictureCopies::StraightAlone);
+    QVERIFY(alone.image.isNull());
+    QCOMPARE(alone.alpha.constBits(), bits);
+    const ImagePixels pixels(alone.image, alone.alpha);
+    const ImagePixels shown(both.image, both.alpha);
+    QCOMPARE(pixels.width(), 3);
+    QCOMPARE(pixels.colorAt(5, 5), shown.colorAt(5, 5));
+    QCOMPARE(pixels.colorWithAlphaAt(5, 5), shown.colorWithAlphaAt(5, 5));
+
+    QImage opaque(3, 2, QImage::Format_ARGB32);
+    opaque.fill(qRgba(10, 20, 30, 255));
+    const uchar* opaqueBits = opaque.constBits();
+    const LoadedPicture kept = fromDecodedImage(std::move(opaque), PictureCopies::StraightAlone);
+    QCOMPARE(kept.image.format(), QImage::Format_RGB32);
+    QCOMPARE(kept.image.constBits(), opaqueBits);
+    QCOMPARE(kept.image.pixel(1, 1), qRgb(10, 20, 30));
+    QVERIFY(kept.alpha.isNull());
+}
+
 void PictureLoadingTest::rowsReadAsThePointsDo() {
     const LoadedPicture picture = loadPicture(kSeedImages + "/png_rgba.png");
     QVERIFY2(picture.ok(), qPrintable(reason(picture)));
