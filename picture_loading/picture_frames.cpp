@@ -8,6 +8,7 @@
 #include "picture_file.h"
 #include "png_reading.h"
 #include "quiet_decoders.h"
+#include "webp_picture.h"
 
 #include <QFile>
 #include <QImageReader>
@@ -99,6 +100,12 @@ void PictureFrames::open() {
     }
     if (format == "gif" && !device_->isSequential()) {
         openGif();
+        return;
+    }
+    // A still WebP is one picture, decoded as loadPicture decodes it.
+    if (format == "webp" && !device_->isSequential() && loading::isStillWebp(*device_)) {
+        stillWebp_ = true;
+        count_ = 1;
         return;
     }
     // Counted by a reader of its own, asked nothing else and gone before the frames' reader starts:
@@ -252,6 +259,10 @@ PictureFrame PictureFrames::frame(int k) {
             return {{QImage(), LoadError{LoadErrorKind::ReadFailed, {}}}, 0};
         }
         return {loading::fromRaster(readPng(*device_, maxSide_)), 0};
+    }
+    if (stillWebp_) {
+        LoadedPicture still = loading::decodeStillWebp(*device_, maxSide_);
+        return {still.ok() ? fromDecodedImage(std::move(still.image)) : std::move(still), 0};
     }
     if (gif_) {
         try {

@@ -29,10 +29,9 @@ struct PictureFrame {
 
 // The frames of a picture file: an animated GIF or WebP, a multi-page TIFF, any file whose reader
 // gives several images, composed as the file's disposal says (a GIF by our own rules, the others by
-// Qt's readers). A still
-// picture, and a PNG, has one frame, which is what loadPicture gives. Frames are decoded one at a
-// time as they are asked for and never kept: stepping forward decodes the next frame, stepping back
-// decodes again from the first. QtGui only.
+// Qt's readers). A still picture, a PNG and a still WebP among them, has one frame, which is what
+// loadPicture gives. Frames are decoded one at a time as they are asked for and never kept: stepping
+// forward decodes the next frame, stepping back decodes again from the first. QtGui only.
 class PictureFrames {
 public:
     // Opens the file with loadPicture's checks and counts its frames; error() says why it did not
@@ -67,6 +66,7 @@ private:
     QIODevice* device_ = nullptr;
     int maxSide_ = kMaxImageSide;
     bool png_ = false;                        // read by our own reader: one frame
+    bool stillWebp_ = false;                  // decoded by libwebp: one frame
     std::unique_ptr<loading::GifFrames> gif_; // a GIF, composed by our own rules
     std::vector<qint64> tiffPages_;           // each TIFF page's directory, when the walk found every page
     std::unique_ptr<QIODevice> pageView_;     // the file seen from the page being read; outlives reader_

@@ -9,6 +9,7 @@
 #include "quiet_decoders.h"
 #include "raster.h"
 #include "structure_checks.h"
+#include "webp_picture.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -236,6 +237,14 @@ LoadedPicture decode(QIODevice& device, int maxSide, PictureCopies copies) {
         } catch (const std::bad_alloc&) {
             return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
         }
+    }
+    // A still WebP is decoded by libwebp straight into the picture's own memory.
+    if (format == "webp" && !device.isSequential() && loading::isStillWebp(device)) {
+        LoadedPicture still = loading::decodeStillWebp(device, maxSide);
+        if (!still.ok()) {
+            return still;
+        }
+        return fromDecodedImage(std::move(still.image), copies);
     }
     const loading::QuietDecoders quiet;
     try {

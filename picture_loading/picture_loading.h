@@ -29,10 +29,11 @@ struct LoadedPicture {
     [[nodiscard]] bool ok() const { return !image.isNull(); }
 };
 
-// Decodes an image file, whatever its format: PNG with readPng, any other with Qt's image
-// readers. Never throws; a file that is missing, unreadable, not an image, truncated or too large
-// gives a null image and a reason. `maxSide` lowers the size bound (the fuzz targets keep each run
-// small with it); it also sets Qt's decoder allocation limit, which is applied before every read.
+// Decodes an image file, whatever its format: PNG with readPng, GIF with giflib, a still WebP with
+// libwebp, any other with Qt's image readers. Never throws; a file that is missing, unreadable, not
+// an image, truncated or too large gives a null image and a reason. `maxSide` lowers the size bound
+// (the fuzz targets keep each run small with it); it also sets Qt's decoder allocation limit, which
+// is applied before every read.
 [[nodiscard]] LoadedPicture loadPicture(const QString& path, int maxSide = kMaxImageSide);
 
 // The same from an open device (the fuzz target and tests feed bytes this way).

@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config libglib2.0-dev
-    qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl1-mesa-dev zlib1g-dev libpng-dev libgif-dev
+    qt6-base-dev qt6-base-dev-tools qt6-l10n-tools libgl1-mesa-dev zlib1g-dev libpng-dev libgif-dev libwebp-dev
     qt6-image-formats-plugins libqt6svg6 qt6-translations-l10n
     libgtest-dev libgmock-dev libbenchmark-dev
     # fonts-misaki: the windows' faces are checked where an 8-pixel face could stand in for kanji.

@@ -142,6 +142,7 @@ private slots:
     void cutShort_data();
     void cutShort();
     void cutShortFailsTheCommandLine();
+    void memoryRunningOutInsideTheDecoderIsSaid();
 
 private:
     QTemporaryDir dir;
@@ -235,6 +236,25 @@ void HostileFilesTest::cutShortFailsTheCommandLine() {
              QStringLiteral("trimconv-cli: %1: the image data is incomplete: the file ends before its pixels are "
                             "complete")
                  .arg(path));
+}
+
+// libwebp keeps a lossless picture whole beside the image it writes: with room for the image and not
+// for its own copy, the decode fails inside libwebp, and that is out of memory, not damaged data.
+void HostileFilesTest::memoryRunningOutInsideTheDecoderIsSaid() {
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("AddressSanitizer reserves more address space than any limit leaves");
+#else
+    const QString path = dir.filePath("webp_16384.webp");
+    QVERIFY(writeFile(path, webp(16384, false)));
+    QProcess cli;
+    // The program takes far less than 500 MB of address space before the 1 GiB image.
+    cli.start(QStringLiteral("sh"),
+              {"-c", R"(ulimit -v 1600000 && exec "$0" --rect 0,0,1,1 "$1")", QStringLiteral(TRIMCONV_CLI), path});
+    QVERIFY(cli.waitForFinished(60000));
+    QCOMPARE(QString::fromUtf8(cli.readAllStandardError()).trimmed(),
+             QStringLiteral("trimconv-cli: %1: not enough memory for the decoded image").arg(path));
+    QCOMPARE(cli.exitCode(), 1);
+#endif
 }
 
 int main(int argc, char* argv[]) {

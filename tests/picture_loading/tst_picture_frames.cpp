@@ -290,12 +290,13 @@ private slots:
         QVERIFY(loadPicture(path).ok());
     }
 
-    // A still picture and a PNG (our own reader) have one frame, the picture.
+    // A still picture, a PNG and a still WebP (our own readers) among them, has one frame, the picture.
     void stillPicturesHaveOneFrame_data() {
         QTest::addColumn<QByteArray>("format");
         QTest::newRow("PNG") << QByteArray("PNG");
         QTest::newRow("BMP") << QByteArray("BMP");
         QTest::newRow("JPEG") << QByteArray("JPEG");
+        QTest::newRow("WebP (libwebp)") << QByteArray("WEBP");
     }
     void stillPicturesHaveOneFrame() {
         QFETCH(QByteArray, format);

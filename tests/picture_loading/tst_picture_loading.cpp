@@ -17,6 +17,7 @@
 #include <QImageWriter>
 #include <QMetaEnum>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -25,6 +26,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace trimconv;
@@ -96,6 +98,50 @@ QByteArray randomBytes(int count) {
     return out;
 }
 
+// Every alpha over every channel value a few times.
+QImage translucentPicture() {
+    QImage translucent(64, 37, QImage::Format_ARGB32);
+    for (int y = 0; y < translucent.height(); ++y) {
+        for (int x = 0; x < translucent.width(); ++x) {
+            const int i = y * translucent.width() + x;
+            translucent.setPixel(x, y, qRgba((i * 7) & 255, (i * 13 + 5) & 255, (i * 29 + 11) & 255, i & 255));
+        }
+    }
+    return translucent;
+}
+
+// `image` as Qt's writer makes a WebP of it: lossless at quality 100, lossy below; empty when the
+// writer is missing.
+QByteArray webpOf(const QImage& image, int quality) {
+    QByteArray webp;
+    QBuffer buffer(&webp);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "webp");
+    writer.setQuality(quality);
+    return writer.write(image) ? webp : QByteArray();
+}
+
+// The WebP cut after `kept` bytes, inside a chunk, with the form's and that chunk's sizes saying
+// it is whole: only the decoder can tell that its data ends early.
+QByteArray webpCutWithItsSizes(QByteArray webp, qsizetype kept) {
+    const auto put32 = [&webp](qsizetype at, qsizetype value) {
+        for (int i = 0; i < 4; ++i) {
+            webp[at + i] = static_cast<char>((value >> (8 * i)) & 0xff);
+        }
+    };
+    for (qsizetype at = 12; at + 8 <= webp.size();) {
+        const qsizetype length = qFromLittleEndian<quint32>(webp.constData() + at + 4);
+        if (kept < at + 8 + length) {
+            kept -= (kept - at) % 2; // chunks are padded to even sizes
+            put32(at + 4, kept - at - 8);
+            break;
+        }
+        at += 8 + length + length % 2;
+    }
+    put32(4, kept - 8);
+    return webp.left(kept);
+}
+
 } // namespace
 
 class PictureLoadingTest : public QObject {
@@ -111,6 +157,8 @@ private slots:
     void openedPictureShowsTheDecodedPixels_data();
     void openedPictureShowsTheDecodedPixels();
     void rowsMissingLaterReadAsWhiteWithAReason();
+    void stillWebpReadsAsQtsReaderReadsIt_data();
+    void stillWebpReadsAsQtsReaderReadsIt();
     void transparentPixelsConvertAsWhite_data();
     void transparentPixelsConvertAsWhite();
     void transparentPixelsConvertWhiteOrBlackAsChosen_data();
@@ -138,10 +186,14 @@ private:
 };
 
 void PictureLoadingTest::readersLoadOnDemand() {
-    // BMP is read by Qt Gui itself, PNG by libpng and GIF by giflib: no plug-in at all.
+    // BMP is read by Qt Gui itself, PNG by libpng, GIF by giflib and a still WebP by libwebp: no
+    // plug-in at all.
     QVERIFY(loadPicture(kSeedImages + "/bmp24_bottom_up.bmp").ok());
     QVERIFY(loadPicture(kSeedImages + "/png_rgba.png").ok());
     QVERIFY(loadPicture(kSeedImages + "/gif_transparent.gif").ok());
+    const QString webp = dir.filePath(QStringLiteral("still.webp"));
+    QVERIFY(writeFile(webp, image_files::webp(16, false)));
+    QVERIFY(loadPicture(webp).ok());
     QCOMPARE(loadedPlugIns(), QStringList());
     // A JPEG, also under another name, loads the one plug-in that reads it.
     const QString renamed = dir.filePath(QStringLiteral("jpeg.bmp"));
@@ -208,19 +260,8 @@ void PictureLoadingTest::openedPictureShowsTheDecodedPixels_data() {
     QTest::newRow("24-bit, unused colour count") << QString() << bmpFile({5, 19, 24, 0, 16, -1}, {}, rows);
     // Every alpha over every channel value a few times: the colours over white worked out as they
     // are read must be what the window's opaque copy holds.
-    QImage translucent(64, 37, QImage::Format_ARGB32);
-    for (int y = 0; y < translucent.height(); ++y) {
-        for (int x = 0; x < translucent.width(); ++x) {
-            const int i = y * translucent.width() + x;
-            translucent.setPixel(x, y, qRgba((i * 7) & 255, (i * 13 + 5) & 255, (i * 29 + 11) & 255, i & 255));
-        }
-    }
-    QByteArray webp;
-    QBuffer buffer(&webp);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter writer(&buffer, "webp");
-    writer.setQuality(100); // lossless
-    if (writer.write(translucent)) {
+    const QByteArray webp = webpOf(translucentPicture(), 100);
+    if (!webp.isEmpty()) {
         QTest::newRow("translucent lossless WebP") << QString() << webp;
     }
 }
@@ -265,6 +306,62 @@ void PictureLoadingTest::rowsMissingLaterReadAsWhiteWithAReason() {
     QVERIFY(opened.pixels->readError());
     QCOMPARE(loadErrorText(*opened.pixels->readError()), QStringLiteral("the image data is incomplete: the file ends "
                                                                         "before its pixels are complete"));
+}
+
+void PictureLoadingTest::stillWebpReadsAsQtsReaderReadsIt_data() {
+    QTest::addColumn<QByteArray>("bytes");
+    QImage noise(33, 17, QImage::Format_RGB32);
+    for (int y = 0; y < noise.height(); ++y) {
+        for (int x = 0; x < noise.width(); ++x) {
+            noise.setPixel(x, y, 0xff000000U | ((static_cast<quint32>(x * 2654435761U + y * 40503U) >> 7) & 0xffffffU));
+        }
+    }
+    const std::pair<const char*, QByteArray> files[] = {
+        {"lossless with every alpha", webpOf(translucentPicture(), 100)},
+        {"lossless, opaque, odd sides", webpOf(noise, 100)},
+        {"lossy with alpha", webpOf(translucentPicture(), 70)},
+        {"lossy, opaque, odd sides", webpOf(noise, 70)},
+    };
+    for (const auto& [name, bytes] : files) {
+        if (bytes.isEmpty()) {
+            QSKIP("Qt has no WebP writer here");
+        }
+        QTest::newRow(name) << bytes;
+    }
+}
+
+// A still WebP is decoded by libwebp straight into the picture; its colours over white and its
+// straight pixels are exactly those Qt's reader gave, and a lossless file's alpha is the source's.
+void PictureLoadingTest::stillWebpReadsAsQtsReaderReadsIt() {
+    QFETCH(QByteArray, bytes);
+    const QString path = dir.filePath(QStringLiteral("still.webp"));
+    QVERIFY(writeFile(path, bytes));
+    QImageReader reader(path, "webp");
+    const LoadedPicture expected = fromDecodedImage(reader.read());
+    QVERIFY(expected.ok());
+    const LoadedPicture picture = loadPicture(path);
+    QVERIFY2(picture.ok(), qPrintable(reason(picture)));
+    QCOMPARE(picture.image.format(), QImage::Format_RGB32);
+    QCOMPARE(picture.image, expected.image);
+    QCOMPARE(picture.alpha.format(), expected.alpha.format());
+    QCOMPARE(picture.alpha, expected.alpha);
+    if (QString(QTest::currentDataTag()) == QLatin1String("lossless with every alpha")) {
+        const QImage source = translucentPicture();
+        for (int y = 0; y < source.height(); ++y) {
+            for (int x = 0; x < source.width(); ++x) {
+                // Fully transparent pixels keep no colour in a lossless WebP.
+                const QRgb want = qAlpha(source.pixel(x, y)) == 0 ? 0 : source.pixel(x, y);
+                if (qAlpha(want) != 0 && picture.alpha.pixel(x, y) != want) {
+                    QFAIL(qPrintable(QStringLiteral("pixel %1, %2: %3, not %4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(picture.alpha.pixel(x, y), 8, 16)
+                                         .arg(want, 8, 16)));
+                }
+                QCOMPARE(qAlpha(picture.alpha.pixel(x, y)), qAlpha(source.pixel(x, y)));
+            }
+        }
+    }
 }
 
 void PictureLoadingTest::transparentPixelsConvertAsWhite_data() {
@@ -606,6 +703,19 @@ void PictureLoadingTest::hostileFiles_data() {
     // A signature only names a candidate reader; a file it cannot read is asked of every reader.
     QTest::newRow("RIFF but not WEBP") << "wave.webp" << QByteArray("RIFF\x24\0\0\0WAVEfmt ") + randomBytes(64)
                                        << "not an image in a format this program reads";
+    // A still WebP, read by libwebp: a canvas past the bound refused before a pixel, and data that
+    // ends inside a chunk whose size says it is whole.
+    const QByteArray lossless = webpOf(translucentPicture(), 100);
+    const QByteArray lossy = webpOf(translucentPicture(), 70);
+    QByteArray canvas = QByteArray("RIFF\0\0\0\0WEBPVP8X\x0a\0\0\0\0\0\0\0\0\x40\0\0\x40\0", 30) + lossless.mid(12);
+    qToLittleEndian<quint32>(static_cast<quint32>(canvas.size() - 8), canvas.data() + 4);
+    QTest::newRow("WebP on a 16385 x 16385 canvas")
+        << "canvas.webp" << canvas << "the image is 16385 x 16385 pixels; the largest that opens is 16384 x 16384";
+    QTest::newRow("lossless WebP ending inside its data")
+        << "lossless.webp" << webpCutWithItsSizes(lossless, lossless.size() / 2) << QString(damaged);
+    QTest::newRow("lossy WebP ending inside its data")
+        << "lossy.webp" << webpCutWithItsSizes(lossy, lossy.size() - 40)
+        << "the image data is incomplete: the file ends before its pixels are complete";
     QTest::newRow("BM and random bytes") << "bm.bmp" << QByteArray("BM") + randomBytes(4096) << noPixels;
     QTest::newRow("PNG named .bmp") << "png.bmp" << encodedImage(QImage(3, 3, QImage::Format_Mono), "PNG") << QString();
     QTest::newRow("PNG declaring 100000 x 100000")
