@@ -45,6 +45,18 @@ std::optional<std::string_view> maskOwnerLabel(std::string_view label) {
     return label.substr(0, label.size() - kMaskSuffix.size());
 }
 
+std::string codesLabel(const std::string& name) { return name + "_codes"; }
+
+std::string widthsLabel(const std::string& name) { return name + "_widths"; }
+
+bool isGlyphTableOf(std::string_view label, std::string_view name) {
+    if (label.size() <= name.size() || label.substr(0, name.size()) != name) {
+        return false;
+    }
+    const std::string_view rest = label.substr(name.size());
+    return rest == "_codes" || rest == "_widths";
+}
+
 std::vector<std::string> blockSymbols(const std::string& label, const Dialect& dialect) {
     std::vector<std::string> symbols{label};
     for (const char* symbol : dialect.sizeSymbols) {

@@ -36,6 +36,14 @@ struct FrameOfLabel {
 // NAME of a label NAME_mask; nothing for any other label.
 [[nodiscard]] std::optional<std::string_view> maskOwnerLabel(std::string_view label);
 
+// The labels of a font's glyph tables, written after its glyph blocks NAME_k: NAME_codes and
+// NAME_widths.
+[[nodiscard]] std::string codesLabel(const std::string& name);
+[[nodiscard]] std::string widthsLabel(const std::string& name);
+
+// Whether `label` is one of the tables of the font whose glyph blocks are NAME_k for `name`.
+[[nodiscard]] bool isGlyphTableOf(std::string_view label, std::string_view name);
+
 // Every symbol a block labelled `label` defines in `dialect`: the label, then the size symbols the
 // dialect adds (C-Bit's NAME_w and NAME_h).
 [[nodiscard]] std::vector<std::string> blockSymbols(const std::string& label, const Dialect& dialect);

@@ -468,4 +468,16 @@ void change(Selection& sel, const ConversionSettings& settings, const PixelSourc
     sink.showResult();
 }
 
+std::string tableText(const std::string& label, const std::vector<std::uint8_t>& bytes, std::int16_t Target) {
+    const Dialect& dialect = dialectOf(Target);
+    KeptText kept;
+    TextOut out(kept);
+    out.text() = label + ":";
+    NoProgress quiet;
+    writePlane(out, bytes, dialect.valuesPerLine[0], dialect, quiet, 0.0, 0.0);
+    out.text() += "\r\n\r\n";
+    out.finish();
+    return std::move(kept.text);
+}
+
 } // namespace trimconv

@@ -135,6 +135,12 @@ struct ConversionSettings {
 void change(Selection& sel, const ConversionSettings& settings, const PixelSource& pixels, ProgressDisplay& progress,
             ResultSink& sink);
 
+// A table a program indexes beside the blocks (a font's glyph codes and widths): the label line
+// and the data lines of `Target`, with its directive, number format and values a line (those of a
+// first plane), without the size lines a picture's block has; then CR LF CR LF, as after a block.
+[[nodiscard]] std::string tableText(const std::string& label, const std::vector<std::uint8_t>& bytes,
+                                    std::int16_t Target);
+
 // Hexadecimal in the assembler's style: Flag = 0 gives "0x" and the two lowest digits,
 // Flag != 0 gives the three lowest digits and "h". Data is taken as its 16-bit pattern.
 [[nodiscard]] std::string BinHex(std::int32_t Data, std::int16_t Flag);

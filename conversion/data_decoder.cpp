@@ -476,6 +476,22 @@ DataBlock readBlock(Lines& lines, std::string_view first, const Keep& keep) {
 
 namespace {
 
+// Passes over the data lines of a table, up to the next block's header.
+void skipTable(Lines& lines) {
+    std::string_view line;
+    std::string_view list;
+    std::int16_t lineTarget = 0;
+    while (lines.next(line)) {
+        if (isBlankLine(line)) {
+            continue;
+        }
+        if (line.back() == ':' || !dataLine(line, list, lineTarget)) {
+            lines.unget();
+            return;
+        }
+    }
+}
+
 // Reads every block of `text`, keeping those `keep` asks for; `seen` hears of every block read.
 std::optional<DecodeError> readText(std::string_view text, const Keep& keep,
                                     const std::function<void(DataBlock&&)>& seen) {
@@ -483,11 +499,27 @@ std::optional<DecodeError> readText(std::string_view text, const Keep& keep,
         Lines lines(text);
         std::string_view line;
         bool any = false;
+        // The glyph blocks of a font (NAME_k, each maybe with its mask) are followed by its tables,
+        // NAME_codes and NAME_widths: values a program indexes, not pictures, so they are passed over.
+        std::string glyphsOf;
+        bool afterGlyphs = false;
         while (lines.next(line)) {
-            if (!isBlankLine(line)) {
-                seen(readBlock(lines, line, keep));
-                any = true;
+            if (isBlankLine(line)) {
+                continue;
             }
+            if (afterGlyphs && line.back() == ':' && isGlyphTableOf(line.substr(0, line.size() - 1), glyphsOf)) {
+                skipTable(lines);
+                continue;
+            }
+            DataBlock block = readBlock(lines, line, keep);
+            const std::string_view owner = maskOwnerLabel(block.label).value_or(std::string_view(block.label));
+            const std::optional<FrameOfLabel> frame = readFrameLabel(owner);
+            afterGlyphs = frame.has_value();
+            if (frame) {
+                glyphsOf = std::string(frame->name);
+            }
+            seen(std::move(block));
+            any = true;
         }
         if (!any) {
             fail(std::max<std::int64_t>(lines.number(), 1), DecodeErrorKind::NoBlock);
