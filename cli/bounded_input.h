@@ -14,7 +14,7 @@ namespace trimconv {
 
 struct InputBounds {
     std::int64_t maxBytes;
-    std::int64_t maxLineBytes;
+    std::int64_t maxLineBytes; // 0: the bytes are not text, any byte may come anywhere
     BoundedInput input; // which kind, for the message
 };
 

@@ -6,6 +6,7 @@
 #include "block_labels.h"
 #include "data_decoder.h"
 #include "dialect.h"
+#include "font_face.h"
 #include "frame_grid.h"
 #include "label_rule.h"
 #include "load_error.h"
@@ -28,7 +29,7 @@ inline constexpr int kExitFailure = 1; // an image, an input file or an output f
 inline constexpr int kExitUsage = 2;   // the command line, a job line or the output plan
 
 // The files a run reads and writes, as the output plan and the messages name them.
-enum class FileRole { JobFile, Image, DecodeText, Output, Depfile, Preview };
+enum class FileRole { JobFile, Image, Font, CharsText, DecodeText, Output, Depfile, Preview };
 
 struct PlannedFile {
     FileRole role = FileRole::Output;
@@ -58,7 +59,7 @@ struct ReadError {
 };
 
 // The inputs read whole within bounds.
-enum class BoundedInput { JobFile, DataText };
+enum class BoundedInput { JobFile, DataText, Font, CharsText };
 
 // An input past one of its bounds, found while it is read.
 struct InputPastBound {
@@ -243,10 +244,45 @@ struct MaskBlockFault {
     DeviceTarget maskTarget = DeviceTarget::CBit; // OtherTarget: the mask block's
 };
 
+// A font that did not open, has not the size asked for, or a glyph of it that does not render.
+struct FontFailure {
+    static constexpr int kStatus = kExitFailure;
+    JobRef job;
+    FontProblem problem;
+    int size = 0; // NoSuchSize: the size asked for
+};
+
+// A font that needs --size: an outline font, or a bitmap font of several sizes. The command line
+// asked for too little.
+struct FontNeedsSize {
+    static constexpr int kStatus = kExitUsage;
+    JobRef job;
+    std::vector<int> sizes; // a bitmap font's
+};
+
+// A --chars-from text that does not read as characters.
+struct CharsTextFault {
+    static constexpr int kStatus = kExitFailure;
+    QString path;
+    CharListProblem problem;
+};
+
+// Glyphs a run cannot write: characters the font lacks, characters without a Shift_JIS code, or
+// cells wider than a byte of the width table holds.
+struct GlyphsLeftOut {
+    static constexpr int kStatus = kExitFailure;
+    enum class Why { Missing, NoShiftJis, TooWide };
+    JobRef job;
+    Why why = Why::Missing;
+    std::vector<char32_t> named; // the first few
+    std::int64_t count = 0;      // how many in all
+};
+
 using Fault = std::variant<OutputClash, WriteError, ReadError, InputPastBound, JobLineFault, JobLineTooManyWords,
                            TooManyJobs, TooManyCells, NoJobs, DuplicateLabel, DepfileName, ImageFault, NothingConverted,
                            PngNotEncoded, DataTextFault, DecodedTooLarge, DecodedNotMade, OutOfMemory, MaskBlockFault,
-                           NoSuchFrame, FrameGridFault, PreviewTooLarge, PreviewFramesDiffer>;
+                           NoSuchFrame, FrameGridFault, PreviewTooLarge, PreviewFramesDiffer, FontFailure,
+                           FontNeedsSize, CharsTextFault, GlyphsLeftOut>;
 
 // The outcome of a step: nothing, or what failed.
 struct Failure {
@@ -287,6 +323,16 @@ struct MaskPolarityRead {
     MaskPolarityReading reading;
 };
 // A box the frames of a grid do not fill exactly: its whole frames convert, the rest does not.
+// Glyphs written other than the font draws them: white cells for characters it lacks (--missing
+// blank), or ink cut off at a cell's side.
+struct GlyphsChanged {
+    enum class How { Blank, Cut };
+    JobRef job;
+    How how = How::Blank;
+    std::vector<char32_t> named; // the first few
+    std::int64_t count = 0;      // how many in all
+};
+
 struct FramesLeaveCells {
     JobRef job;
     std::int64_t frameWidth = 0;

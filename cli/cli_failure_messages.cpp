@@ -6,6 +6,7 @@
 #include "cli_message_parts.h"
 #include "cli_messages.h"
 #include "cli_option_messages.h"
+#include "font_face.h"
 #include "dialect.h"
 #include "frame_grid.h"
 #include "mask.h"
@@ -30,6 +31,11 @@ QString roleText(const PlannedFile& file) {
                              : QStringLiteral("the job file '%1'").arg(shownName(file.path));
     case FileRole::Image:
         return QStringLiteral("the image '%1'").arg(shownName(file.path));
+    case FileRole::Font:
+        return QStringLiteral("the font '%1'").arg(shownName(file.path));
+    case FileRole::CharsText:
+        return standardInput ? QStringLiteral("the --chars-from text (standard input)")
+                             : QStringLiteral("the --chars-from text '%1'").arg(shownName(file.path));
     case FileRole::DecodeText:
         return standardInput ? QStringLiteral("the text to decode (standard input)")
                              : QStringLiteral("the text to decode '%1'").arg(shownName(file.path));
@@ -44,7 +50,8 @@ QString roleText(const PlannedFile& file) {
 }
 
 bool isRead(FileRole role) {
-    return role == FileRole::JobFile || role == FileRole::Image || role == FileRole::DecodeText;
+    return role == FileRole::JobFile || role == FileRole::Image || role == FileRole::Font ||
+           role == FileRole::CharsText || role == FileRole::DecodeText;
 }
 
 QString text(const OutputClash& clash) {
@@ -77,8 +84,21 @@ QString text(const ReadError& error) {
 }
 
 QString text(const InputPastBound& fault) {
-    const QString what =
-        fault.input == BoundedInput::JobFile ? QStringLiteral("a job file") : QStringLiteral("a data text");
+    QString what;
+    switch (fault.input) {
+    case BoundedInput::JobFile:
+        what = QStringLiteral("a job file");
+        break;
+    case BoundedInput::DataText:
+        what = QStringLiteral("a data text");
+        break;
+    case BoundedInput::Font:
+        what = QStringLiteral("a font");
+        break;
+    case BoundedInput::CharsText:
+        what = QStringLiteral("a --chars-from text");
+        break;
+    }
     const QString name = inputName(fault.path);
     switch (fault.bound) {
     case InputPastBound::Bound::NulByte:
@@ -160,6 +180,80 @@ QString text(const ImageFault& fault) {
     const QString reason = fault.load ? loadErrorText(*fault.load)
                                       : QStringLiteral("cannot load the image decoders: %1").arg(fault.moduleFailure);
     return QStringLiteral("%1: %2").arg(describe(fault.job), reason);
+}
+
+QString sizesText(const std::vector<int>& sizes) {
+    QStringList list;
+    for (const int size : sizes) {
+        list << number(size);
+    }
+    return list.join(QStringLiteral(", "));
+}
+
+QString text(const FontFailure& fault) {
+    const FontProblem& problem = fault.problem;
+    const QString glyph = QString::fromStdString(codePointName(problem.character));
+    QString reason;
+    switch (problem.fault) {
+    case FontFault::None:
+    case FontFault::NeedsSize:
+    case FontFault::SeveralSizes:
+        break;
+    case FontFault::NotAFont:
+        reason = QStringLiteral("not a font (TrueType, OpenType, BDF or PCF)");
+        break;
+    case FontFault::Damaged:
+        reason = QStringLiteral("the font is damaged or cut short (FreeType error %1)").arg(problem.errorCode);
+        break;
+    case FontFault::OutOfMemory:
+        reason = QStringLiteral("the font needs more than %1 MiB").arg(number(kFontMemoryBudget >> 20));
+        break;
+    case FontFault::NoCharacters:
+        reason = QStringLiteral("the font's characters are neither Unicode nor JIS X 0208 or 0201 (it says '%1')")
+                     .arg(shownName(QString::fromStdString(problem.registry)));
+        break;
+    case FontFault::NoSuchSize:
+        reason = problem.sizes.empty()
+                     ? QStringLiteral("the font has no %1-pixel size").arg(number(fault.size))
+                     : QStringLiteral("the font has no %1-pixel size; it has %2")
+                           .arg(number(fault.size), sizesText(problem.sizes));
+        break;
+    case FontFault::GlyphDamaged:
+        reason = QStringLiteral("the glyph of %1 does not render (FreeType error %2)").arg(glyph).arg(problem.errorCode);
+        break;
+    case FontFault::GlyphTooLarge:
+        reason = QStringLiteral("the glyph of %1 is larger than %2 pixels").arg(glyph, number(kMaxGlyphSide));
+        break;
+    }
+    return QStringLiteral("%1: %2").arg(describe(fault.job), reason);
+}
+
+QString text(const FontNeedsSize& fault) {
+    if (fault.sizes.empty()) {
+        return QStringLiteral("%1: an outline font needs --size (see --help)").arg(describe(fault.job));
+    }
+    return QStringLiteral("%1: the font has several sizes; choose one with --size: %2")
+        .arg(describe(fault.job), sizesText(fault.sizes));
+}
+
+QString text(const CharsTextFault& fault) {
+    return QStringLiteral("--chars-from %1: %2").arg(inputName(fault.path), charListText(fault.problem));
+}
+
+QString text(const GlyphsLeftOut& fault) {
+    const QString characters = charactersText(fault.named, fault.count);
+    switch (fault.why) {
+    case GlyphsLeftOut::Why::Missing:
+        return QStringLiteral("%1: the font has no glyph for %2 (--missing blank writes white cells)")
+            .arg(describe(fault.job), characters);
+    case GlyphsLeftOut::Why::NoShiftJis:
+        return QStringLiteral("%1: --codes shift-jis: Shift_JIS has no code for %2").arg(describe(fault.job), characters);
+    case GlyphsLeftOut::Why::TooWide:
+        return QStringLiteral("%1: --cell proportional: the glyphs of %2 are wider than 255 pixels, the most "
+                              "NAME_widths holds")
+            .arg(describe(fault.job), characters);
+    }
+    return QString();
 }
 
 QString text(const TooManyCells& fault) {

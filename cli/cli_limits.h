@@ -15,6 +15,10 @@ inline constexpr std::int64_t kMaxJobLineBytes = 8192; // a path of PATH_MAX byt
 inline constexpr int kMaxJobLineWords = 32;
 inline constexpr std::int64_t kMaxJobs = 65536;
 
+// A font file, and a --chars-from text: far past the largest Japanese fonts and scripts.
+inline constexpr std::int64_t kMaxFontBytes = std::int64_t{64} * 1024 * 1024;
+inline constexpr std::int64_t kMaxCharsTextBytes = std::int64_t{64} * 1024 * 1024;
+
 // A label (--name), so every header line the run writes stays within the data text's line bound.
 inline constexpr std::int64_t kMaxLabelBytes = 1024;
 

@@ -6,6 +6,7 @@
 #include "cli_limits.h"
 #include "cli_message_parts.h"
 #include "cli_messages.h"
+#include "font_face.h"
 #include "option_values.h"
 
 #include <QLatin1String>
@@ -27,6 +28,9 @@ QString expectedForm(const QString& option) {
     if (option == QLatin1String("frame-gap")) {
         return QStringLiteral("two integers X,Y");
     }
+    if (option == QLatin1String("size")) {
+        return QStringLiteral("a pixel size from 1 to %1").arg(kMaxFontSize);
+    }
     if (option == QLatin1String("image-frame")) {
         return QStringLiteral("a frame number from 0, or all");
     }
@@ -40,6 +44,41 @@ QString leastValue(const QString& option) {
 }
 
 } // namespace
+
+QString charactersText(const std::vector<char32_t>& named, std::int64_t count) {
+    QStringList names;
+    for (const char32_t c : named) {
+        names << QString::fromStdString(codePointName(c));
+    }
+    QString text = names.join(QStringLiteral(", "));
+    if (count > static_cast<std::int64_t>(named.size())) {
+        text += QStringLiteral(" and %1 more").arg(number(count - static_cast<std::int64_t>(named.size())));
+    }
+    return text;
+}
+
+QString charListText(const CharListProblem& problem) {
+    const QString item = shownName(QString::fromStdString(problem.item));
+    switch (problem.fault) {
+    case CharListFault::None:
+        break;
+    case CharListFault::Empty:
+        return QStringLiteral("an empty list or an empty item between commas");
+    case CharListFault::NotANumber:
+        return QStringLiteral("expected code points and ranges such as 65, 0x41, U+3042, 32-126, got '%1'").arg(item);
+    case CharListFault::Backward:
+        return QStringLiteral("the range '%1' ends before it starts").arg(item);
+    case CharListFault::NotACharacter:
+        return QStringLiteral("'%1' is not a character (a surrogate, or past U+10FFFF)").arg(item);
+    case CharListFault::AboveBmp:
+        // A glyph's code is written in two bytes.
+        return QStringLiteral("characters above U+FFFF have no two-byte code: %1")
+            .arg(charactersText(problem.characters, problem.count));
+    case CharListFault::NotUtf8:
+        return QStringLiteral("not UTF-8 text at byte %1").arg(number(problem.count));
+    }
+    return QString();
+}
 
 QString optionProblemText(const OptionProblem& problem) {
     const QString& option = problem.option;
@@ -83,6 +122,14 @@ QString optionProblemText(const OptionProblem& problem) {
                  number(problem.grid.height), number(kMaxJobs));
     case OptionFault::ImageCount:
         return QStringLiteral("one IMAGE expected, got %1").arg(number(problem.frames));
+    case OptionFault::NeedsFont:
+        return QStringLiteral("--%1 needs --font").arg(option);
+    case OptionFault::NotWithFont:
+        return QStringLiteral("--%1 does not go with --font: the glyphs make the frames").arg(option);
+    case OptionFault::FontAndImage:
+        return QStringLiteral("--font converts the font's glyphs; an IMAGE does not go with it, got '%1'").arg(given);
+    case OptionFault::CharsRefused:
+        return QStringLiteral("--%1: %2").arg(option, charListText(problem.chars));
     }
     return QString();
 }

@@ -53,7 +53,9 @@ CliOptions decodeOptions(const QCommandLineParser& parser, const ConversionOptio
         &conversionOptions.tone,        &conversionOptions.dither,       &conversionOptions.invert,
         &conversionOptions.transparent, &conversionOptions.nameFromFile, &conversionOptions.frameSize,
         &conversionOptions.frameGap,    &conversionOptions.frameOrder,   &conversionOptions.frameCount,
-        &conversionOptions.imageFrame};
+        &conversionOptions.imageFrame,  &conversionOptions.font,         &conversionOptions.size,
+        &conversionOptions.chars,       &conversionOptions.charsFrom,    &conversionOptions.cell,
+        &conversionOptions.codes,       &conversionOptions.missing};
     excluded.insert(excluded.end(), alsoExcluded);
     for (const QCommandLineOption* option : excluded) {
         if (parser.isSet(*option)) {
@@ -162,6 +164,19 @@ CliOptions parseCliOptions(const QStringList& args) {
         options.outputPath.clear();
     }
     const QStringList positional = parser.positionalArguments();
+    if (options.font.used) {
+        if (!positional.isEmpty()) {
+            OptionProblem problem;
+            problem.fault = OptionFault::FontAndImage;
+            problem.given = positional.join(QStringLiteral("', '"));
+            return usageError(problem);
+        }
+        if (!options.jobsPath.isEmpty()) {
+            return usageError(QStringLiteral("--font and --jobs exclude each other; a job line may take --font"));
+        }
+        options.jobs.push_back(jobFor(parser.value(conversionOptions.font), options));
+        return options;
+    }
     if (!options.jobsPath.isEmpty()) {
         if (!positional.isEmpty()) {
             return usageError(QStringLiteral("IMAGE arguments and --jobs exclude each other, got '%1' (see --help)")
@@ -226,6 +241,16 @@ CliOptions parseJobLine(const QStringList& words, const ConversionRequest& defau
         return usageError(problem);
     }
     const QStringList positional = parser.positionalArguments();
+    if (options.font.used && parser.isSet(conversionOptions.font)) {
+        if (!positional.isEmpty()) {
+            OptionProblem problem;
+            problem.fault = OptionFault::FontAndImage;
+            problem.given = positional.join(QStringLiteral("', '"));
+            return usageError(problem);
+        }
+        options.jobs.push_back(jobFor(parser.value(conversionOptions.font), options));
+        return options;
+    }
     if (positional.size() != 1 || positional.first().isEmpty()) {
         OptionProblem problem;
         problem.fault = OptionFault::ImageCount;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "change.h"
+#include "char_selection.h"
+#include "glyph_cells.h"
 #include "decode_command.h"
 #include "frame_grid.h"
 #include "option_problem.h"
@@ -12,6 +14,18 @@
 #include <vector>
 
 namespace trimconv {
+
+// What a conversion of a font's glyphs asks for (--font): the job's file is the font.
+struct FontRequest {
+    bool used = false;                   // --font
+    int size = 0;                        // --size in pixels; 0: the font's only size
+    bool charsGiven = false;             // --chars; without it or --chars-from, 32-126
+    std::vector<char32_t> chars;         // --chars, sorted
+    QString charsFrom;                   // --chars-from: a UTF-8 text whose characters are added
+    CellWidth cell = CellWidth::Fixed;   // --cell
+    GlyphCodes codes = GlyphCodes::Unicode; // --codes
+    bool missingBlank = false;           // --missing blank: a white cell for a character the font lacks
+};
 
 // What one conversion asks for: the box and the settings.
 struct ConversionRequest {
@@ -25,17 +39,18 @@ struct ConversionRequest {
     bool framed = false;            // --frame-size: the box is cut into the frames of `grid`
     FrameGrid grid;                 // --frame-size, --frame-gap, --frame-order, --frame-count
     int imageFrame = kNoImageFrame; // --image-frame: which frame of the file, or all of them
+    FontRequest font;               // --font and its options: glyphs instead of a picture
 
     static constexpr int kNoImageFrame = -1;   // the picture as it opens (its first frame)
     static constexpr int kAllImageFrames = -2; // every frame of the file, each labelled NAME_k
     // Whether the blocks are labelled NAME_k: a grid, or every frame of the file.
-    [[nodiscard]] bool labelsFrames() const { return framed || imageFrame == kAllImageFrames; }
+    [[nodiscard]] bool labelsFrames() const { return framed || imageFrame == kAllImageFrames || font.used; }
 };
 
 // One block of the output.
 struct Job {
     QString origin;    // the job line that asked for it ("sprites.jobs:7"); empty for an IMAGE argument
-    QString imagePath; // as the run opens it
+    QString imagePath; // as the run opens it; the font's file for a conversion of glyphs
     ConversionRequest request;
 };
 

@@ -1,5 +1,7 @@
 #include "cli_warning_messages.h"
 
+#include "cli_option_messages.h"
+
 #include "block_labels.h"
 #include "change.h"
 #include "cli_message_parts.h"
@@ -111,6 +113,16 @@ QString warningText(const MaskPolarityRead& warning) {
                           "opaque, %4 with transparent); read as %5, as asked")
         .arg(inputName(warning.path), mask, number(reading.hiddenIfOpaque), number(reading.hiddenIfTransparent),
              word(reading.polarity));
+}
+
+QString warningText(const GlyphsChanged& warning) {
+    const QString characters = charactersText(warning.named, warning.count);
+    if (warning.how == GlyphsChanged::How::Blank) {
+        return QStringLiteral("warning: %1: the font has no glyph for %2; written as white cells")
+            .arg(describe(warning.job), characters);
+    }
+    return QStringLiteral("warning: %1: ink outside the cell is cut off in the glyphs of %2")
+        .arg(describe(warning.job), characters);
 }
 
 } // namespace trimconv

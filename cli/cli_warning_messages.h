@@ -11,6 +11,7 @@ namespace trimconv {
 [[nodiscard]] QString warningText(const LabelRefused& warning);
 [[nodiscard]] QString warningText(const HeaderWraps& warning);
 [[nodiscard]] QString warningText(const FramesLeaveCells& warning);
+[[nodiscard]] QString warningText(const GlyphsChanged& warning);
 [[nodiscard]] QString warningText(const DecodedSymbolTwice& warning);
 [[nodiscard]] QString warningText(const MaskPolarityRead& warning);
 

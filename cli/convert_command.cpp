@@ -8,6 +8,7 @@
 #include "cli_warning_messages.h"
 #include "depfile.h"
 #include "dialect.h"
+#include "font_opening.h"
 #include "frame_grid.h"
 #include "job_file.h"
 #include "label_rule.h"
@@ -20,6 +21,7 @@
 
 #include <QStringList>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,6 +96,28 @@ QStringList warningsFor(const Job& job, int width, int height, bool several,
     return warnings;
 }
 
+// Rows widened to `width` with cells the sprite leaves to the screen.
+class PaddedRows final : public LevelRows {
+public:
+    PaddedRows(LevelRows& rows, std::int64_t width) : rows_(rows), width_(width) {}
+    [[nodiscard]] std::int64_t width() const override { return width_; }
+    [[nodiscard]] std::int64_t height() const override { return rows_.height(); }
+    [[nodiscard]] bool masked() const override { return true; }
+    void row(std::int64_t y, std::uint8_t* levels, std::uint8_t* covered) override {
+        const auto own = static_cast<std::size_t>(rows_.width());
+        std::fill(levels, levels + width_, 0);
+        std::fill(covered, covered + width_, 0);
+        rows_.row(y, levels, rows_.masked() ? covered : nullptr);
+        if (!rows_.masked()) {
+            std::fill(covered, covered + own, 1);
+        }
+    }
+
+private:
+    LevelRows& rows_;
+    std::int64_t width_;
+};
+
 class Conversion {
 public:
     Conversion(const CliOptions& options, const CliStreams& streams) : options_(options), streams_(streams) {}
@@ -127,8 +151,25 @@ public:
         } else if (!options_.jobsPath.isEmpty()) {
             plan.reads(FileRole::JobFile, options_.jobsPath);
         }
+        QStringList fonts;
+        QStringList charsTexts;
+        for (const Job& job : jobs) {
+            if (job.request.font.used) {
+                fonts << job.imagePath;
+                if (!job.request.font.charsFrom.isEmpty()) {
+                    charsTexts << job.request.font.charsFrom;
+                }
+            }
+        }
         for (const QString& image : groups.paths) {
-            plan.reads(FileRole::Image, image);
+            plan.reads(fonts.contains(image) ? FileRole::Font : FileRole::Image, image);
+        }
+        for (const QString& text : charsTexts) {
+            if (text == QLatin1String("-")) {
+                plan.readsStream(FileRole::CharsText, streams_.in);
+            } else {
+                plan.reads(FileRole::CharsText, text);
+            }
         }
         plan.writes(FileRole::Output, options_.outputPath.isEmpty() ? QStringLiteral("-") : options_.outputPath);
         plan.writes(FileRole::Depfile, options_.depfilePath);
@@ -140,6 +181,11 @@ public:
         std::string rule;
         if (!options_.depfilePath.isEmpty()) {
             QStringList prerequisites = groups.paths;
+            for (const QString& text : charsTexts) {
+                if (text != QLatin1String("-") && !prerequisites.contains(text)) {
+                    prerequisites << text;
+                }
+            }
             if (!options_.jobsPath.isEmpty() && options_.jobsPath != QLatin1String("-")) {
                 prerequisites.prepend(options_.jobsPath);
             }
@@ -220,6 +266,12 @@ private:
         OpenedPicture picture;
         for (const std::size_t index : group) {
             const JobContext context{jobs[index], index, several, order, warnings[index]};
+            if (context.job.request.font.used) {
+                if (Failure failed = convertFont(context); failed.failed()) {
+                    return failed;
+                }
+                continue;
+            }
             if (context.job.request.imageFrame != ConversionRequest::kNoImageFrame) {
                 if (Failure failed = convertFileFrames(context); failed.failed()) {
                     return failed;
@@ -276,6 +328,65 @@ private:
             });
     }
 
+    // Converts the glyphs of a font job, frame k glyph k, then the tables a game finds them by.
+    Failure convertFont(const JobContext& context) {
+        const Job& job = context.job;
+        const JobRef ref = refer(job, context.several);
+        FontGlyphs glyphs;
+        if (Failure failed = openFontGlyphs(job, ref, streams_.in, glyphs); failed.failed()) {
+            return failed;
+        }
+        const GlyphLayout& layout = glyphs.layout;
+        const FontRequest& asked = job.request.font;
+        std::vector<char32_t> left;
+        const std::vector<std::uint8_t> codes = glyphCodeTable(layout, asked.codes, left);
+        if (!left.empty()) {
+            return glyphsLeftOut(ref, GlyphsLeftOut::Why::NoShiftJis, left);
+        }
+        std::vector<std::uint8_t> widths;
+        if (asked.cell == CellWidth::Proportional) {
+            widths = glyphWidthTable(layout, left);
+            if (!left.empty()) {
+                return glyphsLeftOut(ref, GlyphsLeftOut::Why::TooWide, left);
+            }
+        }
+        GlyphFrames source(*glyphs.font, layout, glyphs.grey);
+        GlyphPicture picture(source.cell());
+        const std::int64_t widest = *std::max_element(layout.widths.begin(), layout.widths.end());
+        if (Failure failed = convertFrames(
+                context, source, [&picture] { return &picture; },
+                [&] {
+                    return FontFailure{ref, source.problem()};
+                },
+                widest, true);
+            failed.failed()) {
+            return failed;
+        }
+        const std::string& name = job.request.settings.name;
+        const std::int16_t Target = job.request.settings.Target;
+        context.order.add(context.index, tableText(codesLabel(name), codes, Target), widths.empty());
+        frameLabels_.push_back({context.index, codesLabel(name)});
+        if (!widths.empty()) {
+            context.order.add(context.index, tableText(widthsLabel(name), widths, Target), true);
+            frameLabels_.push_back({context.index, widthsLabel(name)});
+        }
+        for (const auto& [how, chars] : {std::pair{GlyphsChanged::How::Blank, &layout.missing},
+                                         std::pair{GlyphsChanged::How::Cut, &layout.cut}}) {
+            if (!chars->empty()) {
+                GlyphsChanged warning{ref, how, {}, static_cast<std::int64_t>(chars->size())};
+                warning.named.assign(chars->begin(), chars->begin() + std::min<std::ptrdiff_t>(1, warning.count));
+                context.warnings << warningText(warning);
+            }
+        }
+        return {};
+    }
+
+    static GlyphsLeftOut glyphsLeftOut(const JobRef& ref, GlyphsLeftOut::Why why, const std::vector<char32_t>& chars) {
+        GlyphsLeftOut fault{ref, why, {}, static_cast<std::int64_t>(chars.size())};
+        fault.named.assign(chars.begin(), chars.begin() + std::min<std::ptrdiff_t>(1, fault.count));
+        return fault;
+    }
+
     // The box a job asks for; empty for the whole picture.
     static std::optional<CellBox> boxOf(const ConversionRequest& request) {
         if (request.wholeImage) {
@@ -313,9 +424,12 @@ private:
 
     // Converts every frame of `source` into a block of the job; `picture` gives the picture of the
     // frame last had, `unread` the failure of a frame that could not be had.
+    // A preview sheet's places are `placeWidth` wide where frames differ in width (a font's
+    // proportional cells), else the first frame's; with `moreAfter` the job's blocks go on after the
+    // frames.
     Failure convertFrames(const JobContext& context, FrameSource& source,
-                          const std::function<const PicturePixels*()>& picture,
-                          const std::function<ImageFault()>& unread) {
+                          const std::function<const PicturePixels*()>& picture, const std::function<Failure()>& unread,
+                          std::int64_t placeWidth = 0, bool moreAfter = false) {
         const Job& job = context.job;
         const ConversionRequest& request = job.request;
         const std::int64_t count = source.count();
@@ -334,18 +448,20 @@ private:
             if (k == 0) {
                 firstBox = cells;
                 // Refused before a frame converts: a sheet no PNG can hold would fail only once it is drawn.
-                if (sheet && !previewSheetFits(count, cells.width, cells.height)) {
-                    return PreviewTooLarge{options_.previewPath, count, cells.width, cells.height};
+                firstBox.width = std::max(firstBox.width, placeWidth);
+                if (sheet && !previewSheetFits(count, firstBox.width, cells.height)) {
+                    return PreviewTooLarge{options_.previewPath, count, firstBox.width, cells.height};
                 }
                 if (sheet) {
-                    const auto [sheetWidth, sheetHeight] = sheetSize(count, cells.width, cells.height);
+                    const auto [sheetWidth, sheetHeight] = sheetSize(count, firstBox.width, cells.height);
                     sheetPng_.emplace(sheetWidth, sheetHeight, true, *preview_);
-                    sheet_.emplace(count, cells.width, cells.height,
+                    sheet_.emplace(count, firstBox.width, cells.height,
                                    [this](const std::uint8_t* levels, const std::uint8_t* covered) {
                                        sheetPng_->addRow(levels, covered);
                                    });
                 }
-            } else if (sheet && (cells.width != firstBox.width || cells.height != firstBox.height)) {
+            } else if (sheet && ((placeWidth == 0 && cells.width != firstBox.width) || cells.width > firstBox.width ||
+                                 cells.height != firstBox.height)) {
                 // Pages of one file may differ in size; a sheet's places are all one size.
                 return PreviewFramesDiffer{options_.previewPath, k, cells.width, cells.height, firstBox.width,
                                            firstBox.height};
@@ -361,7 +477,8 @@ private:
             }
             Selection sel = selectionOf(cells);
             if (preview_) {
-                if (const Failure failed = drawPreview(sel, settings, *pixels, sheet, k); failed.failed()) {
+                if (const Failure failed = drawPreview(sel, settings, *pixels, sheet, k, firstBox.width);
+                    failed.failed()) {
                     return failed;
                 }
                 if (pixels->readError()) {
@@ -377,7 +494,7 @@ private:
                 // Only a selection without cells converts nothing, and the options rule that out.
                 return NothingConverted{refer(job, context.several)};
             }
-            context.order.add(context.index, std::string(), k + 1 == count);
+            context.order.add(context.index, std::string(), k + 1 == count && !moreAfter);
             if (request.labelsFrames()) {
                 frameLabels_.push_back({context.index, settings.name});
             }
@@ -398,11 +515,17 @@ private:
 
     // The preview of one block: today's PNG alone, or its place in the sheet of several.
     Failure drawPreview(const Selection& sel, const ConversionSettings& settings, const PicturePixels& pixels,
-                        bool sheet, std::int64_t k) {
+                        bool sheet, std::int64_t k, std::int64_t placeWidth) {
         const bool masked = settings.mask != MaskPolarity::None;
         if (sheet) {
             BoxLevelRows rows(sel, settings, pixels, masked);
-            sheet_->place(k, rows);
+            if (rows.width() < placeWidth) {
+                // A narrower cell stands at its place's left, the rest of the place transparent.
+                PaddedRows padded(rows, placeWidth);
+                sheet_->place(k, padded);
+            } else {
+                sheet_->place(k, rows);
+            }
             return {};
         }
         // With a mask, the cells the sprite leaves to the screen are transparent. The levels are made a

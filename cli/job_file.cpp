@@ -91,6 +91,10 @@ Failure readJobFile(const CliOptions& options, std::FILE* in, std::vector<Job>& 
         }
         Job& job = parsed.jobs.front();
         job.origin = origin;
+        QString& charsFrom = job.request.font.charsFrom;
+        if (!charsFrom.isEmpty() && charsFrom != QLatin1String("-") && QFileInfo(charsFrom).isRelative()) {
+            charsFrom.prepend(folder);
+        }
         if (QFileInfo(job.imagePath).isRelative()) {
             job.imagePath.prepend(folder);
         }

@@ -2,6 +2,7 @@
 // Why a command line's or a job line's options are refused, as data: the kind, the option and the
 // value given, and the numbers of the rule. cli_option_messages words it.
 
+#include "char_selection.h"
 #include "frame_grid.h"
 
 #include <QString>
@@ -26,6 +27,10 @@ enum class OptionFault {
     FrameGrid,        // fit, grid, width, height: a grid that gives no frame over the box
     TooManyFrames,    // grid, width, height, frames: more frames than one run converts
     ImageCount,       // frames: a job line's IMAGE arguments, other than one
+    NeedsFont,        // option: a glyph option without --font
+    NotWithFont,      // option: a picture option with --font
+    FontAndImage,     // given: IMAGE arguments beside --font
+    CharsRefused,     // option, chars: a character list that does not read
     Count,            // not a fault: how many there are (stays last, so tests can walk them all)
 };
 
@@ -38,6 +43,7 @@ struct OptionProblem {
     std::int64_t frames = 0;
     FrameGrid grid;
     FrameFit fit;
+    CharListProblem chars;
 
     [[nodiscard]] bool refused() const { return fault != OptionFault::None; }
 };

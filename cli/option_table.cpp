@@ -3,14 +3,18 @@
 #include "byte_names.h"
 #include "cli_limits.h"
 #include "cli_messages.h"
+#include "font_face.h"
 #include "option_values.h"
 #include "preparation.h"
+
+#include <initializer_list>
 
 namespace trimconv {
 
 std::vector<const QCommandLineOption*> ConversionOptionSet::all() const {
     return {&rect, &target,       &mode,      &tone,     &dither,     &invert,     &transparent, &mask,
-            &name, &nameFromFile, &frameSize, &frameGap, &frameOrder, &frameCount, &imageFrame};
+            &name, &nameFromFile, &frameSize, &frameGap, &frameOrder, &frameCount, &imageFrame,
+            &font, &size,         &chars,     &charsFrom, &cell,      &codes,      &missing};
 }
 
 void ConversionOptionSet::addTo(QCommandLineParser& parser) const {
@@ -80,7 +84,87 @@ OptionProblem ConversionOptionSet::apply(const QCommandLineParser& parser, Conve
             return problem;
         }
     }
-    return applyFrames(parser, request);
+    if (OptionProblem problem = applyFrames(parser, request); problem.refused()) {
+        return problem;
+    }
+    return applyFont(parser, request);
+}
+
+OptionProblem ConversionOptionSet::applyFont(const QCommandLineParser& parser, ConversionRequest& request) const {
+    FontRequest& asked = request.font;
+    if (parser.isSet(font)) {
+        if (parser.value(font).isEmpty()) {
+            return refused(OptionFault::Unreadable, font, QString());
+        }
+        asked.used = true;
+    }
+    for (const QCommandLineOption* option : {&size, &chars, &charsFrom, &cell, &codes, &missing}) {
+        if (parser.isSet(*option) && !asked.used) {
+            return refused(OptionFault::NeedsFont, *option);
+        }
+    }
+    if (!asked.used) {
+        return {};
+    }
+    // The glyphs are the frames: a box, a grid or an image's frames would be another conversion.
+    for (const QCommandLineOption* option : {&rect, &frameSize, &frameGap, &frameOrder, &frameCount, &imageFrame}) {
+        if (parser.isSet(*option)) {
+            return refused(OptionFault::NotWithFont, *option);
+        }
+    }
+    if (request.framed || !request.wholeImage || request.imageFrame != ConversionRequest::kNoImageFrame) {
+        return refused(OptionFault::NotWithFont, request.framed ? frameSize : request.wholeImage ? imageFrame : rect);
+    }
+    if (parser.isSet(size)) {
+        bool ok = false;
+        const int pixels = parser.value(size).trimmed().toInt(&ok);
+        if (!ok || pixels < 1 || pixels > kMaxFontSize) {
+            return refused(OptionFault::Unreadable, size, parser.value(size));
+        }
+        asked.size = pixels;
+    }
+    if (parser.isSet(chars)) {
+        // A job line's list replaces the command line's.
+        CharSelection selection;
+        OptionProblem problem = refused(OptionFault::CharsRefused, chars, parser.value(chars));
+        problem.chars = selection.addList(parser.value(chars).toStdString());
+        if (problem.chars.refused()) {
+            return problem;
+        }
+        asked.chars = selection.chars();
+        asked.charsGiven = true;
+    }
+    if (parser.isSet(charsFrom)) {
+        asked.charsFrom = parser.value(charsFrom);
+        if (asked.charsFrom.isEmpty()) {
+            return refused(OptionFault::Unreadable, charsFrom, QString());
+        }
+    }
+    const auto pick = [&parser](const QCommandLineOption& option, std::initializer_list<const char*> words,
+                                auto& value, auto... values) {
+        if (!parser.isSet(option)) {
+            return true;
+        }
+        const QString word = parser.value(option).trimmed().toLower();
+        const auto* chosen = words.begin();
+        for (const auto choice : {values...}) {
+            if (word == QLatin1String(*chosen++)) {
+                value = choice;
+                return true;
+            }
+        }
+        return false;
+    };
+    if (!pick(cell, {"fixed", "proportional"}, asked.cell, CellWidth::Fixed, CellWidth::Proportional)) {
+        return refused(OptionFault::UnknownWord, cell, parser.value(cell));
+    }
+    if (!pick(codes, {"unicode", "shift-jis"}, asked.codes, GlyphCodes::Unicode, GlyphCodes::ShiftJis)) {
+        return refused(OptionFault::UnknownWord, codes, parser.value(codes));
+    }
+    if (!pick(missing, {"error", "blank"}, asked.missingBlank, false, true)) {
+        return refused(OptionFault::UnknownWord, missing, parser.value(missing));
+    }
+    return {};
 }
 
 OptionProblem ConversionOptionSet::applyFrames(const QCommandLineParser& parser, ConversionRequest& request) const {

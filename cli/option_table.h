@@ -81,6 +81,42 @@ struct ConversionOptionSet {
         QStringLiteral("frame-count"),
         QStringLiteral("With --frame-size, convert only the first N frames in order. Default: every whole frame."),
         QStringLiteral("N")};
+    QCommandLineOption font{
+        QStringLiteral("font"),
+        QStringLiteral("Convert the glyphs of a font instead of an IMAGE: TrueType, OpenType, BDF or PCF (also .pcf.gz). "
+                       "Glyph k, in code point order, is the block NAME_k, exactly as converting a picture of its "
+                       "cell (ink black on white, the baseline at the font's ascent) writes it; then NAME_codes, "
+                       "each glyph's code in two bytes, low byte first, and with --cell proportional NAME_widths, "
+                       "each glyph's width in a byte."),
+        QStringLiteral("FONT")};
+    QCommandLineOption size{QStringLiteral("size"),
+                            QStringLiteral("With --font, the pixel size: one the bitmap font has, or 1 to 1024 for "
+                                           "an outline font. Default: a bitmap font's only size."),
+                            QStringLiteral("PX")};
+    QCommandLineOption chars{
+        QStringLiteral("chars"),
+        QStringLiteral("With --font, the characters: code points and ranges, comma-separated (65, 0x41, U+3042, "
+                       "32-126, U+3040-U+309F), at most U+FFFF. Default: 32-126, unless --chars-from is given."),
+        QStringLiteral("LIST")};
+    QCommandLineOption charsFrom{
+        QStringLiteral("chars-from"),
+        QStringLiteral("With --font, also every character of a UTF-8 text (a game's script); a byte-order mark, "
+                       "CR and LF are not characters."),
+        QStringLiteral("FILE")};
+    QCommandLineOption cell{QStringLiteral("cell"),
+                            QStringLiteral("With --font, fixed: every cell as wide as the widest advance; "
+                                           "proportional: each glyph as wide as its own advance, and the table "
+                                           "NAME_widths. Default: fixed."),
+                            QStringLiteral("fixed|proportional")};
+    QCommandLineOption codes{QStringLiteral("codes"),
+                             QStringLiteral("With --font, the codes NAME_codes holds: unicode or shift-jis. "
+                                            "Default: unicode."),
+                             QStringLiteral("unicode|shift-jis")};
+    QCommandLineOption missing{QStringLiteral("missing"),
+                               QStringLiteral("With --font, what a character the font lacks gets: error (the run "
+                                              "fails and names it) or blank (a white cell, with a warning). Default: "
+                                              "error."),
+                               QStringLiteral("error|blank")};
     QCommandLineOption imageFrame{
         QStringLiteral("image-frame"),
         QStringLiteral("Which frame of an animated or multi-page image to convert, from 0, as a viewer shows it; or "
@@ -102,6 +138,8 @@ struct ConversionOptionSet {
 private:
     // The frame options over those of `request`; on a bad value or combination returns the reason.
     [[nodiscard]] OptionProblem applyFrames(const QCommandLineParser& parser, ConversionRequest& request) const;
+    // The font options over those of `request`.
+    [[nodiscard]] OptionProblem applyFont(const QCommandLineParser& parser, ConversionRequest& request) const;
 };
 
 // The options of the command line alone: what a run reads and writes, and --decode.

@@ -76,6 +76,15 @@ QString choicesOf(const QString& option) {
     if (option == QLatin1String("mask")) {
         return words(maskChoices());
     }
+    if (option == QLatin1String("cell")) {
+        return QStringLiteral("fixed or proportional");
+    }
+    if (option == QLatin1String("codes")) {
+        return QStringLiteral("unicode or shift-jis");
+    }
+    if (option == QLatin1String("missing")) {
+        return QStringLiteral("error or blank");
+    }
     return QStringLiteral("rows or columns");
 }
 

@@ -10,7 +10,7 @@ namespace {
 
 constexpr char32_t kLastCodePoint = 0x10FFFF;
 // An AboveBmp problem names this many characters and counts the rest.
-constexpr std::size_t kNamedAboveBmp = 3;
+constexpr std::size_t kNamedAboveBmp = 1;
 
 [[nodiscard]] bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
 

@@ -323,6 +323,7 @@ FontProblem FontFace::render(char32_t c, bool grey, GlyphImage& image) const {
     if (const FT_Error error = FT_Load_Glyph(face_, index, flags); error != 0) {
         problem.fault = library_->refused ? FontFault::OutOfMemory : FontFault::GlyphDamaged;
         problem.errorCode = error;
+        problem.character = c;
         return problem;
     }
     const FT_GlyphSlot slot = face_->glyph;
@@ -331,6 +332,7 @@ FontProblem FontFace::render(char32_t c, bool grey, GlyphImage& image) const {
         std::abs(slot->bitmap_left) > kMaxGlyphSide || std::abs(slot->bitmap_top) > kMaxGlyphSide ||
         std::abs(slot->advance.x) > (FT_Pos{kMaxGlyphSide} << 6)) {
         problem.fault = FontFault::GlyphTooLarge;
+        problem.character = c;
         return problem;
     }
     image.advance = std::max(0, roundedPixels(slot->advance.x));

@@ -36,6 +36,7 @@ struct FontProblem {
     int errorCode = 0;       // FreeType's error, for Damaged and GlyphDamaged
     std::vector<int> sizes;  // NoSuchSize, SeveralSizes: the sizes the font has, in pixels
     std::string registry;    // NoCharacters
+    char32_t character = 0;  // GlyphDamaged, GlyphTooLarge: the glyph's
     [[nodiscard]] bool failed() const { return fault != FontFault::None; }
 };
 
