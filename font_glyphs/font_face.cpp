@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <string_view>
 
 namespace trimconv {
 
@@ -137,6 +138,23 @@ private:
     return std::nullopt;
 }
 
+// Whether a file starts as the fonts FreeType reads here do: a file that does not and fails to open
+// is not a font at all, one that does is a damaged font.
+[[nodiscard]] bool looksLikeAFont(const std::string& bytes) {
+    const std::string_view start(bytes.data(), std::min<std::size_t>(bytes.size(), 16));
+    for (const std::string_view magic : {std::string_view("\0\1\0\0", 4), std::string_view("OTTO"),
+                                         std::string_view("true"), std::string_view("ttcf"), std::string_view("typ1"),
+                                         std::string_view("STARTFONT"), std::string_view("\1fcp", 4),
+                                         std::string_view("\x1F\x8B", 2), std::string_view("wOFF"),
+                                         std::string_view("wOF2"), std::string_view("%!PS-AdobeFont"),
+                                         std::string_view("%!FontType1")}) {
+        if (start.substr(0, magic.size()) == magic) {
+            return true;
+        }
+    }
+    return false;
+}
+
 [[nodiscard]] int roundedPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
 
 [[nodiscard]] bool startsWith(const char* s, const char* prefix) {
@@ -207,7 +225,7 @@ std::unique_ptr<FontFace> FontFace::open(std::string bytes, FontProblem& problem
     if (error != 0) {
         if (lib.refused || error == FT_Err_Out_Of_Memory) {
             problem.fault = FontFault::OutOfMemory;
-        } else if (error == FT_Err_Unknown_File_Format) {
+        } else if (error == FT_Err_Unknown_File_Format || !looksLikeAFont(font->bytes_)) {
             problem.fault = FontFault::NotAFont;
         } else {
             problem.fault = FontFault::Damaged;
