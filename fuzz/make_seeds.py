@@ -473,6 +473,45 @@ def write_all(folder, files):
             out.write(data)
 
 
+def bdf(registry, encoding, glyphs):
+    """A BDF font of 8-pixel glyphs: (code, advance, (width, height, x, y), rows as bytes)."""
+    lines = [
+        "STARTFONT 2.1",
+        f"FONT -seed-fixture-medium-r-normal--8-80-75-75-p-50-{registry}-{encoding}",
+        "SIZE 8 75 75",
+        "FONTBOUNDINGBOX 8 10 -1 -2",
+        "STARTPROPERTIES 4",
+        "FONT_ASCENT 6",
+        "FONT_DESCENT 2",
+        f'CHARSET_REGISTRY "{registry}"',
+        f'CHARSET_ENCODING "{encoding}"',
+        "ENDPROPERTIES",
+        f"CHARS {len(glyphs)}",
+    ]
+    for code, advance, (w, h, x, y), rows in glyphs:
+        lines += [f"STARTCHAR c{code}", f"ENCODING {code}", "SWIDTH 500 0", f"DWIDTH {advance} 0", f"BBX {w} {h} {x} {y}", "BITMAP"]
+        lines += [f"{row:02X}" for row in rows]
+        lines.append("ENDCHAR")
+    lines.append("ENDFONT")
+    return ("\n".join(lines) + "\n").encode("ascii")
+
+
+def font_seeds():
+    """Small BDF fonts: Unicode with a descender, ink above the ascent and left of the origin; JIS X
+    0208 and JIS X 0201 fonts, addressed through their JIS codes."""
+    a = (65, 5, (4, 6, 0, 0), [0x60, 0x90, 0x90, 0xF0, 0x90, 0x90])
+    g = (103, 5, (4, 6, 0, -2), [0x70, 0x90, 0x90, 0x70, 0x10, 0xE0])
+    t = (84, 4, (3, 8, 0, 0), [0xE0] + [0x40] * 7)
+    j = (106, 3, (3, 5, -1, -2), [0x20, 0x20, 0x20, 0x20, 0xC0])
+    kana = (0x2422, 8, (8, 8, 0, -2), [0x10, 0xFE, 0x10, 0x7C, 0x96, 0xA9, 0xC9, 0x72])
+    half = (0xB1, 4, (4, 8, 0, -2), [0xF0, 0x10, 0x60, 0x40, 0x40, 0x40, 0x80, 0x80])
+    return {
+        "unicode": bdf("ISO10646", "1", [a, g, t, j]),
+        "jisx0208": bdf("JISX0208.1983", "0", [kana]),
+        "jisx0201": bdf("JISX0201.1976", "0", [a, half]),
+    }
+
+
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "seeds")
     images, seeds = image_seeds()
@@ -484,6 +523,7 @@ def main():
             out.write(data)
     write_all(os.path.join(root, "engine"), engine_seeds())
     write_all(os.path.join(root, "decoder"), decoder_seeds())
+    write_all(os.path.join(root, "font"), font_seeds())
 
 
 if __name__ == "__main__":

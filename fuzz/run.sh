@@ -17,7 +17,7 @@ build="${TRIMCONV_FUZZ_BUILD:-$root/build/fuzz}"
 cd "$root"
 
 cmake --preset fuzz -B "$build" >/dev/null
-cmake --build "$build" --target fuzz_engine fuzz_decoder fuzz_image
+cmake --build "$build" --target fuzz_engine fuzz_decoder fuzz_image fuzz_font
 python3 fuzz/make_seeds.py fuzz/seeds
 
 # Leaks inside system libraries (fontconfig and the like) only; see the file.
@@ -27,7 +27,7 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$root/tests/lsan.supp:print_su
 export QT_QPA_PLATFORM=offscreen
 
 failed=0
-for target in engine decoder image; do
+for target in engine decoder image font; do
     work="fuzz/corpus-work/$target"
     findings="fuzz/corpus-work/findings-$target"
     log="fuzz/corpus-work/$target.log"

@@ -14,6 +14,9 @@ packages=(
     xvfb xauth xdotool xclip x11-utils libx11-dev openbox
     # GIF frames are checked against ImageMagick's composition, also on a real animation.
     imagemagick libjs-jquery-colorbox
+    # Fonts are read with FreeType; their tests read X11 bitmap fonts (some encoded in JIS) and an
+    # outline font.
+    libfreetype-dev xfonts-base xfonts-shinonome fonts-dejavu-core
 )
 for extra in "$@"; do
     case "$extra" in
