@@ -338,17 +338,13 @@ private:
         }
         const GlyphLayout& layout = glyphs.layout;
         const FontRequest& asked = job.request.font;
-        std::vector<char32_t> left;
-        const std::vector<std::uint8_t> codes = glyphCodeTable(layout, asked.codes, left);
-        if (!left.empty()) {
-            return glyphsLeftOut(ref, GlyphsLeftOut::Why::NoShiftJis, left);
+        GlyphTables tables =
+            glyphTables(layout, job.request.settings.name, asked.codes, asked.cell, job.request.settings.Target);
+        if (!tables.uncoded.empty()) {
+            return glyphsLeftOut(ref, GlyphsLeftOut::Why::NoShiftJis, tables.uncoded);
         }
-        std::vector<std::uint8_t> widths;
-        if (asked.cell == CellWidth::Proportional) {
-            widths = glyphWidthTable(layout, left);
-            if (!left.empty()) {
-                return glyphsLeftOut(ref, GlyphsLeftOut::Why::TooWide, left);
-            }
+        if (!tables.tooWide.empty()) {
+            return glyphsLeftOut(ref, GlyphsLeftOut::Why::TooWide, tables.tooWide);
         }
         GlyphFrames source(*glyphs.font, layout, glyphs.grey);
         GlyphPicture picture(source.cell());
@@ -362,13 +358,9 @@ private:
             failed.failed()) {
             return failed;
         }
-        const std::string& name = job.request.settings.name;
-        const std::int16_t Target = job.request.settings.Target;
-        context.order.add(context.index, tableText(codesLabel(name), codes, Target), widths.empty());
-        frameLabels_.push_back({context.index, codesLabel(name)});
-        if (!widths.empty()) {
-            context.order.add(context.index, tableText(widthsLabel(name), widths, Target), true);
-            frameLabels_.push_back({context.index, widthsLabel(name)});
+        context.order.add(context.index, std::move(tables.text), true);
+        for (std::string& label : tables.labels) {
+            frameLabels_.push_back({context.index, std::move(label)});
         }
         for (const auto& [how, chars] : {std::pair{GlyphsChanged::How::Blank, &layout.missing},
                                          std::pair{GlyphsChanged::How::Cut, &layout.cut}}) {

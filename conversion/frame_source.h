@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace trimconv {
 
@@ -65,6 +67,25 @@ private:
     const PixelSource& pixels_;
     FrameLayout layout_;
     int delayMs_;
+};
+
+// Frames at boxes of one picture given one by one, each of its own size: a font's glyph cells
+// shown as a sheet. Frame k is boxes[k], labelled NAME_k.
+class PlacedFrames final : public FrameSource {
+public:
+    PlacedFrames(const PixelSource& pixels, std::vector<CellBox> boxes) : pixels_(pixels), boxes_(std::move(boxes)) {}
+
+    [[nodiscard]] std::int64_t count() const override { return static_cast<std::int64_t>(boxes_.size()); }
+    [[nodiscard]] SourceFrame frame(std::int64_t k) override {
+        return {&pixels_, boxes_[static_cast<std::size_t>(k)], 0};
+    }
+    [[nodiscard]] std::string label(const std::string& name, std::int64_t k) const override {
+        return frameLabel(name, k);
+    }
+
+private:
+    const PixelSource& pixels_;
+    std::vector<CellBox> boxes_;
 };
 
 // The same box in frames of a file (an animated GIF, a multi-page TIFF): frames `first` on, each

@@ -359,7 +359,9 @@ FontProblem FontFace::render(char32_t c, bool grey, GlyphImage& image) const {
     image.width = static_cast<int>(bitmap.width);
     image.rows = static_cast<int>(bitmap.rows);
     image.coverage.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.rows), 0);
-    for (int y = 0; y < image.rows; ++y) {
+    // A BDF glyph whose box has no bitmap rows is rendered with a box and no buffer: no ink.
+    const int rows = bitmap.buffer != nullptr ? image.rows : 0;
+    for (int y = 0; y < rows; ++y) {
         // A negative pitch runs the rows from the bottom up.
         const unsigned char* row = bitmap.pitch >= 0
                                        ? bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch

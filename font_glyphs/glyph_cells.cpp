@@ -1,5 +1,7 @@
 #include "glyph_cells.h"
 
+#include "block_labels.h"
+
 #include <algorithm>
 
 namespace trimconv {
@@ -166,6 +168,60 @@ std::vector<std::uint8_t> glyphWidthTable(const GlyphLayout& layout, std::vector
         table.push_back(static_cast<std::uint8_t>(std::min(layout.widths[k], 255)));
     }
     return table;
+}
+
+GlyphTables glyphTables(const GlyphLayout& layout, const std::string& name, GlyphCodes codes, CellWidth width,
+                        std::int16_t Target) {
+    GlyphTables tables;
+    const std::vector<std::uint8_t> codeTable = glyphCodeTable(layout, codes, tables.uncoded);
+    std::vector<std::uint8_t> widthTable;
+    if (width == CellWidth::Proportional) {
+        widthTable = glyphWidthTable(layout, tables.tooWide);
+    }
+    if (!tables.written()) {
+        return tables;
+    }
+    tables.labels.push_back(codesLabel(name));
+    tables.text = tableText(tables.labels.back(), codeTable, Target);
+    if (width == CellWidth::Proportional) {
+        tables.labels.push_back(widthsLabel(name));
+        tables.text += tableText(tables.labels.back(), widthTable, Target);
+    }
+    return tables;
+}
+
+FontProblem drawGlyphSheet(const FontFace& font, const GlyphLayout& layout, bool grey, std::uint8_t gapGrey,
+                           GlyphSheet& sheet) {
+    sheet = GlyphSheet();
+    const auto count = static_cast<int>(layout.chars.size());
+    if (count == 0) {
+        return {};
+    }
+    const int place = *std::max_element(layout.widths.begin(), layout.widths.end());
+    const int columns = std::min(count, kSheetColumns);
+    const int rows = (count + kSheetColumns - 1) / kSheetColumns;
+    sheet.width = columns * (place + 1) - 1;
+    sheet.height = rows * (layout.height + 1) - 1;
+    sheet.greys.assign(static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height), gapGrey);
+    GlyphImage glyph;
+    GlyphCell cell;
+    for (int k = 0; k < count; ++k) {
+        const auto index = static_cast<std::size_t>(k);
+        if (FontProblem problem = font.render(layout.chars[index], grey, glyph); problem.failed()) {
+            return problem;
+        }
+        cell.draw(glyph, layout.widths[index], layout.height, layout.baseline);
+        const int left = (k % kSheetColumns) * (place + 1);
+        const int top = (k / kSheetColumns) * (layout.height + 1);
+        for (int y = 0; y < cell.height(); ++y) {
+            for (int x = 0; x < cell.width(); ++x) {
+                sheet.greys[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(sheet.width) +
+                            static_cast<std::size_t>(left + x)] = cell.grey(x, y);
+            }
+        }
+        sheet.cells.push_back(CellBox{left, top, cell.width(), cell.height()});
+    }
+    return {};
 }
 
 } // namespace trimconv

@@ -87,4 +87,33 @@ private:
 // Each glyph's width, one byte a glyph; a width past 255 is listed in `tooWide` (by character).
 [[nodiscard]] std::vector<std::uint8_t> glyphWidthTable(const GlyphLayout& layout, std::vector<char32_t>& tooWide);
 
+// The tables after a font's glyph blocks as the text holds them: NAME_codes, then with proportional
+// cells NAME_widths, each followed by an empty line. Empty text when a character has no code in
+// `codes` (listed in `uncoded`) or a width does not fit a byte (listed in `tooWide`).
+struct GlyphTables {
+    std::string text;
+    std::vector<std::string> labels; // the tables' labels, in order
+    std::vector<char32_t> uncoded;
+    std::vector<char32_t> tooWide;
+    [[nodiscard]] bool written() const { return uncoded.empty() && tooWide.empty(); }
+};
+[[nodiscard]] GlyphTables glyphTables(const GlyphLayout& layout, const std::string& name, GlyphCodes codes,
+                                      CellWidth width, std::int16_t Target);
+
+// The cells of a layout drawn as one picture, as a sheet of frames is shown: 16 a row in order, one
+// pixel apart, each place as wide as the widest cell and the cell at its left. Pixels outside the
+// cells are `gapGrey`.
+struct GlyphSheet {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> greys; // row after row, 255 white
+    std::vector<CellBox> cells;      // glyph k's cell in the sheet
+    [[nodiscard]] std::uint8_t grey(int x, int y) const {
+        return greys[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+};
+inline constexpr int kSheetColumns = 16;
+[[nodiscard]] FontProblem drawGlyphSheet(const FontFace& font, const GlyphLayout& layout, bool grey,
+                                         std::uint8_t gapGrey, GlyphSheet& sheet);
+
 } // namespace trimconv

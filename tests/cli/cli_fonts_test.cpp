@@ -424,6 +424,12 @@ TEST_F(CliFonts, RefusedFontsSizesAndOptions) {
         EXPECT_EQ(run.err.toStdString(), "trimconv-cli: " + expected.toStdString() + "\n");
         EXPECT_TRUE(run.out.isEmpty());
     }
+    // A glyph whose box is given but whose bitmap is not: FreeType renders a box without a buffer.
+    QByteArray noRows(kFixtureBdf);
+    noRows.replace("BBX 4 6 0 0\nBITMAP\n60\n90\n90\nF0\n90\n90\nENDCHAR", "BBX 4 6 0 0\nENDCHAR");
+    const Outcome empty = runCli(args({QStringLiteral("--font"), write(QStringLiteral("norows.bdf"), noRows),
+                                       QStringLiteral("--chars"), QStringLiteral("65")}));
+    EXPECT_TRUE(empty.exitCode == 0 || empty.exitCode == 1) << empty.err.toStdString();
     const Outcome damaged = runCli(args({QStringLiteral("--font"), cut}));
     EXPECT_EQ(damaged.exitCode, 1);
     EXPECT_TRUE(damaged.err.contains("damaged or cut short")) << damaged.err.toStdString();
