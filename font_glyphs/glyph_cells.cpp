@@ -198,8 +198,9 @@ FontProblem drawGlyphSheet(const FontFace& font, const GlyphLayout& layout, bool
         return {};
     }
     const int place = *std::max_element(layout.widths.begin(), layout.widths.end());
-    const int columns = std::min(count, kSheetColumns);
-    const int rows = (count + kSheetColumns - 1) / kSheetColumns;
+    const int across = static_cast<int>(kSheetColumns);
+    const int columns = std::min(count, across);
+    const int rows = (count + across - 1) / across;
     sheet.width = columns * (place + 1) - 1;
     sheet.height = rows * (layout.height + 1) - 1;
     sheet.greys.assign(static_cast<std::size_t>(sheet.width) * static_cast<std::size_t>(sheet.height), gapGrey);
@@ -211,8 +212,8 @@ FontProblem drawGlyphSheet(const FontFace& font, const GlyphLayout& layout, bool
             return problem;
         }
         cell.draw(glyph, layout.widths[index], layout.height, layout.baseline);
-        const int left = (k % kSheetColumns) * (place + 1);
-        const int top = (k / kSheetColumns) * (layout.height + 1);
+        const int left = (k % across) * (place + 1);
+        const int top = (k / across) * (layout.height + 1);
         for (int y = 0; y < cell.height(); ++y) {
             for (int x = 0; x < cell.width(); ++x) {
                 sheet.greys[static_cast<std::size_t>(top + y) * static_cast<std::size_t>(sheet.width) +

@@ -112,7 +112,6 @@ struct GlyphSheet {
         return greys[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
     }
 };
-inline constexpr int kSheetColumns = 16;
 [[nodiscard]] FontProblem drawGlyphSheet(const FontFace& font, const GlyphLayout& layout, bool grey,
                                          std::uint8_t gapGrey, GlyphSheet& sheet);
 
