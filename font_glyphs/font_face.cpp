@@ -6,6 +6,7 @@
 #include FT_MODULE_H
 
 #include <iconv.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -207,8 +208,61 @@ std::optional<std::uint16_t> shiftJisCode(char32_t c) {
     return std::nullopt;
 }
 
+namespace {
+
+// A gzip-compressed font (.pcf.gz) unpacked in memory: FreeType reads such a file through a stream
+// that unpacks from the start again whenever a glyph lies behind the last one read, which makes a
+// font of thousands of glyphs take seconds. Nothing when the bytes are not gzip; `tooLarge` when
+// they unpack past the budget, `damaged` when they do not unpack.
+std::optional<std::string> gunzipped(const std::string& bytes, bool& tooLarge, bool& damaged) {
+    if (bytes.size() < 2 || bytes[0] != '\x1F' || bytes[1] != '\x8B') {
+        return std::nullopt;
+    }
+    z_stream stream{};
+    if (inflateInit2(&stream, 15 + 16) != Z_OK) {
+        damaged = true;
+        return std::nullopt;
+    }
+    std::string out;
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    stream.avail_in = static_cast<uInt>(bytes.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        const std::size_t had = out.size();
+        if (static_cast<std::int64_t>(had) >= kFontMemoryBudget) {
+            tooLarge = true;
+            break;
+        }
+        out.resize(had + (std::size_t{1} << 20));
+        stream.next_out = reinterpret_cast<Bytef*>(out.data() + had);
+        stream.avail_out = static_cast<uInt>(out.size() - had);
+        status = inflate(&stream, Z_NO_FLUSH);
+        out.resize(out.size() - stream.avail_out);
+    }
+    inflateEnd(&stream);
+    if (tooLarge) {
+        return std::nullopt;
+    }
+    if (status != Z_STREAM_END) {
+        damaged = true;
+        return std::nullopt;
+    }
+    return out;
+}
+
+} // namespace
+
 std::unique_ptr<FontFace> FontFace::open(std::string bytes, FontProblem& problem) {
     problem = {};
+    bool tooLarge = false;
+    bool damaged = false;
+    if (std::optional<std::string> unpacked = gunzipped(bytes, tooLarge, damaged)) {
+        bytes = std::move(*unpacked);
+    } else if (tooLarge || damaged) {
+        problem.fault = tooLarge ? FontFault::OutOfMemory : FontFault::Damaged;
+        problem.errorCode = damaged ? FT_Err_Invalid_Stream_Read : 0;
+        return nullptr;
+    }
     std::unique_ptr<FontFace> font(new FontFace);
     font->library_ = std::make_unique<Library>();
     Library& lib = *font->library_;
