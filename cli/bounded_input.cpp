@@ -79,7 +79,8 @@ Failure readBounded(const QString& path, std::FILE* in, const InputBounds& bound
         if (got == 0) {
             break;
         }
-        if (const auto bound = bounds.maxLineBytes > 0 ? checkLines(bytes, had, bounds, line, lineLength) : std::nullopt) {
+        if (const auto bound =
+                bounds.maxLineBytes > 0 ? checkLines(bytes, had, bounds, line, lineLength) : std::nullopt) {
             failure = InputPastBound{path, bounds.input, *bound, line,
                                      *bound == InputPastBound::Bound::LineLength ? bounds.maxLineBytes : 0};
             break;

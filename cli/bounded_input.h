@@ -15,7 +15,7 @@ namespace trimconv {
 struct InputBounds {
     std::int64_t maxBytes;
     std::int64_t maxLineBytes; // 0: the bytes are not text, any byte may come anywhere
-    BoundedInput input; // which kind, for the message
+    BoundedInput input;        // which kind, for the message
 };
 
 // Reads all of `path`, or of `in` for "-". A NUL byte, a line longer than the bound or more bytes

@@ -6,8 +6,8 @@
 #include "cli_message_parts.h"
 #include "cli_messages.h"
 #include "cli_option_messages.h"
-#include "font_face.h"
 #include "dialect.h"
+#include "font_face.h"
 #include "frame_grid.h"
 #include "mask.h"
 
@@ -213,13 +213,13 @@ QString text(const FontFailure& fault) {
                      .arg(shownName(QString::fromStdString(problem.registry)));
         break;
     case FontFault::NoSuchSize:
-        reason = problem.sizes.empty()
-                     ? QStringLiteral("the font has no %1-pixel size").arg(number(fault.size))
-                     : QStringLiteral("the font has no %1-pixel size; it has %2")
-                           .arg(number(fault.size), sizesText(problem.sizes));
+        reason = problem.sizes.empty() ? QStringLiteral("the font has no %1-pixel size").arg(number(fault.size))
+                                       : QStringLiteral("the font has no %1-pixel size; it has %2")
+                                             .arg(number(fault.size), sizesText(problem.sizes));
         break;
     case FontFault::GlyphDamaged:
-        reason = QStringLiteral("the glyph of %1 does not render (FreeType error %2)").arg(glyph).arg(problem.errorCode);
+        reason =
+            QStringLiteral("the glyph of %1 does not render (FreeType error %2)").arg(glyph).arg(problem.errorCode);
         break;
     case FontFault::GlyphTooLarge:
         reason = QStringLiteral("the glyph of %1 is larger than %2 pixels").arg(glyph, number(kMaxGlyphSide));
@@ -247,7 +247,8 @@ QString text(const GlyphsLeftOut& fault) {
         return QStringLiteral("%1: the font has no glyph for %2 (--missing blank writes white cells)")
             .arg(describe(fault.job), characters);
     case GlyphsLeftOut::Why::NoShiftJis:
-        return QStringLiteral("%1: --codes shift-jis: Shift_JIS has no code for %2").arg(describe(fault.job), characters);
+        return QStringLiteral("%1: --codes shift-jis: Shift_JIS has no code for %2")
+            .arg(describe(fault.job), characters);
     case GlyphsLeftOut::Why::TooWide:
         return QStringLiteral("%1: --cell proportional: the glyphs of %2 are wider than 255 pixels, the most "
                               "NAME_widths holds")

@@ -2,9 +2,9 @@
 
 #include "change.h"
 #include "char_selection.h"
-#include "glyph_cells.h"
 #include "decode_command.h"
 #include "frame_grid.h"
+#include "glyph_cells.h"
 #include "option_problem.h"
 
 #include <QString>
@@ -17,14 +17,14 @@ namespace trimconv {
 
 // What a conversion of a font's glyphs asks for (--font): the job's file is the font.
 struct FontRequest {
-    bool used = false;                   // --font
-    int size = 0;                        // --size in pixels; 0: the font's only size
-    bool charsGiven = false;             // --chars; without it or --chars-from, 32-126
-    std::vector<char32_t> chars;         // --chars, sorted
-    QString charsFrom;                   // --chars-from: a UTF-8 text whose characters are added
-    CellWidth cell = CellWidth::Fixed;   // --cell
+    bool used = false;                      // --font
+    int size = 0;                           // --size in pixels; 0: the font's only size
+    bool charsGiven = false;                // --chars; without it or --chars-from, 32-126
+    std::vector<char32_t> chars;            // --chars, sorted
+    QString charsFrom;                      // --chars-from: a UTF-8 text whose characters are added
+    CellWidth cell = CellWidth::Fixed;      // --cell
     GlyphCodes codes = GlyphCodes::Unicode; // --codes
-    bool missingBlank = false;           // --missing blank: a white cell for a character the font lacks
+    bool missingBlank = false;              // --missing blank: a white cell for a character the font lacks
 };
 
 // What one conversion asks for: the box and the settings.

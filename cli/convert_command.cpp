@@ -362,8 +362,8 @@ private:
         for (std::string& label : tables.labels) {
             frameLabels_.push_back({context.index, std::move(label)});
         }
-        for (const auto& [how, chars] : {std::pair{GlyphsChanged::How::Blank, &layout.missing},
-                                         std::pair{GlyphsChanged::How::Cut, &layout.cut}}) {
+        for (const auto& [how, chars] :
+             {std::pair{GlyphsChanged::How::Blank, &layout.missing}, std::pair{GlyphsChanged::How::Cut, &layout.cut}}) {
             if (!chars->empty()) {
                 GlyphsChanged warning{ref, how, {}, static_cast<std::int64_t>(chars->size())};
                 warning.named.assign(chars->begin(), chars->begin() + std::min<std::ptrdiff_t>(1, warning.count));

@@ -13,8 +13,8 @@ namespace trimconv {
 
 std::vector<const QCommandLineOption*> ConversionOptionSet::all() const {
     return {&rect, &target,       &mode,      &tone,     &dither,     &invert,     &transparent, &mask,
-            &name, &nameFromFile, &frameSize, &frameGap, &frameOrder, &frameCount, &imageFrame,
-            &font, &size,         &chars,     &charsFrom, &cell,      &codes,      &missing};
+            &name, &nameFromFile, &frameSize, &frameGap, &frameOrder, &frameCount, &imageFrame,  &font,
+            &size, &chars,        &charsFrom, &cell,     &codes,      &missing};
 }
 
 void ConversionOptionSet::addTo(QCommandLineParser& parser) const {
@@ -140,8 +140,8 @@ OptionProblem ConversionOptionSet::applyFont(const QCommandLineParser& parser, C
             return refused(OptionFault::Unreadable, charsFrom, QString());
         }
     }
-    const auto pick = [&parser](const QCommandLineOption& option, std::initializer_list<const char*> words,
-                                auto& value, auto... values) {
+    const auto pick = [&parser](const QCommandLineOption& option, std::initializer_list<const char*> words, auto& value,
+                                auto... values) {
         if (!parser.isSet(option)) {
             return true;
         }

@@ -83,11 +83,12 @@ struct ConversionOptionSet {
         QStringLiteral("N")};
     QCommandLineOption font{
         QStringLiteral("font"),
-        QStringLiteral("Convert the glyphs of a font instead of an IMAGE: TrueType, OpenType, BDF or PCF (also .pcf.gz). "
-                       "Glyph k, in code point order, is the block NAME_k, exactly as converting a picture of its "
-                       "cell (ink black on white, the baseline at the font's ascent) writes it; then NAME_codes, "
-                       "each glyph's code in two bytes, low byte first, and with --cell proportional NAME_widths, "
-                       "each glyph's width in a byte."),
+        QStringLiteral(
+            "Convert the glyphs of a font instead of an IMAGE: TrueType, OpenType, BDF or PCF (also .pcf.gz). "
+            "Glyph k, in code point order, is the block NAME_k, exactly as converting a picture of its "
+            "cell (ink black on white, the baseline at the font's ascent) writes it; then NAME_codes, "
+            "each glyph's code in two bytes, low byte first, and with --cell proportional NAME_widths, "
+            "each glyph's width in a byte."),
         QStringLiteral("FONT")};
     QCommandLineOption size{QStringLiteral("size"),
                             QStringLiteral("With --font, the pixel size: one the bitmap font has, or 1 to 1024 for "

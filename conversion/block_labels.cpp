@@ -45,9 +45,13 @@ std::optional<std::string_view> maskOwnerLabel(std::string_view label) {
     return label.substr(0, label.size() - kMaskSuffix.size());
 }
 
-std::string codesLabel(const std::string& name) { return name + "_codes"; }
+std::string codesLabel(const std::string& name) {
+    return name + "_codes";
+}
 
-std::string widthsLabel(const std::string& name) { return name + "_widths"; }
+std::string widthsLabel(const std::string& name) {
+    return name + "_widths";
+}
 
 bool isGlyphTableOf(std::string_view label, std::string_view name) {
     if (label.size() <= name.size() || label.substr(0, name.size()) != name) {

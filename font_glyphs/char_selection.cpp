@@ -12,7 +12,9 @@ constexpr char32_t kLastCodePoint = 0x10FFFF;
 // An AboveBmp problem names this many characters and counts the rest.
 constexpr std::size_t kNamedAboveBmp = 1;
 
-[[nodiscard]] bool isSurrogate(char32_t c) { return c >= 0xD800 && c <= 0xDFFF; }
+[[nodiscard]] bool isSurrogate(char32_t c) {
+    return c >= 0xD800 && c <= 0xDFFF;
+}
 
 [[nodiscard]] std::string_view trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) {
@@ -27,8 +29,8 @@ constexpr std::size_t kNamedAboveBmp = 1;
 // 65, 0x41 or U+0041; nothing for anything else or a value past the last code point.
 [[nodiscard]] std::optional<std::uint32_t> codePoint(std::string_view s) {
     int base = 10;
-    if (s.size() > 2 && (s.substr(0, 2) == "0x" || s.substr(0, 2) == "0X" || s.substr(0, 2) == "U+" ||
-                         s.substr(0, 2) == "u+")) {
+    if (s.size() > 2 &&
+        (s.substr(0, 2) == "0x" || s.substr(0, 2) == "0X" || s.substr(0, 2) == "U+" || s.substr(0, 2) == "u+")) {
         base = 16;
         s.remove_prefix(2);
     }

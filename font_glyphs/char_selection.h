@@ -21,12 +21,12 @@ inline constexpr char32_t kDefaultLastChar = 126;
 // A list item or text a selection refuses.
 enum class CharListFault {
     None,
-    Empty,          // an empty list, or an empty item between commas
-    NotANumber,     // the item (not decimal, 0x hex or U+ hex)
-    Backward,       // the item (a range whose end is below its start)
-    NotACharacter,  // the item (a surrogate, or past U+10FFFF)
-    AboveBmp,       // the characters past U+FFFF (the first ones, how many in all)
-    NotUtf8,        // the byte offset of the first byte that is not UTF-8
+    Empty,         // an empty list, or an empty item between commas
+    NotANumber,    // the item (not decimal, 0x hex or U+ hex)
+    Backward,      // the item (a range whose end is below its start)
+    NotACharacter, // the item (a surrogate, or past U+10FFFF)
+    AboveBmp,      // the characters past U+FFFF (the first ones, how many in all)
+    NotUtf8,       // the byte offset of the first byte that is not UTF-8
 };
 
 struct CharListProblem {

@@ -77,8 +77,8 @@ struct FontFace::Library {
             refused = true;
             return nullptr;
         }
-        auto* raw = static_cast<char*>(std::realloc(static_cast<char*>(block) - kHeader,
-                                                    static_cast<std::size_t>(size) + kHeader));
+        auto* raw = static_cast<char*>(
+            std::realloc(static_cast<char*>(block) - kHeader, static_cast<std::size_t>(size) + kHeader));
         if (raw == nullptr) {
             refused = true;
             return nullptr;
@@ -128,7 +128,9 @@ private:
     iconv_t cd_;
 };
 
-[[nodiscard]] std::uint8_t byteAt(const std::string& s, std::size_t i) { return static_cast<std::uint8_t>(s[i]); }
+[[nodiscard]] std::uint8_t byteAt(const std::string& s, std::size_t i) {
+    return static_cast<std::uint8_t>(s[i]);
+}
 
 // EUC-JP's two bytes of a JIS X 0208 character are its row and cell with the high bit set.
 [[nodiscard]] std::optional<std::uint16_t> fromEuc(const std::string& euc) {
@@ -143,12 +145,11 @@ private:
 // is not a font at all, one that does is a damaged font.
 [[nodiscard]] bool looksLikeAFont(const std::string& bytes) {
     const std::string_view start(bytes.data(), std::min<std::size_t>(bytes.size(), 16));
-    for (const std::string_view magic : {std::string_view("\0\1\0\0", 4), std::string_view("OTTO"),
-                                         std::string_view("true"), std::string_view("ttcf"), std::string_view("typ1"),
-                                         std::string_view("STARTFONT"), std::string_view("\1fcp", 4),
-                                         std::string_view("\x1F\x8B", 2), std::string_view("wOFF"),
-                                         std::string_view("wOF2"), std::string_view("%!PS-AdobeFont"),
-                                         std::string_view("%!FontType1")}) {
+    for (const std::string_view magic :
+         {std::string_view("\0\1\0\0", 4), std::string_view("OTTO"), std::string_view("true"), std::string_view("ttcf"),
+          std::string_view("typ1"), std::string_view("STARTFONT"), std::string_view("\1fcp", 4),
+          std::string_view("\x1F\x8B", 2), std::string_view("wOFF"), std::string_view("wOF2"),
+          std::string_view("%!PS-AdobeFont"), std::string_view("%!FontType1")}) {
         if (start.substr(0, magic.size()) == magic) {
             return true;
         }
@@ -156,7 +157,9 @@ private:
     return false;
 }
 
-[[nodiscard]] int roundedPixels(FT_Pos value) { return static_cast<int>((value + 32) >> 6); }
+[[nodiscard]] int roundedPixels(FT_Pos value) {
+    return static_cast<int>((value + 32) >> 6);
+}
 
 [[nodiscard]] bool startsWith(const char* s, const char* prefix) {
     return s != nullptr && std::strncmp(s, prefix, std::strlen(prefix)) == 0;
@@ -273,9 +276,8 @@ std::unique_ptr<FontFace> FontFace::open(std::string bytes, FontProblem& problem
     FT_Add_Default_Modules(lib.library);
     font->bytes_ = std::move(bytes);
     FT_Face face = nullptr;
-    const FT_Error error =
-        FT_New_Memory_Face(lib.library, reinterpret_cast<const FT_Byte*>(font->bytes_.data()),
-                           static_cast<FT_Long>(font->bytes_.size()), 0, &face);
+    const FT_Error error = FT_New_Memory_Face(lib.library, reinterpret_cast<const FT_Byte*>(font->bytes_.data()),
+                                              static_cast<FT_Long>(font->bytes_.size()), 0, &face);
     if (error != 0) {
         if (lib.refused || error == FT_Err_Out_Of_Memory) {
             problem.fault = FontFault::OutOfMemory;
@@ -322,9 +324,13 @@ std::unique_ptr<FontFace> FontFace::open(std::string bytes, FontProblem& problem
 
 FontFace::~FontFace() = default;
 
-std::string FontFace::familyName() const { return face_->family_name != nullptr ? face_->family_name : ""; }
+std::string FontFace::familyName() const {
+    return face_->family_name != nullptr ? face_->family_name : "";
+}
 
-std::string FontFace::styleName() const { return face_->style_name != nullptr ? face_->style_name : ""; }
+std::string FontFace::styleName() const {
+    return face_->style_name != nullptr ? face_->style_name : "";
+}
 
 FontProblem FontFace::setSize(std::optional<int> pixels) {
     FontProblem problem;
@@ -417,9 +423,9 @@ FontProblem FontFace::render(char32_t c, bool grey, GlyphImage& image) const {
     const int rows = bitmap.buffer != nullptr ? image.rows : 0;
     for (int y = 0; y < rows; ++y) {
         // A negative pitch runs the rows from the bottom up.
-        const unsigned char* row = bitmap.pitch >= 0
-                                       ? bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch
-                                       : bitmap.buffer + static_cast<std::ptrdiff_t>(image.rows - 1 - y) * -bitmap.pitch;
+        const unsigned char* row =
+            bitmap.pitch >= 0 ? bitmap.buffer + static_cast<std::ptrdiff_t>(y) * bitmap.pitch
+                              : bitmap.buffer + static_cast<std::ptrdiff_t>(image.rows - 1 - y) * -bitmap.pitch;
         std::uint8_t* out = image.coverage.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width);
         for (int x = 0; x < image.width; ++x) {
             switch (bitmap.pixel_mode) {
@@ -427,9 +433,8 @@ FontProblem FontFace::render(char32_t c, bool grey, GlyphImage& image) const {
                 out[x] = (row[x >> 3] & (0x80 >> (x & 7))) != 0 ? 255 : 0;
                 break;
             case FT_PIXEL_MODE_GRAY:
-                out[x] = static_cast<std::uint8_t>(bitmap.num_grays == 256 || bitmap.num_grays < 2
-                                                       ? row[x]
-                                                       : row[x] * 255 / (bitmap.num_grays - 1));
+                out[x] = static_cast<std::uint8_t>(
+                    bitmap.num_grays == 256 || bitmap.num_grays < 2 ? row[x] : row[x] * 255 / (bitmap.num_grays - 1));
                 break;
             case FT_PIXEL_MODE_GRAY2:
                 out[x] = static_cast<std::uint8_t>(((row[x >> 2] >> (6 - 2 * (x & 3))) & 3) * 85);

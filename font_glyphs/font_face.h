@@ -33,10 +33,10 @@ enum class FontFault {
 
 struct FontProblem {
     FontFault fault = FontFault::None;
-    int errorCode = 0;       // FreeType's error, for Damaged and GlyphDamaged
-    std::vector<int> sizes;  // NoSuchSize, SeveralSizes: the sizes the font has, in pixels
-    std::string registry;    // NoCharacters
-    char32_t character = 0;  // GlyphDamaged, GlyphTooLarge: the glyph's
+    int errorCode = 0;      // FreeType's error, for Damaged and GlyphDamaged
+    std::vector<int> sizes; // NoSuchSize, SeveralSizes: the sizes the font has, in pixels
+    std::string registry;   // NoCharacters
+    char32_t character = 0; // GlyphDamaged, GlyphTooLarge: the glyph's
     [[nodiscard]] bool failed() const { return fault != FontFault::None; }
 };
 
@@ -51,11 +51,11 @@ inline constexpr std::int64_t kFontMemoryBudget = std::int64_t{512} * 1024 * 102
 
 // A glyph as rendered: its ink and where it stands against the origin.
 struct GlyphImage {
-    int left = 0;    // the ink's left edge, pixels right of the origin
-    int top = 0;     // the ink's top row, pixels above the baseline
-    int width = 0;   // the ink box
+    int left = 0;  // the ink's left edge, pixels right of the origin
+    int top = 0;   // the ink's top row, pixels above the baseline
+    int width = 0; // the ink box
     int rows = 0;
-    int advance = 0; // pixels to the next glyph's origin
+    int advance = 0;                    // pixels to the next glyph's origin
     std::vector<std::uint8_t> coverage; // rows x width, 0 no ink .. 255 full ink
     [[nodiscard]] std::uint8_t at(int x, int y) const {
         return coverage[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];

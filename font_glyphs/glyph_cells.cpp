@@ -120,7 +120,8 @@ void GlyphCell::rowAt(std::int32_t x, std::int32_t y, std::int32_t step, std::si
         std::fill(out, out + count, -1);
         return;
     }
-    const std::uint8_t* row = greys_.data() + static_cast<std::size_t>(y / kViewZoom) * static_cast<std::size_t>(width_);
+    const std::uint8_t* row =
+        greys_.data() + static_cast<std::size_t>(y / kViewZoom) * static_cast<std::size_t>(width_);
     for (std::size_t i = 0; i < count; ++i, x += step) {
         out[i] = x < 0 || x / kViewZoom >= width_ ? -1 : static_cast<std::int32_t>(row[x / kViewZoom] * 0x010101U);
     }
@@ -137,8 +138,7 @@ SourceFrame GlyphFrames::frame(std::int64_t k) {
     return {&cell_, CellBox{0, 0, cell_.width(), cell_.height()}, 0};
 }
 
-std::vector<std::uint8_t> glyphCodeTable(const GlyphLayout& layout, GlyphCodes codes,
-                                         std::vector<char32_t>& uncoded) {
+std::vector<std::uint8_t> glyphCodeTable(const GlyphLayout& layout, GlyphCodes codes, std::vector<char32_t>& uncoded) {
     std::vector<std::uint8_t> table;
     table.reserve(layout.chars.size() * 2);
     uncoded.clear();

@@ -21,10 +21,10 @@ enum class CellWidth { Fixed, Proportional };
 enum class GlyphCodes { Unicode, ShiftJis };
 
 struct GlyphLayout {
-    std::vector<char32_t> chars; // in block order: by code point
-    std::vector<int> widths;     // each glyph's cell width
-    int height = 0;              // every cell's height
-    int baseline = 0;            // the row the glyphs' baseline is on: ink above it is above the line
+    std::vector<char32_t> chars;   // in block order: by code point
+    std::vector<int> widths;       // each glyph's cell width
+    int height = 0;                // every cell's height
+    int baseline = 0;              // the row the glyphs' baseline is on: ink above it is above the line
     std::vector<char32_t> missing; // characters the font has no glyph for (blank cells)
     std::vector<char32_t> cut;     // glyphs whose ink passes their cell's left or right side
     [[nodiscard]] std::int64_t cells() const;

@@ -9,11 +9,11 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <memory>
-#include <optional>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,7 +33,8 @@ constexpr std::int64_t kMaxCells = std::int64_t{1} << 18;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FontProblem problem;
-    const std::unique_ptr<FontFace> font = FontFace::open(std::string(reinterpret_cast<const char*>(data), size), problem);
+    const std::unique_ptr<FontFace> font =
+        FontFace::open(std::string(reinterpret_cast<const char*>(data), size), problem);
     if (!font) {
         if (!problem.failed()) {
             fail("no face and no problem");
@@ -70,11 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fail("a glyph was left out without a problem");
     }
     // A Ruputer header holds a side of at most 256: a larger cell's size wraps and does not read back.
-    const bool wraps = layout.height > 256 || std::any_of(layout.widths.begin(), layout.widths.end(),
-                                                          [](int width) { return width > 256; });
+    const bool wraps = layout.height > 256 ||
+                       std::any_of(layout.widths.begin(), layout.widths.end(), [](int width) { return width > 256; });
     const DecodedData decoded = decodeData(sink.text);
-    if (converted > 0 && !wraps &&
-        (decoded.fault || static_cast<std::int64_t>(decoded.blocks.size()) != converted)) {
+    if (converted > 0 && !wraps && (decoded.fault || static_cast<std::int64_t>(decoded.blocks.size()) != converted)) {
         fail("the glyph blocks do not read back");
     }
     return 0;

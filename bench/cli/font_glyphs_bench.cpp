@@ -96,7 +96,8 @@ int main(int argc, char** argv) {
     char* out = utf8.data();
     std::size_t inLeft = euc.size();
     std::size_t outLeft = static_cast<std::size_t>(utf8.size());
-    if (toUtf8 == reinterpret_cast<iconv_t>(-1) || iconv(toUtf8, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
+    if (toUtf8 == reinterpret_cast<iconv_t>(-1) ||
+        iconv(toUtf8, &in, &inLeft, &out, &outLeft) == static_cast<std::size_t>(-1)) {
         std::fprintf(stderr, "font_glyphs_bench: the kanji do not convert to UTF-8\n");
         return 1;
     }
@@ -163,8 +164,8 @@ int main(int argc, char** argv) {
     }
     const double fontTime = median(fontTimes);
     const double sheetTime = median(sheetTimes);
-    std::printf("%d glyphs of %s, %d x %d cells, median of %d rounds (processor time)\n", count,
-                qPrintable(fontPath), layout.widths.front(), layout.height, rounds);
+    std::printf("%d glyphs of %s, %d x %d cells, median of %d rounds (processor time)\n", count, qPrintable(fontPath),
+                layout.widths.front(), layout.height, rounds);
     std::printf("  --font:                      %.3f s\n", fontTime);
     std::printf("  the same cells as a picture: %.3f s\n", sheetTime);
     std::printf("  ratio: %.2f (target: at most 1.50)\n", fontTime / sheetTime);

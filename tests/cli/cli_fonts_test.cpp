@@ -207,7 +207,9 @@ std::vector<QImage> cellsOf(const BdfFont& font, const std::vector<char32_t>& ch
     return cells;
 }
 
-QStringList args(std::initializer_list<QString> list) { return QStringList(list); }
+QStringList args(std::initializer_list<QString> list) {
+    return QStringList(list);
+}
 
 QByteArray readAll(const QString& path) {
     QFile file(path);
@@ -255,21 +257,22 @@ struct CellCase {
 TEST_F(CliFonts, GlyphsAreTheirCellsConvertedAsPictures) {
     const BdfFont font = readBdf(kFixtureBdf);
     const std::vector<char32_t> chars = {32, 65, 84, 87, 103, 106, 0x3042};
-    const CellCase cases[] = {{"ruputer", "mmp", false}, {"c-bit", "tcp", false}, {"ruputer", "tcp", true},
-                              {"c-bit", "mmp", true}};
+    const CellCase cases[] = {
+        {"ruputer", "mmp", false}, {"c-bit", "tcp", false}, {"ruputer", "tcp", true}, {"c-bit", "mmp", true}};
     for (const CellCase& c : cases) {
         SCOPED_TRACE(std::string(c.target) + " " + c.mode + (c.proportional ? " proportional" : " fixed"));
         const QString target = QString::fromLatin1(c.target);
         const QString mode = QString::fromLatin1(c.mode);
-        const QByteArray glyphs =
-            text(args({QStringLiteral("--font"), bdf, QStringLiteral("--chars"), QStringLiteral("32,65,84,87,103,106,U+3042"),
-                       QStringLiteral("--cell"), c.proportional ? QStringLiteral("proportional") : QStringLiteral("fixed"),
-                       QStringLiteral("--target"), target, QStringLiteral("--mode"), mode, QStringLiteral("--name"),
-                       QStringLiteral("F")}));
+        const QByteArray glyphs = text(
+            args({QStringLiteral("--font"), bdf, QStringLiteral("--chars"),
+                  QStringLiteral("32,65,84,87,103,106,U+3042"), QStringLiteral("--cell"),
+                  c.proportional ? QStringLiteral("proportional") : QStringLiteral("fixed"), QStringLiteral("--target"),
+                  target, QStringLiteral("--mode"), mode, QStringLiteral("--name"), QStringLiteral("F")}));
         const std::vector<QImage> cells = cellsOf(font, chars, c.proportional);
         QByteArray expected;
         for (std::size_t k = 0; k < cells.size(); ++k) {
-            const QString picture = write(QStringLiteral("cell%1.png").arg(k), testsupport::encodedImage(cells[k], "png"));
+            const QString picture =
+                write(QStringLiteral("cell%1.png").arg(k), testsupport::encodedImage(cells[k], "png"));
             expected += text(args({picture, QStringLiteral("--rect"),
                                    QStringLiteral("0,0,%1,%2").arg(cells[k].width()).arg(cells[k].height()),
                                    QStringLiteral("--target"), target, QStringLiteral("--mode"), mode,
@@ -278,9 +281,10 @@ TEST_F(CliFonts, GlyphsAreTheirCellsConvertedAsPictures) {
         ASSERT_TRUE(glyphs.startsWith(expected)) << glyphs.toStdString() << "\n---\n" << expected.toStdString();
         QByteArray tables = glyphs.mid(expected.size());
         const bool cBit = target == QLatin1String("c-bit");
-        QByteArray codes = cBit ? "F_codes:\r\n\tdb\t020h,000h,041h,000h,054h,000h,057h,000h,067h,000h,06Ah,000h,042h,030h\r\n\r\n"
-                                : "F_codes:\r\n\t.byte\t0x20,0x00,0x41,0x00,0x54,0x00,0x57,0x00\r\n"
-                                  "\t.byte\t0x67,0x00,0x6A,0x00,0x42,0x30\r\n\r\n";
+        QByteArray codes =
+            cBit ? "F_codes:\r\n\tdb\t020h,000h,041h,000h,054h,000h,057h,000h,067h,000h,06Ah,000h,042h,030h\r\n\r\n"
+                 : "F_codes:\r\n\t.byte\t0x20,0x00,0x41,0x00,0x54,0x00,0x57,0x00\r\n"
+                   "\t.byte\t0x67,0x00,0x6A,0x00,0x42,0x30\r\n\r\n";
         if (c.proportional) {
             codes += cBit ? "F_widths:\r\n\tdb\t003h,005h,004h,007h,005h,003h,008h\r\n\r\n"
                           : "F_widths:\r\n\t.byte\t0x03,0x05,0x04,0x07,0x05,0x03,0x08\r\n\r\n";
@@ -291,16 +295,17 @@ TEST_F(CliFonts, GlyphsAreTheirCellsConvertedAsPictures) {
 
 // What is cut off at a cell's sides is said, and the cell is still the picture's.
 TEST_F(CliFonts, InkLeftOfTheOriginIsCutWithAWarning) {
-    const Outcome run = runCli(args({QStringLiteral("--font"), bdf, QStringLiteral("--chars"), QStringLiteral("65,106")}));
+    const Outcome run =
+        runCli(args({QStringLiteral("--font"), bdf, QStringLiteral("--chars"), QStringLiteral("65,106")}));
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.err.toStdString(),
-              "trimconv-cli: warning: " + bdf.toStdString() + ": ink outside the cell is cut off in the glyphs of U+006A\n");
+    EXPECT_EQ(run.err.toStdString(), "trimconv-cli: warning: " + bdf.toStdString() +
+                                         ": ink outside the cell is cut off in the glyphs of U+006A\n");
 }
 
 struct Selection {
     const char* rule;
-    QStringList options;   // besides --font
-    QByteArray charsText;  // written to chars.txt when not empty
+    QStringList options;    // besides --font
+    QByteArray charsText;   // written to chars.txt when not empty
     std::vector<int> codes; // NAME_codes's bytes; empty: refused
     int exitCode;
     const char* message; // the error line after "trimconv-cli: ", for a refusal
@@ -310,28 +315,68 @@ struct Selection {
 // is refused, with the words it is refused in.
 TEST_F(CliFonts, TheSelectionRules) {
     const Selection cases[] = {
-        {"a decimal, a hex and a U+ point, sorted and once each", {QStringLiteral("--chars"), QStringLiteral("U+0067,65,0x41")},
-         {}, {0x41, 0, 0x67, 0}, 0, ""},
-        {"a range", {QStringLiteral("--chars"), QStringLiteral("84-87")}, {}, {}, 1,
+        {"a decimal, a hex and a U+ point, sorted and once each",
+         {QStringLiteral("--chars"), QStringLiteral("U+0067,65,0x41")},
+         {},
+         {0x41, 0, 0x67, 0},
+         0,
+         ""},
+        {"a range",
+         {QStringLiteral("--chars"), QStringLiteral("84-87")},
+         {},
+         {},
+         1,
          "FONT: the font has no glyph for U+0055 and 1 more (--missing blank writes white cells)"},
         {"the text's characters, its mark, CR and LF left out, with --chars",
          {QStringLiteral("--chars"), QStringLiteral("32"), QStringLiteral("--chars-from"), QStringLiteral("TEXT")},
-         QByteArray("\xEF\xBB\xBF" "gAg\r\n\xE3\x81\x82" "A\r\n"), {0x20, 0, 0x41, 0, 0x67, 0, 0x42, 0x30}, 0, ""},
-        {"a backward range", {QStringLiteral("--chars"), QStringLiteral("90-65")}, {}, {}, 2,
+         QByteArray("\xEF\xBB\xBF"
+                    "gAg\r\n\xE3\x81\x82"
+                    "A\r\n"),
+         {0x20, 0, 0x41, 0, 0x67, 0, 0x42, 0x30},
+         0,
+         ""},
+        {"a backward range",
+         {QStringLiteral("--chars"), QStringLiteral("90-65")},
+         {},
+         {},
+         2,
          "--chars: the range '90-65' ends before it starts"},
-        {"not a number", {QStringLiteral("--chars"), QStringLiteral("A")}, {}, {}, 2,
+        {"not a number",
+         {QStringLiteral("--chars"), QStringLiteral("A")},
+         {},
+         {},
+         2,
          "--chars: expected code points and ranges such as 65, 0x41, U+3042, 32-126, got 'A'"},
-        {"an empty item", {QStringLiteral("--chars"), QStringLiteral("65,,66")}, {}, {}, 2,
+        {"an empty item",
+         {QStringLiteral("--chars"), QStringLiteral("65,,66")},
+         {},
+         {},
+         2,
          "--chars: an empty list or an empty item between commas"},
-        {"a surrogate", {QStringLiteral("--chars"), QStringLiteral("U+D800")}, {}, {}, 2,
+        {"a surrogate",
+         {QStringLiteral("--chars"), QStringLiteral("U+D800")},
+         {},
+         {},
+         2,
          "--chars: 'U+D800' is not a character (a surrogate, or past U+10FFFF)"},
-        {"above U+FFFF in a list", {QStringLiteral("--chars"), QStringLiteral("65,U+1F600-U+1F602")}, {}, {}, 2,
+        {"above U+FFFF in a list",
+         {QStringLiteral("--chars"), QStringLiteral("65,U+1F600-U+1F602")},
+         {},
+         {},
+         2,
          "--chars: characters above U+FFFF have no two-byte code: U+1F600 and 2 more"},
-        {"above U+FFFF in a text", {QStringLiteral("--chars-from"), QStringLiteral("TEXT")},
-         QByteArray("A\xF0\x9F\x98\x80"), {}, 1,
+        {"above U+FFFF in a text",
+         {QStringLiteral("--chars-from"), QStringLiteral("TEXT")},
+         QByteArray("A\xF0\x9F\x98\x80"),
+         {},
+         1,
          "--chars-from TEXT: characters above U+FFFF have no two-byte code: U+1F600"},
-        {"a text that is not UTF-8", {QStringLiteral("--chars-from"), QStringLiteral("TEXT")}, QByteArray("AB\xE3\x81"),
-         {}, 1, "--chars-from TEXT: not UTF-8 text at byte 2"},
+        {"a text that is not UTF-8",
+         {QStringLiteral("--chars-from"), QStringLiteral("TEXT")},
+         QByteArray("AB\xE3\x81"),
+         {},
+         1,
+         "--chars-from TEXT: not UTF-8 text at byte 2"},
     };
     for (const Selection& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -368,12 +413,13 @@ TEST_F(CliFonts, MissingCharactersFailOrAreBlank) {
                                              "white cells)\n");
     EXPECT_EQ(readAll(output), QByteArray("kept"));
 
-    const Outcome blank = runCli(args({QStringLiteral("--font"), bdf, QStringLiteral("--chars"), QStringLiteral("65,0x4E00"),
-                                       QStringLiteral("--missing"), QStringLiteral("blank"), QStringLiteral("--cell"),
-                                       QStringLiteral("proportional")}));
+    const Outcome blank =
+        runCli(args({QStringLiteral("--font"), bdf, QStringLiteral("--chars"), QStringLiteral("65,0x4E00"),
+                     QStringLiteral("--missing"), QStringLiteral("blank"), QStringLiteral("--cell"),
+                     QStringLiteral("proportional")}));
     EXPECT_EQ(blank.exitCode, 0);
-    EXPECT_EQ(blank.err.toStdString(),
-              "trimconv-cli: warning: " + bdf.toStdString() + ": the font has no glyph for U+4E00; written as white cells\n");
+    EXPECT_EQ(blank.err.toStdString(), "trimconv-cli: warning: " + bdf.toStdString() +
+                                           ": the font has no glyph for U+4E00; written as white cells\n");
     EXPECT_TRUE(blank.out.contains("Name_1:\r\n\t.byte\t0x04,0x07\r\n\t.byte\t0x00,0x00,0x00,0x00,0x00\r\n\r\n"))
         << blank.out.toStdString();
     EXPECT_EQ(tableBytes(blank.out, QStringLiteral("Name_widths")), (std::vector<int>{5, 5}));
@@ -392,26 +438,44 @@ TEST_F(CliFonts, RefusedFontsSizesAndOptions) {
     const QString cut = write(QStringLiteral("cut.bdf"), QByteArray(kFixtureBdf).left(400));
     const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     const FontRefusal cases[] = {
-        {"not a font", {QStringLiteral("--font"), notAFont}, 1, "NOTAFONT: not a font (TrueType, OpenType, BDF or PCF)"},
-        {"a size the bitmap font lacks", {QStringLiteral("--font"), QStringLiteral("FONT"), QStringLiteral("--size"), QStringLiteral("12")},
-         1, "FONT: the font has no 12-pixel size; it has 8"},
-        {"an outline font without --size", {QStringLiteral("--font"), dejavu}, 2,
+        {"not a font",
+         {QStringLiteral("--font"), notAFont},
+         1,
+         "NOTAFONT: not a font (TrueType, OpenType, BDF or PCF)"},
+        {"a size the bitmap font lacks",
+         {QStringLiteral("--font"), QStringLiteral("FONT"), QStringLiteral("--size"), QStringLiteral("12")},
+         1,
+         "FONT: the font has no 12-pixel size; it has 8"},
+        {"an outline font without --size",
+         {QStringLiteral("--font"), dejavu},
+         2,
          "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf: an outline font needs --size (see --help)"},
-        {"a size past the bound", {QStringLiteral("--font"), dejavu, QStringLiteral("--size"), QStringLiteral("5000")},
-         2, "--size: expected a pixel size from 1 to 1024, got '5000'"},
-        {"an IMAGE beside --font", {QStringLiteral("--font"), QStringLiteral("FONT"), QStringLiteral("a.png")}, 2,
+        {"a size past the bound",
+         {QStringLiteral("--font"), dejavu, QStringLiteral("--size"), QStringLiteral("5000")},
+         2,
+         "--size: expected a pixel size from 1 to 1024, got '5000'"},
+        {"an IMAGE beside --font",
+         {QStringLiteral("--font"), QStringLiteral("FONT"), QStringLiteral("a.png")},
+         2,
          "--font converts the font's glyphs; an IMAGE does not go with it, got 'a.png'"},
-        {"a box with --font", {QStringLiteral("--font"), QStringLiteral("FONT"), QStringLiteral("--rect"), QStringLiteral("0,0,4,4")},
-         2, "--rect does not go with --font: the glyphs make the frames"},
-        {"a glyph option without --font", {QStringLiteral("a.png"), QStringLiteral("--chars"), QStringLiteral("65")}, 2,
+        {"a box with --font",
+         {QStringLiteral("--font"), QStringLiteral("FONT"), QStringLiteral("--rect"), QStringLiteral("0,0,4,4")},
+         2,
+         "--rect does not go with --font: the glyphs make the frames"},
+        {"a glyph option without --font",
+         {QStringLiteral("a.png"), QStringLiteral("--chars"), QStringLiteral("65")},
+         2,
          "--chars needs --font"},
-        {"an unknown cell", {QStringLiteral("--font"), QStringLiteral("FONT"), QStringLiteral("--cell"), QStringLiteral("wide")},
-         2, "--cell: unknown cell 'wide'; use fixed or proportional"},
+        {"an unknown cell",
+         {QStringLiteral("--font"), QStringLiteral("FONT"), QStringLiteral("--cell"), QStringLiteral("wide")},
+         2,
+         "--cell: unknown cell 'wide'; use fixed or proportional"},
         {"a kanji without a Shift_JIS code",
          {QStringLiteral("--font"), QStringLiteral("FONT"), QStringLiteral("--chars"), QStringLiteral("65,U+3042"),
           QStringLiteral("--codes"), QStringLiteral("shift-jis"), QStringLiteral("--missing"), QStringLiteral("blank"),
           QStringLiteral("--chars"), QStringLiteral("U+00A0")},
-         1, "FONT: --codes shift-jis: Shift_JIS has no code for U+00A0"},
+         1,
+         "FONT: --codes shift-jis: Shift_JIS has no code for U+00A0"},
     };
     for (const FontRefusal& c : cases) {
         SCOPED_TRACE(c.rule);
@@ -437,8 +501,9 @@ TEST_F(CliFonts, RefusedFontsSizesAndOptions) {
 
 // Shift_JIS codes: one byte for ASCII, two for kana, low byte first.
 TEST_F(CliFonts, ShiftJisCodes) {
-    const QByteArray out = text(args({QStringLiteral("--font"), bdf, QStringLiteral("--chars"), QStringLiteral("65,U+3042"),
-                                      QStringLiteral("--codes"), QStringLiteral("shift-jis")}));
+    const QByteArray out =
+        text(args({QStringLiteral("--font"), bdf, QStringLiteral("--chars"), QStringLiteral("65,U+3042"),
+                   QStringLiteral("--codes"), QStringLiteral("shift-jis")}));
     EXPECT_EQ(tableBytes(out, QStringLiteral("Name_codes")), (std::vector<int>{0x41, 0x00, 0xA0, 0x82}));
 }
 
@@ -457,14 +522,14 @@ TEST_F(CliFonts, JisFontsAreAddressedByUnicode) {
     };
     for (const Jis& c : cases) {
         SCOPED_TRACE(c.font);
-        const QByteArray out =
-            text(args({QStringLiteral("--font"), QString::fromLatin1(c.font), QStringLiteral("--chars"), QString::fromLatin1(c.chars)}));
+        const QByteArray out = text(args({QStringLiteral("--font"), QString::fromLatin1(c.font),
+                                          QStringLiteral("--chars"), QString::fromLatin1(c.chars)}));
         EXPECT_EQ(tableBytes(out, QStringLiteral("Name_codes")), c.codes);
         // Every glyph has ink: a character looked up under the wrong code would be a blank cell.
         for (std::size_t k = 0; k < c.codes.size() / 2; ++k) {
             const QString decoded = write(QStringLiteral("glyphs.s"), out);
-            const Outcome png = runCli(args({QStringLiteral("--decode"), decoded, QStringLiteral("--name"),
-                                             QStringLiteral("Name_%1").arg(k)}));
+            const Outcome png = runCli(args(
+                {QStringLiteral("--decode"), decoded, QStringLiteral("--name"), QStringLiteral("Name_%1").arg(k)}));
             ASSERT_EQ(png.exitCode, 0) << png.err.toStdString();
             const QImage cell = QImage::fromData(png.out, "PNG");
             ASSERT_FALSE(cell.isNull());
@@ -486,8 +551,10 @@ TEST_F(CliFonts, AFontsTextReadsBackAndItsFilesAreNamed) {
     const QString output = dir.filePath(QStringLiteral("font.s"));
     const QString depfile = dir.filePath(QStringLiteral("font.d"));
     text(args({QStringLiteral("--font"), bdf, QStringLiteral("--chars-from"), chars, QStringLiteral("--cell"),
-               QStringLiteral("proportional"), QStringLiteral("--output"), output, QStringLiteral("--depfile"), depfile}));
-    const Outcome png = runCli(args({QStringLiteral("--decode"), output, QStringLiteral("--name"), QStringLiteral("Name_2")}));
+               QStringLiteral("proportional"), QStringLiteral("--output"), output, QStringLiteral("--depfile"),
+               depfile}));
+    const Outcome png =
+        runCli(args({QStringLiteral("--decode"), output, QStringLiteral("--name"), QStringLiteral("Name_2")}));
     ASSERT_EQ(png.exitCode, 0) << png.err.toStdString();
     const QImage decoded = QImage::fromData(png.out, "PNG");
     const QImage cell = cellsOf(readBdf(kFixtureBdf), {65, 84, 103}, true)[2];
@@ -497,7 +564,8 @@ TEST_F(CliFonts, AFontsTextReadsBackAndItsFilesAreNamed) {
             EXPECT_EQ(qGray(decoded.pixel(x, y)), qGray(cell.pixel(x, y))) << x << "," << y;
         }
     }
-    const Outcome all = runCli(args({QStringLiteral("--decode"), output, QStringLiteral("--name"), QStringLiteral("Name_codes")}));
+    const Outcome all =
+        runCli(args({QStringLiteral("--decode"), output, QStringLiteral("--name"), QStringLiteral("Name_codes")}));
     EXPECT_EQ(all.exitCode, 1) << "a table is not a block";
     const QByteArray rule = readAll(depfile);
     EXPECT_TRUE(rule.contains(bdf.toUtf8()) && rule.contains(chars.toUtf8())) << rule.toStdString();
@@ -507,8 +575,8 @@ TEST_F(CliFonts, AFontsTextReadsBackAndItsFilesAreNamed) {
 // their place's left.
 TEST_F(CliFonts, PreviewDrawsTheCellsAsASheet) {
     const QString preview = dir.filePath(QStringLiteral("glyphs.png"));
-    text(args({QStringLiteral("--font"), bdf, QStringLiteral("--chars"), QStringLiteral("65,87"), QStringLiteral("--cell"),
-               QStringLiteral("proportional"), QStringLiteral("--preview"), preview}));
+    text(args({QStringLiteral("--font"), bdf, QStringLiteral("--chars"), QStringLiteral("65,87"),
+               QStringLiteral("--cell"), QStringLiteral("proportional"), QStringLiteral("--preview"), preview}));
     const QImage sheet(preview);
     ASSERT_EQ(sheet.size(), QSize(7 * 2 + 1, 8)) << sheet.width() << "x" << sheet.height();
     // A's cell is 5 wide: the two columns after it in its place are transparent, W's are inked.

@@ -276,7 +276,8 @@ TEST(ParseCliOptions, HelpIsLaidOutAsAManualPage) {
         EXPECT_TRUE(lines[i + 1].startsWith(QStringLiteral("        ")) && lines[i + 1].at(8) != QLatin1Char(' '))
             << line.toStdString() << " / " << lines[i + 1].toStdString();
     }
-    EXPECT_EQ(options, 23) << "every option, --help-all, --mask and the five frame options among them";
+    EXPECT_EQ(options, 30) << "every option, --help-all, --mask, the five frame options and the seven font options "
+                              "among them";
     EXPECT_FALSE(help.contains(QStringLiteral("/usr/local/bin")));
     const CliOptions version = parseCliOptions(commandLine({"--version"}));
     EXPECT_EQ(version.action, CliOptions::Action::Version);

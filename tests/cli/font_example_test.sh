@@ -18,9 +18,8 @@ fail() {
     exit 1
 }
 
-while IFS= read -r line; do
-    [[ -z $line ]] || grep -qxF -- "$line" "$readme" || fail "the README does not show the Makefile's line: $line"
-done <"$example/Makefile"
+sed -n "/^\`\`\`makefile\$/,/^\`\`\`\$/p" "$readme" | sed '1d;$d' | cmp -s - "$example/Makefile" ||
+    fail "the README's Makefile differs from $example/Makefile"
 cp -r "$example" "$work/dialogue"
 cd "$work/dialogue"
 
