@@ -23,9 +23,7 @@ void nameSome(const std::vector<char32_t>& chars, std::vector<char32_t>& named, 
 
 Failure chosenCharacters(const FontRequest& request, std::FILE* in, std::vector<char32_t>& chars) {
     CharSelection selection;
-    for (const char32_t c : request.chars) {
-        selection.addRange(c, c);
-    }
+    selection.addChars(request.chars);
     if (!request.charsFrom.isEmpty()) {
         QByteArray text;
         if (Failure unread =
@@ -68,6 +66,12 @@ Failure openFontGlyphs(const Job& job, const JobRef& ref, std::FILE* in, FontGly
     }
     if (problem.failed()) {
         return FontFailure{ref, problem, request.size};
+    }
+    // Laying out renders every glyph: a selection whose cells (about the size squared each) would
+    // pass the run's bound is refused before that work, not after it.
+    const std::int64_t size = glyphs.font->size();
+    if (const std::int64_t cells = static_cast<std::int64_t>(chars.size()) * size * size; cells > kMaxRunCells) {
+        return TooManyCells{ref, cells};
     }
     glyphs.grey = job.request.settings.ColorMode == 1;
     problem = layGlyphs(*glyphs.font, chars, request.cell, glyphs.grey, glyphs.layout);

@@ -138,7 +138,7 @@ CharListProblem CharSelection::addList(std::string_view list) {
         problem.count = pastBmp;
         return problem;
     }
-    add(std::move(more));
+    addChars(std::move(more));
     return {};
 }
 
@@ -207,7 +207,7 @@ CharListProblem CharSelection::addText(std::string_view text) {
     if (CharListProblem problem = aboveBmp(past, std::string()); problem.refused()) {
         return problem;
     }
-    add(std::move(more));
+    addChars(std::move(more));
     return {};
 }
 
@@ -218,10 +218,10 @@ void CharSelection::addRange(char32_t first, char32_t last) {
             more.push_back(c);
         }
     }
-    add(std::move(more));
+    addChars(std::move(more));
 }
 
-void CharSelection::add(std::vector<char32_t> more) {
+void CharSelection::addChars(std::vector<char32_t> more) {
     chars_.insert(chars_.end(), more.begin(), more.end());
     std::sort(chars_.begin(), chars_.end());
     chars_.erase(std::unique(chars_.begin(), chars_.end()), chars_.end());

@@ -45,13 +45,14 @@ public:
     // Adds the distinct characters of a UTF-8 text: a byte-order mark, CR and LF are not characters.
     [[nodiscard]] CharListProblem addText(std::string_view text);
     void addRange(char32_t first, char32_t last);
+    // Adds characters in any order, repeats allowed.
+    void addChars(std::vector<char32_t> more);
 
     [[nodiscard]] bool empty() const { return chars_.empty(); }
     [[nodiscard]] std::size_t size() const { return chars_.size(); }
     [[nodiscard]] const std::vector<char32_t>& chars() const { return chars_; }
 
 private:
-    void add(std::vector<char32_t> more);
     std::vector<char32_t> chars_;
 };
 
