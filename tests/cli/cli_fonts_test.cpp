@@ -586,3 +586,29 @@ TEST_F(CliFonts, PreviewDrawsTheCellsAsASheet) {
 }
 
 } // namespace
+
+namespace {
+
+// A job file mixes fonts and pictures: a font line converts as --font does on the command line, its
+// relative paths taken from the job file's folder, and its labels take part in the label rule.
+TEST_F(CliFonts, JobLinesTakeFonts) {
+    write(QStringLiteral("chars.txt"), QByteArray("gA"));
+    QImage white(2, 2, QImage::Format_RGB32);
+    white.fill(Qt::white);
+    write(QStringLiteral("white.png"), testsupport::encodedImage(white, "png"));
+    const QString jobs = write(QStringLiteral("game.jobs"),
+                               QByteArray("--font fixture.bdf --chars-from chars.txt --name F\nwhite.png --name P\n"));
+    const QByteArray batch = text(args({QStringLiteral("--jobs"), jobs}));
+    const QByteArray font = text(args({QStringLiteral("--font"), bdf, QStringLiteral("--chars"),
+                                       QStringLiteral("65,103"), QStringLiteral("--name"), QStringLiteral("F")}));
+    EXPECT_TRUE(batch.startsWith(font)) << batch.toStdString();
+    EXPECT_TRUE(batch.mid(font.size()).startsWith("P:\r\n")) << batch.toStdString();
+
+    const QString clash = write(QStringLiteral("clash.jobs"),
+                                QByteArray("--font fixture.bdf --chars 65 --name F\nwhite.png --name F_codes\n"));
+    const Outcome refused = runCli(args({QStringLiteral("--jobs"), clash}));
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_TRUE(refused.err.contains("F_codes")) << refused.err.toStdString();
+}
+
+} // namespace
