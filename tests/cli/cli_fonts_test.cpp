@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ft2build.h>
+#include FT_FREETYPE_H
+
 #include <QByteArray>
 #include <QFile>
 #include <QImage>
@@ -609,6 +612,54 @@ TEST_F(CliFonts, JobLinesTakeFonts) {
     const Outcome refused = runCli(args({QStringLiteral("--jobs"), clash}));
     EXPECT_EQ(refused.exitCode, 2);
     EXPECT_TRUE(refused.err.contains("F_codes")) << refused.err.toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// An outline font in TCP: the cell is FreeType's 8-bit coverage as grey 255 - coverage, at the
+// baseline the font's ascent gives, read here with FreeType directly; in MMP its one-bit render.
+TEST_F(CliFonts, OutlineGlyphsAreTheirCoverageInTcpAndTheirInkInMmp) {
+    const QString dejavu = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+    FT_Library library = nullptr;
+    ASSERT_EQ(FT_Init_FreeType(&library), 0);
+    FT_Face face = nullptr;
+    ASSERT_EQ(FT_New_Face(library, dejavu.toLocal8Bit().constData(), 0, &face), 0);
+    ASSERT_EQ(FT_Set_Pixel_Sizes(face, 0, 12), 0);
+    const int ascent = static_cast<int>((face->size->metrics.ascender + 32) >> 6);
+    const int descent = static_cast<int>((-face->size->metrics.descender + 32) >> 6);
+    for (const bool tcp : {true, false}) {
+        SCOPED_TRACE(tcp ? "tcp" : "mmp");
+        // 'a' stays within the font's ascent and descent: the cell is exactly ascent + descent high.
+        ASSERT_EQ(FT_Load_Char(face, 'a', FT_LOAD_RENDER | (tcp ? FT_LOAD_TARGET_NORMAL : FT_LOAD_TARGET_MONO)), 0);
+        const FT_GlyphSlot slot = face->glyph;
+        const int width = static_cast<int>((slot->advance.x + 32) >> 6);
+        QImage cell(width, ascent + descent, QImage::Format_RGB32);
+        cell.fill(Qt::white);
+        for (unsigned y = 0; y < slot->bitmap.rows; ++y) {
+            for (unsigned x = 0; x < slot->bitmap.width; ++x) {
+                const unsigned char* row = slot->bitmap.buffer + static_cast<int>(y) * slot->bitmap.pitch;
+                const int coverage = tcp ? row[x] : ((row[x / 8] >> (7 - x % 8)) & 1) * 255;
+                const int cx = slot->bitmap_left + static_cast<int>(x);
+                const int cy = ascent - slot->bitmap_top + static_cast<int>(y);
+                if (cell.rect().contains(cx, cy)) {
+                    cell.setPixel(cx, cy, qRgb(255 - coverage, 255 - coverage, 255 - coverage));
+                }
+            }
+        }
+        const QString mode = tcp ? QStringLiteral("tcp") : QStringLiteral("mmp");
+        const QByteArray glyph =
+            text(args({QStringLiteral("--font"), dejavu, QStringLiteral("--size"), QStringLiteral("12"),
+                       QStringLiteral("--chars"), QStringLiteral("97"), QStringLiteral("--mode"), mode}));
+        const QString picture = write(QStringLiteral("a.png"), testsupport::encodedImage(cell, "png"));
+        const QByteArray expected =
+            text(args({picture, QStringLiteral("--rect"), QStringLiteral("0,0,%1,%2").arg(width).arg(cell.height()),
+                       QStringLiteral("--mode"), mode, QStringLiteral("--name"), QStringLiteral("Name_0")}));
+        EXPECT_TRUE(glyph.startsWith(expected)) << glyph.toStdString() << "\n---\n" << expected.toStdString();
+    }
+    FT_Done_Face(face);
+    FT_Done_FreeType(library);
 }
 
 } // namespace
