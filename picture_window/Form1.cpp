@@ -9,6 +9,7 @@
 #include "dialect.h"
 #include "dialog_keys.h"
 #include "file_frames.h"
+#include "font_messages.h"
 #include "frame_outlines.h"
 #include "frames_dialog.h"
 #include "image_opener.h"
@@ -121,6 +122,7 @@ Form1::~Form1() {
 void Form1::connectControls() {
     connect(mnuFile, &QAction::triggered, this, &Form1::mnuFile_Click);
     connect(mnuOpenData, &QAction::triggered, this, &Form1::mnuOpenData_Click);
+    connect(mnuOpenFont, &QAction::triggered, this, &Form1::mnuOpenFont_Click);
     connect(mnuPreview, &QAction::toggled, this, &Form1::mnuPreview_Toggled);
     connect(mnuSavePreview, &QAction::triggered, this, &Form1::mnuSavePreview_Click);
     connect(mnuNextFrame, &QAction::triggered, this, &Form1::mnuNextFrame_Click);
@@ -283,6 +285,45 @@ bool Form1::openData(const QString& path) {
     return true;
 }
 
+void Form1::mnuOpenFont_Click() {
+    if (!services_.chooseFont) {
+        return;
+    }
+    if (const std::optional<FontChoice> choice = services_.chooseFont(this, WindowSettings::fontChoice())) {
+        openFont(*choice);
+    }
+}
+
+bool Form1::openFont(const FontChoice& choice) {
+    // One picture arrives at a time, as for images.
+    if (loading()) {
+        return false;
+    }
+    WindowSettings::rememberFontChoice(choice);
+    FontSheetProblem problem;
+    std::unique_ptr<FontSheet> font = FontSheet::open(choice, choices_.ColorMode() == 1, problem);
+    if (!font) {
+        showWarning(this, caption(), QStringLiteral("fontError"), fontSheetMessage(choice.path, problem));
+        return false;
+    }
+    showNewPicture(document_->openFont(std::move(font)));
+    return true;
+}
+
+void Form1::followColorMode() {
+    const FontSheet* font = document_->font();
+    const bool grey = choices_.ColorMode() == 1;
+    if (font == nullptr || font->grey() == grey) {
+        return;
+    }
+    ScrollSetup setup;
+    if (const FontSheetProblem problem = document_->redrawFont(grey, setup); problem.failed()) {
+        showWarning(this, caption(), QStringLiteral("fontError"), fontSheetMessage(font->choice().path, problem));
+        return;
+    }
+    showNewPicture(setup);
+}
+
 void Form1::mnuPreview_Toggled(bool open) {
     WindowSettings::rememberPreviewOpen(open);
     preview_->setOpen(open);
@@ -311,6 +352,8 @@ void Form1::Mask_Change(MaskPolarity polarity) {
 }
 
 void Form1::Choices_Change() {
+    // MMP reads a glyph's one-bit ink, TCP its coverage, as the command line does.
+    followColorMode();
     (choices_.ColorMode() == 0 ? Option1 : Option2)->setChecked(true);
     targetGroup->button(engineValue(deviceTarget(choices_.Target())))->setChecked(true);
     // Typing sets the label; only a label set elsewhere is written back, so the cursor stays put.

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace trimconv {
 
@@ -54,6 +55,12 @@ public:
     // image. A file that does not read gets a message and changes nothing. Returns whether it loaded.
     bool openData(const QString& path);
 
+    // Opens the font `choice` names as its glyphs laid out as the command line lays them, shown as
+    // a sheet of frames: while no box is drawn over it, "変換" writes glyph k as NAME_k and then the
+    // tables, and the preview plays the glyphs. A font that does not open gets a message and
+    // changes nothing. Returns whether it opened.
+    bool openFont(const FontChoice& choice);
+
     // The open-image command after the dialog: starts decoding `path` off the window thread behind
     // a busy indicator; imageOpenEnded tells how it ended. A file that does not decode gets a
     // message and changes nothing; a cancelled one changes nothing and says nothing. Returns
@@ -84,6 +91,7 @@ public:
     // Handlers, named by control and event.
     void mnuFile_Click();
     void mnuOpenData_Click();
+    void mnuOpenFont_Click();
     void mnuPreview_Toggled(bool open);
     void mnuSavePreview_Click();
     // PageDown and PageUp: the next or the frame before of a file of several, round the file.
@@ -139,6 +147,12 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // Whether "変換" and the preview take the font's glyphs: a font is shown and no box is drawn.
+    [[nodiscard]] bool glyphsTaken() const;
+    // The font's glyph cells in view cells at the present scroll position.
+    [[nodiscard]] std::vector<CellBox> glyphCellsInView() const;
+    // The glyphs again in one-bit ink or in coverage when the colour mode changed.
+    void followColorMode();
     // What "変換" needs before it can convert: an image, then a box.
     [[nodiscard]] QString noBoxHint() const;
     void hintAtConvert(const QString& text);

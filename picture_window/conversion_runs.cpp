@@ -40,6 +40,23 @@ FramesWork splitWork(const ViewModel& model, const ConversionSettings& settings,
     };
 }
 
+FramesWork placedWork(const ViewModel& model, const ConversionSettings& settings, const QImage& viewSurface,
+                      std::vector<CellBox> cells, std::string after) {
+    const auto frozen = std::make_shared<const FrozenInput>(model, settings, viewSurface);
+    return [frozen, cells = std::move(cells), after = std::move(after)](const FrameDone& done) {
+        PlacedFrames source(frozen->input.pixels(), cells);
+        KeptText text;
+        NoProgress progress;
+        FramesOutcome outcome;
+        outcome.whole = changeFrames(source, frozen->input.settings(), progress, text, done) == source.count();
+        outcome.text = std::move(text.text);
+        if (outcome.whole) {
+            outcome.text += after;
+        }
+        return outcome;
+    };
+}
+
 FramesWork everyFrameWork(const QString& path, const CellBox& box, const ConversionSettings& settings) {
     return [path, box, settings](const FrameDone& done) {
         FramesOutcome outcome;

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QThreadPool;
 
@@ -38,6 +39,10 @@ using FramesWork = std::function<FramesOutcome(const FrameDone& done)>;
 // surface `viewSurface` and the picture and scroll position of `model`, copied for the worker.
 [[nodiscard]] FramesWork splitWork(const ViewModel& model, const ConversionSettings& settings,
                                    const QImage& viewSurface, const FrameLayout& layout);
+// Frames at `cells` (view cells, each of its own size) read as "変換" reads them now, frame k
+// labelled NAME_k, then `after` once every frame is converted: a font's glyphs and their tables.
+[[nodiscard]] FramesWork placedWork(const ViewModel& model, const ConversionSettings& settings,
+                                    const QImage& viewSurface, std::vector<CellBox> cells, std::string after);
 // The box (image pixels) in every frame of the picture file at `path`, frame k labelled NAME_k, as
 // "変換" writes each with that frame shown.
 [[nodiscard]] FramesWork everyFrameWork(const QString& path, const CellBox& box, const ConversionSettings& settings);

@@ -64,10 +64,14 @@ void Form1::followBox() {
         document_->setSplit(std::nullopt);
     }
     const std::optional<FrameLayout> layout = frameLayout();
-    Picture1->setFrameOutlines(
-        layout ? frameOutlines(*layout, QSize(Picture1->clientWidth(), Picture1->clientHeight()), v_.Zoom)
-               : QList<QRect>());
-    boxReadOut->setText(boxReadOutText(boxInImage(), layout, document_->frameShown(), document_->frameCount()));
+    const QSize client(Picture1->clientWidth(), Picture1->clientHeight());
+    // A font's glyph cells stay outlined under a box drawn over them.
+    Picture1->setFrameOutlines(layout              ? frameOutlines(*layout, client, v_.Zoom)
+                               : document_->font() ? placedOutlines(glyphCellsInView(), client, v_.Zoom)
+                                                   : QList<QRect>());
+    boxReadOut->setText(glyphsTaken()
+                            ? glyphsReadOutText(*document_->font())
+                            : boxReadOutText(boxInImage(), layout, document_->frameShown(), document_->frameCount()));
     // The menu bar places its corner widget only when its items change, which in a fixed window
     // they seldom do: the read-out would keep the width it had while empty and show "X (".
     resizeCornerReadOut();

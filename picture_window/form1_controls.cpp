@@ -112,6 +112,7 @@ void Form1Controls::buildMenus(QMainWindow* form) {
     mnuData = makeMenu(form, tr("データ"), "mnuData");
     mnuOpenData = makeAction(mnuData, tr("データを開く…"), "mnuOpenData");
     mnuOpenData->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+    mnuOpenFont = makeAction(mnuData, tr("フォントを開く…"), "mnuOpenFont");
 
     mnuView = makeMenu(form, tr("表示"), "mnuView");
     mnuPreview = makeAction(mnuView, tr("プレビュー"), "mnuPreview");
@@ -303,10 +304,11 @@ void Form1Controls::addToolTips() {
         menu->setToolTipsVisible(true);
     }
     mnuFile->setToolTip(tr("画像ファイルを開きます（%1）").arg(key(mnuFile)));
-    mnuData->menuAction()->setToolTip(tr("変換したデータを開きます"));
+    mnuData->menuAction()->setToolTip(tr("変換したデータやフォントを開きます"));
     mnuOpenData->setToolTip(QCoreApplication::translate(
                                 "trimconv::Form1", "変換したデータを読み、そのブロックの絵を画像として開きます（%1）")
                                 .arg(key(mnuOpenData)));
+    mnuOpenFont->setToolTip(tr("フォントのグリフをコマとして並べ、変換でグリフのブロックとコードの表を書きます"));
     mnuView->menuAction()->setToolTip(tr("プレビュー、調整、マスク、言語"));
     mnuPreview->setToolTip(tr("選んだ範囲を機器に映るとおりに別のウィンドウで見せます（%1）").arg(key(mnuPreview)));
     mnuSavePreview->setToolTip(tr("プレビューの絵を PNG 画像として保存します"));

@@ -32,6 +32,7 @@ public:
     QAction* mnuFile = nullptr;
     QMenu* mnuData = nullptr;
     QAction* mnuOpenData = nullptr;
+    QAction* mnuOpenFont = nullptr; // "フォントを開く…": a font's glyphs as frames
     QMenu* mnuView = nullptr;
     QAction* mnuPreview = nullptr;
     QAction* mnuSavePreview = nullptr;

@@ -77,8 +77,29 @@ void Form1::showFileFrame(int /*k*/, const std::optional<LoadError>& error) {
     followBox();
 }
 
+bool Form1::glyphsTaken() const {
+    if (document_->font() == nullptr) {
+        return false;
+    }
+    const std::optional<Selection> box = tool_.shownBox();
+    return !box || box->StartX == box->EndX || box->StartY == box->EndY;
+}
+
+std::vector<CellBox> Form1::glyphCellsInView() const {
+    std::vector<CellBox> cells = document_->font()->cells();
+    const QPoint origin = document_->view().clip().clipOrigin;
+    for (CellBox& cell : cells) {
+        cell.x -= origin.x();
+        cell.y -= origin.y();
+    }
+    return cells;
+}
+
 PreviewContent Form1::currentPreview() {
     const ConversionInput input = conversionInput();
+    if (glyphsTaken()) {
+        return placedPreviewContent(input, glyphCellsInView(), choices_.label().isEmpty());
+    }
     PreviewContent content = previewContent(input, tool_.shownBox(), choices_.label().isEmpty(), frameLayout());
     const std::optional<QRect> box = boxInImage();
     if (document_->frameCount() < 2 || document_->split() || !box || box->isEmpty() || content.picture.isNull()) {
@@ -95,6 +116,15 @@ PreviewContent Form1::currentPreview() {
 }
 
 void Form1::Command3_Click() {
+    if (glyphsTaken()) {
+        // The glyphs, then the tables a game finds them by, as the command line writes them.
+        const ConversionSettings settings = choices_.settings();
+        const FontSheet& font = *document_->font();
+        runFrames(placedWork(document_->view(), settings, Picture1->backing(), glyphCellsInView(),
+                             font.tables(settings.name, settings.Target)),
+                  static_cast<std::int64_t>(font.cells().size()));
+        return;
+    }
     // Without a box, or with the empty one a click leaves, the conversion adds nothing; the button
     // says what it needs, where the user looks.
     const std::optional<Selection> box = tool_.shownBox();

@@ -1,6 +1,7 @@
 #include "form1_services.h"
 
 #include "box_dialog.h"
+#include "font_dialog.h"
 #include "frames_dialog.h"
 #include "window_settings.h"
 
@@ -43,7 +44,8 @@ Form1Services Form1Services::standard() {
             trimconv::choosePreviewFile,
             [](const QString& path) { return loadPicture(path); },
             trimconv::chooseBox,
-            trimconv::chooseFrames};
+            trimconv::chooseFrames,
+            trimconv::chooseFont};
 }
 
 QString chooseImageFile(QWidget* parent) {
@@ -105,6 +107,14 @@ std::optional<QRect> chooseBox(QWidget* parent, const QRect& current, const QSiz
         return std::nullopt;
     }
     return dialog.box();
+}
+
+std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& start) {
+    FontDialog dialog(parent, start);
+    if (dialog.exec() != QDialog::Accepted) {
+        return std::nullopt;
+    }
+    return dialog.choice();
 }
 
 std::optional<FrameGrid> chooseFrames(QWidget* parent, const FrameGrid& start, const QRect& box, const QSize& picture) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "font_choice.h"
 #include "frame_grid.h"
 #include "picture_loading.h"
 
@@ -34,6 +35,10 @@ struct Form1Services {
     using FramesChooser = std::function<std::optional<FrameGrid>(QWidget* parent, const FrameGrid& start,
                                                                  const QRect& box, const QSize& picture)>;
 
+    // Asks which font, size and characters to open, starting from `start`; nothing means the user
+    // cancelled.
+    using FontChooser = std::function<std::optional<FontChoice>(QWidget* parent, const FontChoice& start)>;
+
     FileChooser chooseImage;       // "ファイル"
     FileChooser chooseData;        // "データを開く…"
     LabelChooser chooseLabel;      // a data file with several blocks
@@ -41,6 +46,7 @@ struct Form1Services {
     PictureLoader loadImage;
     BoxChooser chooseBox;       // "範囲を指定…"
     FramesChooser chooseFrames; // "コマに分ける…"
+    FontChooser chooseFont;     // "フォントを開く…"
 
     // The real dialogs and loadPicture.
     [[nodiscard]] static Form1Services standard();
@@ -52,6 +58,7 @@ struct Form1Services {
 [[nodiscard]] QString choosePreviewFile(QWidget* parent);
 [[nodiscard]] int chooseLabel(QWidget* parent, const QStringList& labels);
 [[nodiscard]] std::optional<QRect> chooseBox(QWidget* parent, const QRect& current, const QSize& picture);
+[[nodiscard]] std::optional<FontChoice> chooseFont(QWidget* parent, const FontChoice& start);
 [[nodiscard]] std::optional<FrameGrid> chooseFrames(QWidget* parent, const FrameGrid& start, const QRect& box,
                                                     const QSize& picture);
 

@@ -38,6 +38,31 @@ QList<QRect> frameOutlines(const FrameLayout& layout, QSize client, std::int16_t
     return outlines;
 }
 
+QList<QRect> placedOutlines(const std::vector<CellBox>& cells, QSize client, std::int16_t zoom) {
+    QList<QRect> outlines;
+    const QRect shown(QPoint(0, 0), client);
+    for (const CellBox& cell : cells) {
+        const QRect outline(static_cast<int>(cell.x * zoom), static_cast<int>(cell.y * zoom),
+                            static_cast<int>(cell.width * zoom), static_cast<int>(cell.height * zoom));
+        if (outline.intersects(shown)) {
+            outlines.append(outline);
+        }
+    }
+    return outlines;
+}
+
+QString glyphsReadOutText(const FontSheet& font) {
+    const GlyphLayout& layout = font.layout();
+    const auto count = static_cast<int>(layout.chars.size());
+    if (font.choice().cell == CellWidth::Proportional) {
+        return QCoreApplication::translate("trimconv::Form1", "グリフ %n 個（高さ %1）", nullptr, count)
+            .arg(layout.height);
+    }
+    return QCoreApplication::translate("trimconv::Form1", "グリフ %n 個（%1 × %2）", nullptr, count)
+        .arg(layout.widths.empty() ? 0 : layout.widths.front())
+        .arg(layout.height);
+}
+
 QString boxReadOutText(const std::optional<QRect>& box, const std::optional<FrameLayout>& layout, int frameShown,
                        int frameCount) {
     // The main window's words.

@@ -34,6 +34,7 @@ PictureDocument::~PictureDocument() = default;
 void PictureDocument::forgetFrames() {
     fileFrames_->close();
     split_.reset();
+    font_.reset();
     walked_ = {};
     walkedFor_.reset();
     walkingFor_.reset();
@@ -51,6 +52,21 @@ ScrollSetup PictureDocument::openPicture(QImage image, QImage alpha) {
     forgetFrames();
     path_.clear();
     return view_.install(std::move(image), std::move(alpha));
+}
+
+ScrollSetup PictureDocument::openFont(std::unique_ptr<FontSheet> font) {
+    forgetFrames();
+    path_.clear();
+    font_ = std::move(font);
+    return view_.install(font_->picture());
+}
+
+FontSheetProblem PictureDocument::redrawFont(bool grey, ScrollSetup& setup) {
+    FontSheetProblem problem = font_->redraw(grey);
+    if (!problem.failed()) {
+        setup = view_.install(font_->picture());
+    }
+    return problem;
 }
 
 int PictureDocument::frameCount() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "change.h"
+#include "font_sheet.h"
 #include "frame_grid.h"
 #include "picture_loading.h"
 #include "view_model.h"
@@ -11,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace trimconv {
@@ -39,6 +41,13 @@ public:
     ScrollSetup openFile(const QString& path, QImage image, QImage alpha = QImage());
     // A picture with no file behind it (data read back), not split.
     ScrollSetup openPicture(QImage image, QImage alpha = QImage());
+    // A font's glyphs as their sheet: glyph k is frame k, at font()->cells()[k].
+    ScrollSetup openFont(std::unique_ptr<FontSheet> font);
+    // The font shown; null while the picture is not a font's.
+    [[nodiscard]] const FontSheet* font() const { return font_.get(); }
+    // Draws the font's glyphs again, in coverage when `grey` (TCP) or in one-bit ink: the sheet
+    // takes the new picture, scrolled to the top-left. Nothing changes on failure.
+    [[nodiscard]] FontSheetProblem redrawFont(bool grey, ScrollSetup& setup);
 
     [[nodiscard]] const QString& path() const { return path_; }
     [[nodiscard]] bool hasImage() const { return !view_.clip().image.isNull(); }
@@ -75,6 +84,7 @@ private:
     ViewModel view_;
     FileFrames* fileFrames_ = nullptr;
     std::optional<FrameGrid> split_;
+    std::unique_ptr<FontSheet> font_;
     // The preview's frames, and what they were made for; the walk under way is for walkingFor_.
     struct WalkKey {
         CellBox box;

@@ -135,6 +135,41 @@ PreviewContent previewContent(const ConversionInput& input, const std::optional<
     return content;
 }
 
+PreviewContent placedPreviewContent(const ConversionInput& input, const std::vector<CellBox>& cells, bool emptyName) {
+    PreviewContent content;
+    PreviewFacts& facts = content.facts;
+    facts.emptyName = emptyName;
+    const ConversionSettings& settings = input.settings();
+    facts.labelWarning = labelWarningText(checkLabel(settings.name, deviceTarget(settings.Target)));
+    if (cells.empty()) {
+        return content;
+    }
+    // The facts of the widest frame: every frame is as high, and no frame is wider.
+    const auto widest = std::max_element(cells.begin(), cells.end(),
+                                         [](const CellBox& a, const CellBox& b) { return a.width < b.width; });
+    const BlockSize size = blockSize(widest->width, widest->height, settings.ColorMode);
+    const QPoint origin = input.boxOrigin(selectionOf(cells.front()));
+    facts.x = origin.x();
+    facts.y = origin.y();
+    facts.width = size.width;
+    facts.height = size.height;
+    facts.bands = size.bands;
+    facts.planes = size.planes;
+    facts.headerWraps = headerWraps(dialectOf(settings.Target), size.width, size.height);
+    facts.frames = static_cast<std::int64_t>(cells.size());
+    const auto count = static_cast<std::int64_t>(cells.size());
+    if (count <= kPreviewFrameLimit && size.width * size.height <= kPreviewCellLimit / count) {
+        PlacedFrames source(input.pixels(), cells);
+        for (std::int64_t k = 0; k < count; ++k) {
+            const SourceFrame frame = source.frame(k);
+            content.frames.append(devicePicture(selectionOf(frame.box), settings, *frame.pixels));
+            const QPoint place = input.boxOrigin(selectionOf(frame.box));
+            facts.framePlaces.append({place.x(), place.y()});
+        }
+    }
+    return content;
+}
+
 PreviewPlumbing::PreviewPlumbing(QMainWindow* owner, const QString& caption, ContentSource current)
     : QObject(owner), owner_(owner), caption_(caption), current_(std::move(current)), window_(new PreviewWindow),
       dock_(new QDockWidget(owner)), timer_(new QTimer(this)) {

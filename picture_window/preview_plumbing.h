@@ -11,6 +11,7 @@
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QDockWidget;
 class QMainWindow;
@@ -24,6 +25,11 @@ namespace trimconv {
 // `frames` (view cells) shows each frame as its own conversion sees it, in order.
 [[nodiscard]] PreviewContent previewContent(const ConversionInput& input, const std::optional<Selection>& box,
                                             bool emptyName, const std::optional<FrameLayout>& frames = std::nullopt);
+
+// What the preview shows for frames at `cells` (view cells, each of its own size; a font's glyphs):
+// each frame as its own conversion sees it, in order, and where it lies in the picture.
+[[nodiscard]] PreviewContent placedPreviewContent(const ConversionInput& input, const std::vector<CellBox>& cells,
+                                                  bool emptyName);
 
 // The main window's preview: the window itself, docked on the owner's right (the user may float
 // it), a frame throttle so a stream of changes redraws it at most once a frame, and saving. It asks

@@ -29,6 +29,14 @@ const QString kFrameGapXKey = QStringLiteral("frames/gapX");
 const QString kFrameGapYKey = QStringLiteral("frames/gapY");
 const QString kFrameOrderKey = QStringLiteral("frames/order");
 const QString kFrameCountKey = QStringLiteral("frames/count");
+const QString kFontPathKey = QStringLiteral("font/path");
+const QString kFontSizeKey = QStringLiteral("font/size");
+const QString kFontCharsKey = QStringLiteral("font/chars");
+const QString kFontCharsFileKey = QStringLiteral("font/charsFrom");
+const QString kFontCharsTextKey = QStringLiteral("font/charsText");
+const QString kFontCellKey = QStringLiteral("font/cell");
+const QString kFontCodesKey = QStringLiteral("font/codes");
+const QString kFontMissingKey = QStringLiteral("font/missing");
 const QString kFrameDelayKey = QStringLiteral("preview/frameDelay");
 const QString kPreviewOpenKey = QStringLiteral("preview/open");
 const QString kAdjustInUseKey = QStringLiteral("adjustment/inUse");
@@ -73,6 +81,38 @@ void rememberChoices(const RememberedChoices& choices) {
     settings.setValue(kColorModeKey, static_cast<int>(choices.ColorMode));
     settings.setValue(kTargetKey, static_cast<int>(choices.Target));
     settings.setValue(kLabelNameKey, choices.labelName);
+}
+
+FontChoice fontChoice() {
+    const QSettings settings = store();
+    FontChoice choice;
+    choice.path = settings.value(kFontPathKey).toString();
+    const int size = settings.value(kFontSizeKey, 0).toInt();
+    choice.size = size >= 0 && size <= kMaxFontSize ? size : 0;
+    choice.chars = settings.value(kFontCharsKey, choice.chars).toString();
+    choice.charsFile = settings.value(kFontCharsFileKey).toString();
+    choice.charsText = settings.value(kFontCharsTextKey).toString();
+    // The command line's words for the three choices.
+    choice.cell = settings.value(kFontCellKey).toString() == QStringLiteral("proportional") ? CellWidth::Proportional
+                                                                                            : CellWidth::Fixed;
+    choice.codes = settings.value(kFontCodesKey).toString() == QStringLiteral("shift-jis") ? GlyphCodes::ShiftJis
+                                                                                           : GlyphCodes::Unicode;
+    choice.missingBlank = settings.value(kFontMissingKey).toString() == QStringLiteral("blank");
+    return choice;
+}
+
+void rememberFontChoice(const FontChoice& choice) {
+    QSettings settings = store();
+    settings.setValue(kFontPathKey, choice.path);
+    settings.setValue(kFontSizeKey, choice.size);
+    settings.setValue(kFontCharsKey, choice.chars);
+    settings.setValue(kFontCharsFileKey, choice.charsFile);
+    settings.setValue(kFontCharsTextKey, choice.charsText);
+    settings.setValue(kFontCellKey, choice.cell == CellWidth::Proportional ? QStringLiteral("proportional")
+                                                                           : QStringLiteral("fixed"));
+    settings.setValue(kFontCodesKey,
+                      choice.codes == GlyphCodes::ShiftJis ? QStringLiteral("shift-jis") : QStringLiteral("unicode"));
+    settings.setValue(kFontMissingKey, choice.missingBlank ? QStringLiteral("blank") : QStringLiteral("error"));
 }
 
 QString imageFolder() {

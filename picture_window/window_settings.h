@@ -1,5 +1,6 @@
 #pragma once
 
+#include "font_choice.h"
 #include "frame_grid.h"
 #include "mask.h"
 #include "preparation.h"
@@ -51,6 +52,11 @@ void rememberMask(MaskPolarity polarity);
 // their defaults (no size, no gap, rows, all).
 [[nodiscard]] FrameGrid frameGrid();
 void rememberFrameGrid(const FrameGrid& grid);
+
+// "フォントを開く…": the last font and choices; the command line's defaults before the first, and
+// for a word it does not take.
+[[nodiscard]] FontChoice fontChoice();
+void rememberFontChoice(const FontChoice& choice);
 
 // How long the preview shows each frame of a sheet, in milliseconds; 100 before the first choice.
 [[nodiscard]] int frameDelay();

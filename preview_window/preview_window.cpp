@@ -324,6 +324,8 @@ void PreviewWindow::updateSizeLine() {
     if (!player_->frames().isEmpty() && k < facts_.framePlaces.size()) {
         shown.x = facts_.framePlaces.at(k).x;
         shown.y = facts_.framePlaces.at(k).y;
+        // A font's proportional glyphs differ in width: each says its own.
+        shown.width = player_->frames().at(k).width();
     }
     QString text = previewSizeText(shown);
     if (!picture().isNull()) {

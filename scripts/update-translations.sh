@@ -24,7 +24,7 @@ fi
 
 # Line numbers stay out of the file, so moving code does not make it differ.
 "$lupdate" -silent -no-obsolete -locations none -source-language ja_JP -target-language en_US \
-    -extensions cpp,h app picture_window preview_window result_windows window_layout window_language -ts "$ts"
+    -extensions cpp,h app font_window picture_window preview_window result_windows window_layout window_language -ts "$ts"
 
 # What still needs English, context and source text, one a line.
 awk '/<name>/ { gsub(/.*<name>|<\/name>.*/, ""); context = $0 }

@@ -328,6 +328,293 @@ Reason: %2</translation>
     </message>
 </context>
 <context>
+    <name>trimconv::FontDialog</name>
+    <message>
+        <source>フォントを開く</source>
+        <translation>Open Font</translation>
+    </message>
+    <message>
+        <source>フォント (*.ttf *.otf *.ttc *.bdf *.pcf *.pcf.gz *.bdf.gz);;すべて (*)</source>
+        <translation>Fonts (*.ttf *.otf *.ttc *.bdf *.pcf *.pcf.gz *.bdf.gz);;All files (*)</translation>
+    </message>
+    <message>
+        <source>文字のテキストファイル</source>
+        <translation>Text of Characters</translation>
+    </message>
+    <message>
+        <source>テキスト (*.txt);;すべて (*)</source>
+        <translation>Text (*.txt);;All files (*)</translation>
+    </message>
+    <message>
+        <source>参照…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source> ピクセル</source>
+        <translation> pixels</translation>
+    </message>
+    <message>
+        <source>固定（いちばん広いグリフの幅）</source>
+        <translation>Fixed (the widest glyph&apos;s width)</translation>
+    </message>
+    <message>
+        <source>プロポーショナル（グリフごとの幅）</source>
+        <translation>Proportional (each glyph&apos;s own width)</translation>
+    </message>
+    <message>
+        <source>開かない</source>
+        <translation>Do not open</translation>
+    </message>
+    <message>
+        <source>白いセルにする</source>
+        <translation>Make white cells</translation>
+    </message>
+    <message>
+        <source>フォント:</source>
+        <translation>Font:</translation>
+    </message>
+    <message>
+        <source>大きさ:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>文字（番号と範囲）:</source>
+        <translation>Characters (codes and ranges):</translation>
+    </message>
+    <message>
+        <source>文字のテキストファイル:</source>
+        <translation>Text file of characters:</translation>
+    </message>
+    <message>
+        <source>入力した文字:</source>
+        <translation>Characters typed:</translation>
+    </message>
+    <message>
+        <source>セルの幅:</source>
+        <translation>Cell width:</translation>
+    </message>
+    <message>
+        <source>コード表:</source>
+        <translation>Code table:</translation>
+    </message>
+    <message>
+        <source>フォントにない文字:</source>
+        <translation>Characters the font lacks:</translation>
+    </message>
+    <message>
+        <source>グリフを変換するフォントのファイル（TrueType、OpenType、BDF、PCF）</source>
+        <translation>The font file whose glyphs are converted (TrueType, OpenType, BDF, PCF)</translation>
+    </message>
+    <message>
+        <source>フォントのファイルを選びます</source>
+        <translation>Chooses the font file</translation>
+    </message>
+    <message>
+        <source>フォントの名前と形、または開けない理由</source>
+        <translation>The font&apos;s family and style, or why it does not open</translation>
+    </message>
+    <message>
+        <source>ビットマップフォントにある大きさ（ピクセル）</source>
+        <translation>The sizes the bitmap font has (pixels)</translation>
+    </message>
+    <message>
+        <source>アウトラインフォントを描く大きさ（ピクセル）</source>
+        <translation>The size the outline font is drawn at (pixels)</translation>
+    </message>
+    <message>
+        <source>変換する文字の番号と範囲をカンマで区切って書きます（65、0x41、U+3042、32-126、U+3040-U+309F）</source>
+        <translation>The code points and ranges of the characters to convert, separated by commas (65, 0x41, U+3042, 32-126, U+3040-U+309F)</translation>
+    </message>
+    <message>
+        <source>このテキストファイル（UTF-8）にあるすべての文字も変換します</source>
+        <translation>Converts every character of this text file (UTF-8) too</translation>
+    </message>
+    <message>
+        <source>文字のテキストファイルを選びます</source>
+        <translation>Chooses the text file of characters</translation>
+    </message>
+    <message>
+        <source>ここに入力した文字も変換します</source>
+        <translation>Converts the characters typed here too</translation>
+    </message>
+    <message>
+        <source>セルをすべて同じ幅にするか、グリフごとの幅にして幅の表（名前_widths）も書くか</source>
+        <translation>Every cell as wide as the widest glyph, or each glyph&apos;s own width with a table of widths (NAME_widths)</translation>
+    </message>
+    <message>
+        <source>コードの表（名前_codes）に書く各グリフの文字コード</source>
+        <translation>The character code of each glyph in the code table (NAME_codes)</translation>
+    </message>
+    <message>
+        <source>フォントにない文字を選んだとき、開かないか、白いセルにするか</source>
+        <translation>When the font lacks a character chosen: do not open, or make a white cell</translation>
+    </message>
+    <message>
+        <source>変換する文字の数、または開けない理由</source>
+        <translation>How many characters are converted, or why the font does not open</translation>
+    </message>
+    <message>
+        <source>フォントのグリフをコマとして画面に並べます（Enter）</source>
+        <translation>Lays the font&apos;s glyphs out in the view as frames (Enter)</translation>
+    </message>
+    <message>
+        <source>開かずに閉じます（Esc）</source>
+        <translation>Closes without opening (Esc)</translation>
+    </message>
+    <message>
+        <source>フォントのファイルを選んでください</source>
+        <translation>Choose a font file</translation>
+    </message>
+    <message>
+        <source>ファイルがありません</source>
+        <translation>No such file</translation>
+    </message>
+    <message>
+        <source>%1 %2（アウトライン）</source>
+        <translation>%1 %2 (outline)</translation>
+    </message>
+    <message>
+        <source>%1 %2（ビットマップ）</source>
+        <translation>%1 %2 (bitmap)</translation>
+    </message>
+    <message>
+        <source>%1 ピクセル</source>
+        <translation>%1 pixels</translation>
+    </message>
+    <message numerus="yes">
+        <source>文字 %n 個</source>
+        <translation>
+            <numerusform>%n character</numerusform>
+            <numerusform>%n characters</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>trimconv::FontMessages</name>
+    <message>
+        <source>、</source>
+        <translation>, </translation>
+    </message>
+    <message>
+        <source>フォントではありません（開けるのは TrueType、OpenType、BDF、PCF です）</source>
+        <translation>Not a font (TrueType, OpenType, BDF and PCF open)</translation>
+    </message>
+    <message>
+        <source>フォントが壊れているか、途中で切れています（FreeType のエラー %1）</source>
+        <translation>The font is damaged or cut short (FreeType error %1)</translation>
+    </message>
+    <message>
+        <source>フォントに %1 MiB より多くのメモリが要ります</source>
+        <translation>The font needs more than %1 MiB of memory</translation>
+    </message>
+    <message>
+        <source>フォントの文字が Unicode でも JIS X 0208 / 0201 でもありません（フォントの言う文字集合：%1）</source>
+        <translation>The font&apos;s characters are neither Unicode nor JIS X 0208 / 0201 (the font says &apos;%1&apos;)</translation>
+    </message>
+    <message>
+        <source>アウトラインフォントです。大きさ（ピクセル）を選んでください</source>
+        <translation>An outline font: choose a size (pixels)</translation>
+    </message>
+    <message>
+        <source>大きさがいくつかあるフォントです。大きさを選んでください：%1</source>
+        <translation>The font has several sizes; choose one: %1</translation>
+    </message>
+    <message>
+        <source>フォントに %1 ピクセルの大きさはありません</source>
+        <translation>The font has no %1-pixel size</translation>
+    </message>
+    <message>
+        <source>フォントに %1 ピクセルの大きさはありません。あるのは %2 です</source>
+        <translation>The font has no %1-pixel size; it has %2</translation>
+    </message>
+    <message>
+        <source>%1 のグリフを描けません（FreeType のエラー %2）</source>
+        <translation>The glyph of %1 does not render (FreeType error %2)</translation>
+    </message>
+    <message>
+        <source>%1 のグリフが %2 ピクセルより大きいです</source>
+        <translation>The glyph of %1 is larger than %2 pixels</translation>
+    </message>
+    <message>
+        <source>カンマの間に文字がありません</source>
+        <translation>An empty item between commas</translation>
+    </message>
+    <message>
+        <source>「%1」を読めません（65、0x41、U+3042、32-126 のように書いてください）</source>
+        <translation>Cannot read &apos;%1&apos; (write code points and ranges such as 65, 0x41, U+3042, 32-126)</translation>
+    </message>
+    <message>
+        <source>範囲「%1」は終わりが始まりより前です</source>
+        <translation>The range &apos;%1&apos; ends before it starts</translation>
+    </message>
+    <message>
+        <source>「%1」は文字ではありません（サロゲートか、U+10FFFF より後）</source>
+        <translation>&apos;%1&apos; is not a character (a surrogate, or past U+10FFFF)</translation>
+    </message>
+    <message>
+        <source>U+FFFF より後の文字は 2 バイトのコードになりません：%1</source>
+        <translation>Characters above U+FFFF have no two-byte code: %1</translation>
+    </message>
+    <message>
+        <source>%1 バイト目から先が UTF-8 のテキストではありません</source>
+        <translation>Not UTF-8 text from byte %1</translation>
+    </message>
+    <message>
+        <source>%1 ほか %2 文字</source>
+        <translation>%1 and %2 more</translation>
+    </message>
+    <message>
+        <source>フォントのファイルを読めません（%1）</source>
+        <translation>The font file does not read (%1)</translation>
+    </message>
+    <message>
+        <source>文字のテキストファイルを読めません（%1）</source>
+        <translation>The text file of characters does not read (%1)</translation>
+    </message>
+    <message>
+        <source>文字：%1</source>
+        <translation>Characters: %1</translation>
+    </message>
+    <message>
+        <source>文字のテキストファイル：%1</source>
+        <translation>Text file of characters: %1</translation>
+    </message>
+    <message>
+        <source>入力した文字：%1</source>
+        <translation>Characters typed: %1</translation>
+    </message>
+    <message>
+        <source>変換する文字がありません</source>
+        <translation>No characters to convert</translation>
+    </message>
+    <message>
+        <source>Shift_JIS に %1 のコードがありません</source>
+        <translation>Shift_JIS has no code for %1</translation>
+    </message>
+    <message>
+        <source>%1 のグリフの幅が 255 ピクセルを超えます（幅の表は 1 文字 1 バイトです）</source>
+        <translation>The glyphs of %1 are wider than 255 pixels (the width table holds a byte a glyph)</translation>
+    </message>
+    <message>
+        <source>グリフを並べると %1 × %2 ピクセルになります。並べられるのは %3 × %3 ピクセルまでです</source>
+        <translation>The glyphs laid out make %1 × %2 pixels; at most %3 × %3 pixels can be laid out</translation>
+    </message>
+    <message>
+        <source>フォントを開けませんでした：
+%1
+
+理由：%2</source>
+        <translation>The font could not be opened:
+%1
+
+Reason: %2</translation>
+    </message>
+    <message>
+        <source>フォントに %1 のグリフがありません（「フォントにない文字」を「白いセルにする」と開けます）</source>
+        <translation>The font has no glyph for %1 (it opens with &quot;Characters the font lacks&quot; set to &quot;Make white cells&quot;)</translation>
+    </message>
+</context>
+<context>
     <name>trimconv::Form1</name>
     <message>
         <source>画像トリミング変換</source>
@@ -416,10 +703,6 @@ Reason: %2</translation>
     <message>
         <source>画像ファイルを開きます（%1）</source>
         <translation>Opens an image file (%1)</translation>
-    </message>
-    <message>
-        <source>変換したデータを開きます</source>
-        <translation>Opens converted data</translation>
     </message>
     <message>
         <source>変換したデータを読み、そのブロックの絵を画像として開きます（%1）</source>
@@ -576,6 +859,32 @@ Reason: %2</translation>
     <message>
         <source>変換中のコマのあとに加えます</source>
         <translation>Added after the frames being converted</translation>
+    </message>
+    <message>
+        <source>フォントを開く…</source>
+        <translation>Open Font…</translation>
+    </message>
+    <message>
+        <source>変換したデータやフォントを開きます</source>
+        <translation>Opens converted data or a font</translation>
+    </message>
+    <message>
+        <source>フォントのグリフをコマとして並べ、変換でグリフのブロックとコードの表を書きます</source>
+        <translation>Lays a font&apos;s glyphs out as frames; Convert writes the glyphs&apos; blocks and the code table</translation>
+    </message>
+    <message numerus="yes">
+        <source>グリフ %n 個（高さ %1）</source>
+        <translation>
+            <numerusform>%n glyph (height %1)</numerusform>
+            <numerusform>%n glyphs (height %1)</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>グリフ %n 個（%1 × %2）</source>
+        <translation>
+            <numerusform>%n glyph (%1 × %2)</numerusform>
+            <numerusform>%n glyphs (%1 × %2)</numerusform>
+        </translation>
     </message>
 </context>
 <context>

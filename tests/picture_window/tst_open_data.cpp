@@ -91,7 +91,8 @@ private slots:
         QCOMPARE(bar[0], fixtures::mnuFile(form));
         QVERIFY(bar[0]->menu() == nullptr);
         QCOMPARE(bar[1]->text(), QStringLiteral("データ"));
-        QCOMPARE(bar[1]->menu()->actions(), QList<QAction*>{fixtures::mnuOpenData(form)});
+        QCOMPARE(bar[1]->menu()->actions(),
+                 (QList<QAction*>{fixtures::mnuOpenData(form), fixtures::control<QAction>(form, "mnuOpenFont")}));
         QCOMPARE(fixtures::mnuOpenData(form)->text(), QStringLiteral("データを開く…"));
         QCOMPARE(fixtures::mnuOpenData(form)->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+O")));
         QCOMPARE(bar[2]->text(), QStringLiteral("表示"));

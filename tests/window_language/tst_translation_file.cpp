@@ -214,8 +214,8 @@ private slots:
             QStringLiteral("(?:\\btr|QT_TR_NOOP|translate\\(\\s*\"[^\"]*\"\\s*,|QT_TRANSLATE_NOOP\\(\\s*\"[^\"]*\"\\s*,"
                            ")\\s*\\(?\\s*(?:\"(?:[^\"\\\\\\n]|\\\\.)*\"\\s*)*$"));
         QStringList outside;
-        for (const char* folder :
-             {"app", "picture_window", "preview_window", "result_windows", "window_layout", "window_language"}) {
+        for (const char* folder : {"app", "font_window", "picture_window", "preview_window", "result_windows",
+                                   "window_layout", "window_language"}) {
             QDirIterator files(kSource + QLatin1Char('/') + QLatin1String(folder),
                                {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files);
             while (files.hasNext()) {

@@ -1,0 +1,374 @@
+// Fonts in the main window: the glyphs shown as a sheet of frames, converted as the command line
+// converts the same font, previewed frame by frame, and refused with the window's words.
+#include "cli_run.h"
+#include "fixtures.h"
+#include "font_dialog.h"
+#include "font_sheet.h"
+#include "frame_outlines.h"
+#include "preview_window.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QSpinBox>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace trimconv;
+using fixtures::makeForm;
+
+Q_DECLARE_METATYPE(trimconv::FontChoice)
+
+namespace {
+
+const QString kFixedFont = QStringLiteral("/usr/share/fonts/X11/misc/6x13.pcf.gz");
+const QString kJisFont = QStringLiteral("/usr/share/fonts/X11/misc/shnmk16.pcf.gz");
+const QString kOutlineFont = QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
+
+FontChoice fontChoice(const QString& path, int size, const QString& chars, CellWidth cell = CellWidth::Fixed,
+                      GlyphCodes codes = GlyphCodes::Unicode) {
+    FontChoice choice;
+    choice.path = path;
+    choice.size = size;
+    choice.chars = chars;
+    choice.cell = cell;
+    choice.codes = codes;
+    return choice;
+}
+
+// What trimconv-cli writes for the same font and choices, run in this process; the typed
+// characters go to it as a text file.
+std::string commandLineText(const FontChoice& choice, bool tcp, bool cBit, const QString& textFile) {
+    QStringList args{QStringLiteral("trimconv-cli"),
+                     QStringLiteral("--font"),
+                     choice.path,
+                     QStringLiteral("--name"),
+                     QStringLiteral("font"),
+                     QStringLiteral("--mode"),
+                     tcp ? QStringLiteral("tcp") : QStringLiteral("mmp"),
+                     QStringLiteral("--target"),
+                     cBit ? QStringLiteral("c-bit") : QStringLiteral("ruputer"),
+                     QStringLiteral("--cell"),
+                     choice.cell == CellWidth::Proportional ? QStringLiteral("proportional") : QStringLiteral("fixed"),
+                     QStringLiteral("--codes"),
+                     choice.codes == GlyphCodes::ShiftJis ? QStringLiteral("shift-jis") : QStringLiteral("unicode")};
+    if (choice.size > 0) {
+        args << QStringLiteral("--size") << QString::number(choice.size);
+    }
+    if (!choice.chars.isEmpty()) {
+        args << QStringLiteral("--chars") << choice.chars;
+    }
+    if (!textFile.isEmpty()) {
+        args << QStringLiteral("--chars-from") << textFile;
+    }
+    if (choice.missingBlank) {
+        args << QStringLiteral("--missing") << QStringLiteral("blank");
+    }
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    std::FILE* err = std::tmpfile();
+    const int status = runCli(args, out, err);
+    std::fclose(out);
+    std::fclose(err);
+    std::string result = status == 0 ? std::string(text, size) : std::string("(trimconv-cli failed)");
+    std::free(text);
+    return result;
+}
+
+// The grey a view pixel shows, or -1 for one that is not grey.
+int greyAt(const QImage& view, int x, int y) {
+    const QRgb pixel = view.pixel(x, y);
+    return qRed(pixel) == qGreen(pixel) && qGreen(pixel) == qBlue(pixel) ? qRed(pixel) : -1;
+}
+
+QMessageBox* fontError(const Form1& form) {
+    return form.findChild<QMessageBox*>(QStringLiteral("fontError"));
+}
+
+} // namespace
+
+class FontsTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() {
+        for (const QString& font : {kFixedFont, kJisFont, kOutlineFont}) {
+            if (!QFile::exists(font)) {
+                QFAIL(qPrintable(QStringLiteral("%1 is not installed (scripts/install-deps.sh)").arg(font)));
+            }
+        }
+        QVERIFY(dir_.isValid());
+    }
+
+    void convertWritesWhatTheCommandLineWrites_data() {
+        QTest::addColumn<FontChoice>("choice");
+        QTest::addColumn<bool>("tcp");
+        QTest::addColumn<bool>("cBit");
+        QTest::addColumn<int>("scroll");      // cells the view is scrolled across before converting
+        QTest::addColumn<bool>("switchMode"); // opened in the other colour mode, then switched
+        FontChoice blank = fontChoice(kOutlineFont, 12, QStringLiteral("65-70,U+3042"), CellWidth::Proportional);
+        blank.missingBlank = true;
+        // A JIS X 0208 font has the full-width digits, not ASCII's.
+        FontChoice typed =
+            fontChoice(kJisFont, 0, QStringLiteral("U+FF10-U+FF19"), CellWidth::Proportional, GlyphCodes::ShiftJis);
+        typed.charsText = QStringLiteral("かなカナ漢字\n漢");
+        QTest::newRow("a bitmap font in fixed cells, MMP")
+            << fontChoice(kFixedFont, 0, QStringLiteral("32-126")) << false << false << 0 << false;
+        QTest::newRow("a JIS font with typed kana and kanji, Shift_JIS codes, scrolled")
+            << typed << true << true << 40 << false;
+        QTest::newRow("an outline font's coverage in proportional cells, a missing glyph blank")
+            << blank << true << false << 0 << false;
+        QTest::newRow("an outline font drawn again in coverage when TCP is chosen after opening")
+            << fontChoice(kOutlineFont, 20, QStringLiteral("33-90")) << true << true << 30 << true;
+        QTest::newRow("an outline font drawn again in one-bit ink when MMP is chosen after opening")
+            << fontChoice(kOutlineFont, 15, QStringLiteral("97-122"), CellWidth::Proportional) << false << false << 0
+            << true;
+    }
+
+    void convertWritesWhatTheCommandLineWrites() {
+        QFETCH(FontChoice, choice);
+        QFETCH(bool, tcp);
+        QFETCH(bool, cBit);
+        QFETCH(int, scroll);
+        QFETCH(bool, switchMode);
+        QString textFile;
+        if (!choice.charsText.isEmpty()) {
+            textFile = dir_.filePath(QStringLiteral("typed.txt"));
+            QFile file(textFile);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(choice.charsText.toUtf8());
+        }
+        auto form = makeForm();
+        fixtures::Text1(*form)->setText(QStringLiteral("font"));
+        const bool openedGrey = switchMode ? !tcp : tcp;
+        (openedGrey ? fixtures::Option2(*form) : fixtures::Option1(*form))->click();
+        (cBit ? fixtures::Option4(*form) : fixtures::Option3(*form))->click();
+        QVERIFY(form->openFont(choice));
+        QCOMPARE(form->document().font()->grey(), openedGrey);
+        if (switchMode) {
+            (tcp ? fixtures::Option2(*form) : fixtures::Option1(*form))->click();
+            QCOMPARE(form->document().font()->grey(), tcp);
+        }
+        if (scroll > 0) {
+            QVERIFY(fixtures::HScroll1(*form)->isVisible());
+            fixtures::HScroll1(*form)->setValue(scroll);
+        }
+        fixtures::Command3(*form)->click();
+        QVERIFY(fixtures::waitForConversions(*form));
+        const std::string expected = commandLineText(choice, tcp, cBit, textFile);
+        QVERIFY(expected.find("font_codes:") != std::string::npos);
+        QCOMPARE(form->form2()->resultText(), expected);
+    }
+
+    // The view shows the sheet's greys, the gaps between cells light grey, each glyph cell outlined
+    // where it lies, scrolled too, and the read-out counts the glyphs.
+    void theViewShowsTheSheetWithEachCellOutlined() {
+        auto form = makeForm();
+        QVERIFY(form->openFont(fontChoice(kOutlineFont, 16, QStringLiteral("65-90"), CellWidth::Proportional)));
+        const FontSheet& font = *form->document().font();
+        const GlyphSheet& sheet = font.sheet();
+        QCOMPARE(sheet.cells.size(), std::size_t{26});
+        for (const int scroll : {0, 9}) {
+            fixtures::HScroll1(*form)->setValue(scroll);
+            const QImage& view = fixtures::Picture1(*form)->backing();
+            int inked = 0;
+            for (int y = 0; y < sheet.height; ++y) {
+                for (int x = scroll; x < sheet.width; ++x) {
+                    const int viewX = (x - scroll) * 4 + 2;
+                    if (viewX >= view.width() || y * 4 + 2 >= view.height()) {
+                        continue;
+                    }
+                    const int shown = greyAt(view, viewX, y * 4 + 2);
+                    QCOMPARE(shown, static_cast<int>(sheet.grey(x, y)));
+                    inked += shown < 128 ? 1 : 0;
+                }
+            }
+            QVERIFY(inked > 100);
+            QList<QRect> expected;
+            for (const CellBox& cell : sheet.cells) {
+                const QRect outline(static_cast<int>(cell.x - scroll) * 4, static_cast<int>(cell.y) * 4,
+                                    static_cast<int>(cell.width) * 4, static_cast<int>(cell.height) * 4);
+                if (outline.intersects(view.rect())) {
+                    expected << outline;
+                }
+            }
+            QCOMPARE(fixtures::Picture1(*form)->frameOutlines(), expected);
+        }
+        // The gap right of the first cell, and the row of gap under the first row of cells.
+        const CellBox& first = sheet.cells.front();
+        fixtures::HScroll1(*form)->setValue(0);
+        const QImage& view = fixtures::Picture1(*form)->backing();
+        QCOMPARE(greyAt(view, static_cast<int>(first.x + first.width) * 4 + 2, 2), static_cast<int>(kSheetGapGrey));
+        QCOMPARE(greyAt(view, 2, static_cast<int>(first.height) * 4 + 2), static_cast<int>(kSheetGapGrey));
+        // Drawn, not only listed: the outline's pixels on screen are the outline colour.
+        const QImage shown = fixtures::Picture1(*form)->grab().toImage();
+        const QPoint client = fixtures::Picture1(*form)->clientOrigin();
+        const QRect second = fixtures::Picture1(*form)->frameOutlines().at(1);
+        QCOMPARE(shown.pixel(client + QPoint(second.left(), second.top() + 5)), qRgb(0, 160, 255));
+        QCOMPARE(fixtures::control<QLabel>(*form, "boxReadOut")->text(),
+                 QStringLiteral("グリフ 26 個（高さ %1）").arg(font.layout().height));
+    }
+
+    // A box drawn over the sheet converts as a box over any picture; without one the glyphs convert.
+    void aBoxOverTheSheetConvertsAsABox() {
+        auto form = makeForm();
+        fixtures::Text1(*form)->setText(QStringLiteral("font"));
+        QVERIFY(form->openFont(fontChoice(kFixedFont, 0, QStringLiteral("65-67"))));
+        QCOMPARE(fixtures::control<QLabel>(*form, "boxReadOut")->text(), QStringLiteral("グリフ 3 個（6 × 13）"));
+        fixtures::control<QAction>(*form, "mnuSelectAll")->trigger();
+        fixtures::Command3(*form)->click();
+        QVERIFY(fixtures::waitForConversions(*form));
+        const std::string text = form->form2()->resultText();
+        QVERIFY2(text.find("font:") != std::string::npos, text.c_str());
+        QVERIFY(text.find("font_0:") == std::string::npos);
+        QVERIFY(text.find("font_codes:") == std::string::npos);
+    }
+
+    // The preview plays the glyphs, each as its own conversion sees it and where it lies.
+    void thePreviewPlaysTheGlyphs() {
+        auto form = makeForm();
+        fixtures::mnuPreview(*form)->setChecked(true);
+        QVERIFY(form->openFont(fontChoice(kOutlineFont, 14, QStringLiteral("105-109"), CellWidth::Proportional)));
+        const std::vector<CellBox>& cells = form->document().font()->cells();
+        PreviewWindow* preview = form->previewWindow();
+        QTRY_COMPARE(preview->frames().size(), qsizetype{5});
+        preview->setPlaying(false);
+        preview->stepFrame(-preview->currentFrame());
+        const auto* line = preview->findChild<QLabel*>(QStringLiteral("previewSize"));
+        for (int k = 0; k < 5; ++k) {
+            const CellBox& cell = cells[static_cast<std::size_t>(k)];
+            QCOMPARE(preview->frames().at(k).size(),
+                     QSize(static_cast<int>(cell.width), static_cast<int>(cell.height)));
+            QCOMPARE(preview->currentFrame(), k);
+            const QString place =
+                QStringLiteral("X %1, Y %2, %3 × %4 ピクセル").arg(cell.x).arg(cell.y).arg(cell.width).arg(cell.height);
+            QVERIFY2(line->text().remove(QLatin1Char('\n')).startsWith(place), qPrintable(line->text()));
+            preview->stepFrame(1);
+        }
+        // 'i' and 'm' differ in width: the frames are the glyphs' own cells.
+        QVERIFY(cells[0].width < cells[4].width);
+    }
+
+    void aFontThatDoesNotOpenSaysWhyAndChangesNothing_data() {
+        QTest::addColumn<FontChoice>("choice");
+        QTest::addColumn<QString>("reason");
+        const QString notAFont = dir_.filePath(QStringLiteral("not-a-font.ttf"));
+        QFile file(notAFont);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("this is text, not a font\n");
+        file.close();
+        QTest::newRow("a file that is not a font")
+            << fontChoice(notAFont, 0, QStringLiteral("65")) << QStringLiteral("フォントではありません");
+        QTest::newRow("an outline font without a size")
+            << fontChoice(kOutlineFont, 0, QStringLiteral("65")) << QStringLiteral("アウトラインフォントです");
+        QTest::newRow("a bitmap font without the size asked for")
+            << fontChoice(kFixedFont, 20, QStringLiteral("65"))
+            << QStringLiteral("フォントに 20 ピクセルの大きさはありません。あるのは 13 です");
+        QTest::newRow("a glyph the font lacks, refused")
+            << fontChoice(kFixedFont, 0, QStringLiteral("65,U+3042,U+3044"))
+            << QStringLiteral("フォントに U+3042 ほか 1 文字 のグリフがありません");
+        QTest::newRow("a character Shift_JIS has no code for")
+            << fontChoice(kFixedFont, 0, QStringLiteral("65,U+00E9"), CellWidth::Fixed, GlyphCodes::ShiftJis)
+            << QStringLiteral("Shift_JIS に U+00E9 のコードがありません");
+        QTest::newRow("a range that runs backward") << fontChoice(kFixedFont, 0, QStringLiteral("65,90-80"))
+                                                    << QStringLiteral("文字：範囲「90-80」は終わりが始まりより前です");
+        QTest::newRow("no characters at all")
+            << fontChoice(kFixedFont, 0, QString()) << QStringLiteral("変換する文字がありません");
+    }
+
+    void aFontThatDoesNotOpenSaysWhyAndChangesNothing() {
+        QFETCH(FontChoice, choice);
+        QFETCH(QString, reason);
+        auto form = makeForm();
+        QVERIFY(form->openFont(fontChoice(kFixedFont, 0, QStringLiteral("65-70"))));
+        const qint64 before = form->pictureClip().image.cacheKey();
+        QVERIFY(!form->openFont(choice));
+        QMessageBox* box = fontError(*form);
+        QVERIFY(box != nullptr);
+        QVERIFY2(box->text().section(QStringLiteral("\n\n"), -1).startsWith(QStringLiteral("理由：") + reason),
+                 qPrintable(box->text()));
+        QCOMPARE(form->pictureClip().image.cacheKey(), before);
+        QCOMPARE(form->document().font()->cells().size(), std::size_t{6});
+    }
+
+    // "フォントを開く…" asks with the choices last made, and a cancel changes nothing.
+    void theMenuAsksWithTheLastChoices() {
+        std::vector<FontChoice> asked;
+        std::optional<FontChoice> answer = fontChoice(kFixedFont, 13, QStringLiteral("48-57"), CellWidth::Proportional);
+        Form1Services services = fixtures::services();
+        services.chooseFont = [&](QWidget*, const FontChoice& start) {
+            asked.push_back(start);
+            return answer;
+        };
+        auto form = makeForm(std::move(services));
+        auto* open = fixtures::control<QAction>(*form, "mnuOpenFont");
+        QCOMPARE(open->text(), QStringLiteral("フォントを開く…"));
+        open->trigger();
+        QCOMPARE(form->document().font()->cells().size(), std::size_t{10});
+        answer.reset();
+        open->trigger();
+        QCOMPARE(asked.size(), std::size_t{2});
+        QCOMPARE(asked[0].path, QString());
+        QCOMPARE(asked[0].chars, QStringLiteral("32-126"));
+        QCOMPARE(asked[1].path, kFixedFont);
+        QCOMPARE(asked[1].size, 13);
+        QCOMPARE(asked[1].chars, QStringLiteral("48-57"));
+        QCOMPARE(asked[1].cell, CellWidth::Proportional);
+        QCOMPARE(form->document().font()->cells().size(), std::size_t{10});
+    }
+
+    // The dialog lists a bitmap font's sizes, offers any size for an outline font, and keeps OK
+    // back while the font or the characters are wrong.
+    void theDialogOffersTheFontsSizes() {
+        FontChoice start = fontChoice(kFixedFont, 0, QStringLiteral("32-126"));
+        FontDialog dialog(nullptr, start);
+        QVERIFY(!dialog.sizeList->isHidden());
+        QVERIFY(dialog.sizeBox->isHidden());
+        QCOMPARE(dialog.sizeList->count(), 1);
+        QCOMPARE(dialog.sizeList->currentData().toInt(), 13);
+        QCOMPARE(dialog.result->text(), QStringLiteral("文字 95 個"));
+        QVERIFY(dialog.ok->isEnabled());
+        QCOMPARE(dialog.choice().size, 13);
+
+        dialog.charsList->setText(QStringLiteral("65,x"));
+        QVERIFY(!dialog.ok->isEnabled());
+        QVERIFY2(dialog.result->text().startsWith(QStringLiteral("文字：「x」を読めません")),
+                 qPrintable(dialog.result->text()));
+        dialog.charsList->clear();
+        dialog.charsText->setPlainText(QStringLiteral("あいう"));
+        QCOMPARE(dialog.result->text(), QStringLiteral("文字 3 個"));
+        QVERIFY(dialog.ok->isEnabled());
+
+        dialog.fontPath->setText(kOutlineFont);
+        QVERIFY(dialog.sizeList->isHidden());
+        QVERIFY(!dialog.sizeBox->isHidden());
+        dialog.sizeBox->setValue(24);
+        dialog.cell->setCurrentIndex(1);
+        dialog.codes->setCurrentIndex(1);
+        dialog.missing->setCurrentIndex(1);
+        const FontChoice chosen = dialog.choice();
+        QCOMPARE(chosen.path, kOutlineFont);
+        QCOMPARE(chosen.size, 24);
+        QCOMPARE(chosen.charsText, QStringLiteral("あいう"));
+        QCOMPARE(chosen.cell, CellWidth::Proportional);
+        QCOMPARE(chosen.codes, GlyphCodes::ShiftJis);
+        QVERIFY(chosen.missingBlank);
+
+        dialog.fontPath->setText(dir_.filePath(QStringLiteral("absent.ttf")));
+        QVERIFY(!dialog.ok->isEnabled());
+        QCOMPARE(dialog.fontInfo->text(), QStringLiteral("ファイルがありません"));
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+QTEST_MAIN(FontsTest)
+#include "tst_fonts.moc"
