@@ -2,6 +2,7 @@
 
 #include "font_messages.h"
 #include "font_sheet.h"
+#include "installed_fonts.h"
 
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -63,6 +64,11 @@ FontDialog::FontDialog(QWidget* parent, const FontChoice& start, FileChooser cho
     : QDialog(parent) {
     setObjectName(QStringLiteral("fontDialog"));
     setWindowTitle(tr("フォントを開く"));
+    installed = new QComboBox(this);
+    installed->addItem(tr("（ファイルで選ぶ）"));
+    for (const InstalledFont& font : installedFonts()) {
+        installed->addItem(QStringLiteral("%1 %2").arg(font.family, font.style), font.path);
+    }
     fontPath = new QLineEdit(start.path, this);
     fontBrowse = new QPushButton(tr("参照…"), this);
     fontInfo = new QLabel(this);
@@ -90,13 +96,12 @@ FontDialog::FontDialog(QWidget* parent, const FontChoice& start, FileChooser cho
     missing->setCurrentIndex(start.missingBlank ? 1 : 0);
     result = new QLabel(this);
     result->setWordWrap(true);
-    const std::pair<QWidget*, const char*> names[] = {{fontPath, "fontPath"},   {fontBrowse, "fontBrowse"},
-                                                      {fontInfo, "fontInfo"},   {sizeList, "sizeList"},
-                                                      {sizeBox, "sizeBox"},     {charsList, "charsList"},
-                                                      {charsFile, "charsFile"}, {charsBrowse, "charsBrowse"},
-                                                      {charsText, "charsText"}, {cell, "cell"},
-                                                      {codes, "codes"},         {missing, "missing"},
-                                                      {result, "result"}};
+    const std::pair<QWidget*, const char*> names[] = {
+        {installed, "installed"}, {fontPath, "fontPath"},   {fontBrowse, "fontBrowse"},
+        {fontInfo, "fontInfo"},   {sizeList, "sizeList"},   {sizeBox, "sizeBox"},
+        {charsList, "charsList"}, {charsFile, "charsFile"}, {charsBrowse, "charsBrowse"},
+        {charsText, "charsText"}, {cell, "cell"},           {codes, "codes"},
+        {missing, "missing"},     {result, "result"}};
     for (const auto& [widget, name] : names) {
         widget->setObjectName(QString::fromLatin1(name));
     }
@@ -114,6 +119,7 @@ FontDialog::FontDialog(QWidget* parent, const FontChoice& start, FileChooser cho
     sizesLayout->addStretch(1);
 
     auto* form = new QFormLayout(this);
+    form->addRow(tr("インストールされたフォント:"), installed);
     form->addRow(tr("フォント:"), fileRow(this, fontPath, fontBrowse));
     form->addRow(fontInfo);
     form->addRow(tr("大きさ:"), sizes);
@@ -126,6 +132,7 @@ FontDialog::FontDialog(QWidget* parent, const FontChoice& start, FileChooser cho
     form->addRow(result);
     form->addRow(buttons);
 
+    installed->setToolTip(tr("この機械にあるフォントを名前と形で選びます"));
     fontPath->setToolTip(tr("グリフを変換するフォントのファイル（TrueType、OpenType、BDF、PCF）"));
     fontBrowse->setToolTip(tr("フォントのファイルを選びます"));
     fontInfo->setToolTip(tr("フォントの名前と形、または開けない理由"));
@@ -155,6 +162,11 @@ FontDialog::FontDialog(QWidget* parent, const FontChoice& start, FileChooser cho
             charsFile->setText(path);
         }
     });
+    connect(installed, &QComboBox::activated, this, [this](int index) {
+        if (index > 0) {
+            fontPath->setText(installed->itemData(index).toString());
+        }
+    });
     connect(fontPath, &QLineEdit::textChanged, this, &FontDialog::fontChanged);
     connect(sizeList, &QComboBox::currentIndexChanged, this, &FontDialog::check);
     connect(charsList, &QLineEdit::textChanged, this, &FontDialog::check);
@@ -171,6 +183,9 @@ FontDialog::FontDialog(QWidget* parent, const FontChoice& start, FileChooser cho
 }
 
 void FontDialog::fontChanged() {
+    // The list names the file typed or chosen when it is an installed font's.
+    const int listed = installed->findData(fontPath->text());
+    installed->setCurrentIndex(listed > 0 ? listed : 0);
     fontOpens_ = false;
     scalable_ = false;
     sizes_.clear();

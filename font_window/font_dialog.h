@@ -31,6 +31,7 @@ public:
 
     [[nodiscard]] FontChoice choice() const;
 
+    QComboBox* installed = nullptr; // the installed fonts by family and style, fontconfig's files
     QLineEdit* fontPath = nullptr;
     QPushButton* fontBrowse = nullptr;
     QLabel* fontInfo = nullptr;    // the family and style, or why the font does not open

@@ -15,8 +15,8 @@ packages=(
     # GIF frames are checked against ImageMagick's composition, also on a real animation.
     imagemagick libjs-jquery-colorbox
     # Fonts are read with FreeType; their tests read X11 bitmap fonts (some encoded in JIS) and an
-    # outline font.
-    libfreetype-dev xfonts-base xfonts-shinonome fonts-dejavu-core
+    # outline font. The window finds installed fonts' files through fontconfig.
+    libfreetype-dev libfontconfig-dev xfonts-base xfonts-shinonome fonts-dejavu-core
 )
 for extra in "$@"; do
     case "$extra" in

@@ -488,6 +488,18 @@ Reason: %2</translation>
             <numerusform>%n characters</numerusform>
         </translation>
     </message>
+    <message>
+        <source>（ファイルで選ぶ）</source>
+        <translation>(choose by file)</translation>
+    </message>
+    <message>
+        <source>インストールされたフォント:</source>
+        <translation>Installed font:</translation>
+    </message>
+    <message>
+        <source>この機械にあるフォントを名前と形で選びます</source>
+        <translation>Chooses a font installed on this machine by family and style</translation>
+    </message>
 </context>
 <context>
     <name>trimconv::FontMessages</name>

@@ -216,16 +216,26 @@ private slots:
                  QStringLiteral("グリフ 26 個（高さ %1）").arg(font.layout().height));
     }
 
-    // A box drawn over the sheet converts as a box over any picture; without one the glyphs convert.
+    // A box drawn over the sheet converts as a box over any picture; without one, or with the empty
+    // box a click leaves (its mark drawn into the view), the glyphs convert.
     void aBoxOverTheSheetConvertsAsABox() {
         auto form = makeForm();
         fixtures::Text1(*form)->setText(QStringLiteral("font"));
-        QVERIFY(form->openFont(fontChoice(kFixedFont, 0, QStringLiteral("65-67"))));
+        const FontChoice choice = fontChoice(kFixedFont, 0, QStringLiteral("65-67"));
+        QVERIFY(form->openFont(choice));
         QCOMPARE(fixtures::control<QLabel>(*form, "boxReadOut")->text(), QStringLiteral("グリフ 3 個（6 × 13）"));
+        for (const QPoint cell : {QPoint(2, 4), QPoint(9, 6)}) {
+            QTest::mouseClick(fixtures::Picture1(*form), Qt::LeftButton, Qt::NoModifier,
+                              fixtures::viewPoint(*form, cell.x() * 4 + 1, cell.y() * 4 + 1));
+        }
+        fixtures::Command3(*form)->click();
+        QVERIFY(fixtures::waitForConversions(*form));
+        const std::string glyphs = commandLineText(choice, false, false, QString());
+        QCOMPARE(form->form2()->resultText(), glyphs);
         fixtures::control<QAction>(*form, "mnuSelectAll")->trigger();
         fixtures::Command3(*form)->click();
         QVERIFY(fixtures::waitForConversions(*form));
-        const std::string text = form->form2()->resultText();
+        const std::string text = form->form2()->resultText().substr(glyphs.size());
         QVERIFY2(text.find("font:") != std::string::npos, text.c_str());
         QVERIFY(text.find("font_0:") == std::string::npos);
         QVERIFY(text.find("font_codes:") == std::string::npos);
@@ -346,7 +356,13 @@ private slots:
         QCOMPARE(dialog.result->text(), QStringLiteral("文字 3 個"));
         QVERIFY(dialog.ok->isEnabled());
 
-        dialog.fontPath->setText(kOutlineFont);
+        // An installed font chosen by family and style names its file.
+        const int listed = dialog.installed->findText(QStringLiteral("DejaVu Sans Book"));
+        QVERIFY(listed > 0);
+        QCOMPARE(dialog.installed->itemData(listed).toString(), kOutlineFont);
+        emit dialog.installed->activated(listed);
+        QCOMPARE(dialog.fontPath->text(), kOutlineFont);
+        QVERIFY(dialog.fontInfo->text().startsWith(QStringLiteral("DejaVu Sans Book")));
         QVERIFY(dialog.sizeList->isHidden());
         QVERIFY(!dialog.sizeBox->isHidden());
         dialog.sizeBox->setValue(24);
@@ -363,6 +379,7 @@ private slots:
 
         dialog.fontPath->setText(dir_.filePath(QStringLiteral("absent.ttf")));
         QVERIFY(!dialog.ok->isEnabled());
+        QCOMPARE(dialog.installed->currentIndex(), 0);
         QCOMPARE(dialog.fontInfo->text(), QStringLiteral("ファイルがありません"));
     }
 

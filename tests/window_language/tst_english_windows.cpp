@@ -7,6 +7,7 @@
 #include "Form3.h"
 #include "adjustment_panel.h"
 #include "box_dialog.h"
+#include "font_dialog.h"
 #include "frames_dialog.h"
 #include "mask_panel.h"
 #include "preview_window.h"
@@ -54,6 +55,7 @@ struct Windows {
     std::unique_ptr<trimconv::Form1> form;
     std::unique_ptr<trimconv::BoxDialog> box;
     std::unique_ptr<trimconv::FramesDialog> frames;
+    std::unique_ptr<trimconv::FontDialog> font;
 
     explicit Windows(WindowLanguage language) {
         trimconv::installWindowLanguage(language);
@@ -61,13 +63,14 @@ struct Windows {
         box = std::make_unique<trimconv::BoxDialog>(form.get(), QRect(), QSize(64, 48));
         frames = std::make_unique<trimconv::FramesDialog>(form.get(), trimconv::FrameGrid{}, QRect(0, 0, 64, 48),
                                                           QSize(64, 48));
+        font = std::make_unique<trimconv::FontDialog>(form.get(), trimconv::FontChoice{});
     }
     ~Windows() { trimconv::installWindowLanguage(WindowLanguage::Japanese); }
     Windows(const Windows&) = delete;
     Windows& operator=(const Windows&) = delete;
 
     [[nodiscard]] std::vector<QWidget*> tops() const {
-        return {form.get(), form->form2(), form->form3(), form->previewWindow(), box.get(), frames.get()};
+        return {form.get(), form->form2(), form->form3(), form->previewWindow(), box.get(), frames.get(), font.get()};
     }
 };
 
