@@ -140,6 +140,11 @@ void Form1::connectControls() {
     connect(preview_, &PreviewPlumbing::closed, this, [this] { mnuPreview->setChecked(false); });
     connect(preview_->window()->adjustment(), &AdjustmentPanel::adjusted, this, &Form1::Adjustment_Change);
     connect(preview_->window()->mask(), &MaskPanel::chosen, this, &Form1::Mask_Change);
+    preview_->window()->setSampleText(WindowSettings::fontSample());
+    connect(preview_->window(), &PreviewWindow::sampleTextChanged, this, [this](const QString& text) {
+        WindowSettings::rememberFontSample(text);
+        preview_->changed();
+    });
     connect(mnuMaskNone, &QAction::triggered, this, [this] { Mask_Change(MaskPolarity::None); });
     connect(mnuMaskOpaque, &QAction::triggered, this, [this] { Mask_Change(MaskPolarity::Opaque); });
     connect(mnuMaskTransparent, &QAction::triggered, this, [this] { Mask_Change(MaskPolarity::Transparent); });

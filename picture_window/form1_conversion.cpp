@@ -98,7 +98,9 @@ std::vector<CellBox> Form1::glyphCellsInView() const {
 PreviewContent Form1::currentPreview() {
     const ConversionInput input = conversionInput();
     if (glyphsTaken()) {
-        return placedPreviewContent(input, glyphCellsInView(), choices_.label().isEmpty());
+        PreviewContent content = placedPreviewContent(input, glyphCellsInView(), choices_.label().isEmpty());
+        content.sample = sampleLine(content.frames, document_->font()->layout().chars, previewWindow()->sampleText());
+        return content;
     }
     PreviewContent content = previewContent(input, tool_.shownBox(), choices_.label().isEmpty(), frameLayout());
     const std::optional<QRect> box = boxInImage();

@@ -170,6 +170,37 @@ PreviewContent placedPreviewContent(const ConversionInput& input, const std::vec
     return content;
 }
 
+QImage sampleLine(const QList<QImage>& glyphs, const std::vector<char32_t>& chars, const QString& text) {
+    QList<const QImage*> line;
+    int width = 0;
+    int height = 0;
+    for (const char32_t c : text.toUcs4()) {
+        const auto at = std::lower_bound(chars.begin(), chars.end(), c);
+        const auto k = at - chars.begin();
+        if (at == chars.end() || *at != c || k >= glyphs.size()) {
+            continue;
+        }
+        line.append(&glyphs.at(static_cast<qsizetype>(k)));
+        width += line.constLast()->width();
+        height = std::max(height, line.constLast()->height());
+    }
+    if (line.isEmpty()) {
+        return {};
+    }
+    QImage sample(width, height, QImage::Format_ARGB32);
+    sample.fill(Qt::white);
+    int x = 0;
+    for (const QImage* glyph : line) {
+        const QImage cell = glyph->convertToFormat(QImage::Format_ARGB32);
+        for (int y = 0; y < cell.height(); ++y) {
+            std::copy_n(reinterpret_cast<const QRgb*>(cell.constScanLine(y)), cell.width(),
+                        reinterpret_cast<QRgb*>(sample.scanLine(y)) + x);
+        }
+        x += cell.width();
+    }
+    return sample;
+}
+
 PreviewPlumbing::PreviewPlumbing(QMainWindow* owner, const QString& caption, ContentSource current)
     : QObject(owner), owner_(owner), caption_(caption), current_(std::move(current)), window_(new PreviewWindow),
       dock_(new QDockWidget(owner)), timer_(new QTimer(this)) {

@@ -31,6 +31,11 @@ namespace trimconv {
 [[nodiscard]] PreviewContent placedPreviewContent(const ConversionInput& input, const std::vector<CellBox>& cells,
                                                   bool emptyName);
 
+// `text` set in `glyphs` (glyph k the device's picture of character chars[k], chars sorted), each
+// glyph as wide as its picture, side by side: the sample line of a font's preview. Characters
+// without a glyph are left out; null when none is left.
+[[nodiscard]] QImage sampleLine(const QList<QImage>& glyphs, const std::vector<char32_t>& chars, const QString& text);
+
 // The main window's preview: the window itself, docked on the owner's right (the user may float
 // it), a frame throttle so a stream of changes redraws it at most once a frame, and saving. It asks
 // `current` for what to show, so whatever changes the conversion's input (the box, the settings,

@@ -37,6 +37,7 @@ const QString kFontCharsTextKey = QStringLiteral("font/charsText");
 const QString kFontCellKey = QStringLiteral("font/cell");
 const QString kFontCodesKey = QStringLiteral("font/codes");
 const QString kFontMissingKey = QStringLiteral("font/missing");
+const QString kFontSampleKey = QStringLiteral("font/sample");
 const QString kFrameDelayKey = QStringLiteral("preview/frameDelay");
 const QString kPreviewOpenKey = QStringLiteral("preview/open");
 const QString kAdjustInUseKey = QStringLiteral("adjustment/inUse");
@@ -113,6 +114,14 @@ void rememberFontChoice(const FontChoice& choice) {
     settings.setValue(kFontCodesKey,
                       choice.codes == GlyphCodes::ShiftJis ? QStringLiteral("shift-jis") : QStringLiteral("unicode"));
     settings.setValue(kFontMissingKey, choice.missingBlank ? QStringLiteral("blank") : QStringLiteral("error"));
+}
+
+QString fontSample() {
+    return store().value(kFontSampleKey).toString();
+}
+
+void rememberFontSample(const QString& text) {
+    store().setValue(kFontSampleKey, text);
 }
 
 QString imageFolder() {

@@ -57,6 +57,9 @@ void rememberFrameGrid(const FrameGrid& grid);
 // for a word it does not take.
 [[nodiscard]] FontChoice fontChoice();
 void rememberFontChoice(const FontChoice& choice);
+// The text the preview sets in a font's glyphs; empty before the first.
+[[nodiscard]] QString fontSample();
+void rememberFontSample(const QString& text);
 
 // How long the preview shows each frame of a sheet, in milliseconds; 100 before the first choice.
 [[nodiscard]] int frameDelay();

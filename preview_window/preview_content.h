@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace trimconv {
 
@@ -49,6 +50,9 @@ struct PreviewContent {
     // The frame of `frames` the main window shows (a file's frame stepped to), or -1: paused, the
     // preview shows that one.
     int shownFrame = -1;
+    // A font's glyphs: the sample text set in them, one grey pixel per cell (null for no text);
+    // nothing where the frames are not a font's, and the sample line stays hidden.
+    std::optional<QImage> sample;
 };
 
 } // namespace trimconv

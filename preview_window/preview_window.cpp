@@ -12,8 +12,11 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFontMetricsF>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
 #include <QResizeEvent>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -194,6 +197,24 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent) {
     connect(player_, &FramePlayer::frameShown, this, &PreviewWindow::showFrame);
     connect(player_, &FramePlayer::frameDelayChanged, this, &PreviewWindow::frameDelayChanged);
 
+    // A font's glyphs: a line of text set in them as the device shows it, each glyph as wide as
+    // the width table says.
+    sampleText_ = new QLineEdit(this);
+    sampleText_->setObjectName(QStringLiteral("previewSampleText"));
+    sampleText_->setToolTip(tr("ここに入力した文を、変換するグリフで機器に映るとおりに並べて見せます"
+                               "（選んでいない文字は抜かします）"));
+    samplePicture_ = new QLabel(this);
+    samplePicture_->setObjectName(QStringLiteral("previewSample"));
+    samplePicture_->setToolTip(tr("見本の文を機器のグリフで並べたもの（幅は幅の表のとおり）"));
+    connect(sampleText_, &QLineEdit::textChanged, this, &PreviewWindow::sampleTextChanged);
+    sampleRow_ = new QWidget(this);
+    auto* sampleLayout = new QGridLayout(sampleRow_);
+    sampleLayout->setContentsMargins(0, 0, 0, 0);
+    sampleLayout->addWidget(new QLabel(tr("見本:"), sampleRow_), 0, 0);
+    sampleLayout->addWidget(sampleText_, 0, 1);
+    sampleLayout->addWidget(samplePicture_, 1, 0, 1, 2);
+    sampleRow_->hide();
+
     bottom_ = new QBoxLayout(QBoxLayout::LeftToRight);
     bottom_->addWidget(size_, 1);
     bottom_->addWidget(adjustmentToggle_, 0, Qt::AlignRight | Qt::AlignBottom);
@@ -201,6 +222,7 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent) {
     auto* column = new QVBoxLayout;
     column->addWidget(scroll_, 1);
     column->addWidget(player_);
+    column->addWidget(sampleRow_);
     column->addWidget(warnings_);
     column->addLayout(bottom_);
     column_ = column;
@@ -235,7 +257,24 @@ PreviewWindow::PreviewWindow(QWidget* parent) : QWidget(parent) {
     showPicture(QImage(), PreviewFacts{});
 }
 
+QString PreviewWindow::sampleText() const {
+    return sampleText_->text();
+}
+
+void PreviewWindow::setSampleText(const QString& text) {
+    sampleText_->setText(text);
+}
+
 void PreviewWindow::showContent(const PreviewContent& content) {
+    sampleRow_->setVisible(content.sample.has_value());
+    sample_ = content.sample.value_or(QImage());
+    if (sample_.isNull()) {
+        samplePicture_->clear();
+    } else {
+        // Magnified whole cells, nearest neighbour, to about the height of a line of the window's text.
+        const int factor = std::clamp(3 * fontMetrics().height() / sample_.height(), 1, 8);
+        samplePicture_->setPixmap(QPixmap::fromImage(sample_.scaled(sample_.size() * factor)));
+    }
     if (content.frames.size() > 1) {
         showFrames(content.frames, content.delays, content.facts, content.shownFrame);
     } else {

@@ -12,6 +12,7 @@
 class QBoxLayout;
 class QFontMetricsF;
 class QLabel;
+class QLineEdit;
 class QScrollArea;
 class QTimer;
 class QToolButton;
@@ -88,6 +89,11 @@ public:
     void zoomOut();
     void zoomToFit();
 
+    // A font's sample line: the text typed, and its picture as shown (one pixel a cell).
+    [[nodiscard]] QString sampleText() const;
+    void setSampleText(const QString& text);
+    [[nodiscard]] const QImage& sample() const { return sample_; }
+
     // Saves the picture at one pixel per cell (several frames: their frameSheet). Returns an empty string on success,
     // otherwise a message for the user in the window's language.
     [[nodiscard]] QString savePicture(const QString& path) const;
@@ -99,6 +105,8 @@ signals:
     void adjustmentToggled(bool shown);
     // The user set how long a sheet's frame shows.
     void frameDelayChanged(int milliseconds);
+    // The user typed a font's sample text.
+    void sampleTextChanged(const QString& text);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -141,6 +149,10 @@ private:
     PreviewFacts facts_;
     QSize preferredSize_{720, 540};
     FramePlayer* player_ = nullptr; // hidden for one picture
+    QWidget* sampleRow_ = nullptr;  // a font's sample text and its picture; hidden otherwise
+    QLineEdit* sampleText_ = nullptr;
+    QLabel* samplePicture_ = nullptr;
+    QImage sample_;
 };
 
 } // namespace trimconv

@@ -1476,5 +1476,17 @@ Reason: %2</translation>
             <numerusform>  %n frames</numerusform>
         </translation>
     </message>
+    <message>
+        <source>ここに入力した文を、変換するグリフで機器に映るとおりに並べて見せます（選んでいない文字は抜かします）</source>
+        <translation>Sets the text typed here in the glyphs being converted, as the device shows them (characters not chosen are left out)</translation>
+    </message>
+    <message>
+        <source>見本の文を機器のグリフで並べたもの（幅は幅の表のとおり）</source>
+        <translation>The sample text in the device&apos;s glyphs (each as wide as the width table says)</translation>
+    </message>
+    <message>
+        <source>見本:</source>
+        <translation>Sample:</translation>
+    </message>
 </context>
 </TS>

@@ -264,6 +264,27 @@ private slots:
         }
         // 'i' and 'm' differ in width: the frames are the glyphs' own cells.
         QVERIFY(cells[0].width < cells[4].width);
+
+        // The sample line sets typed text in the device's glyphs at their table widths; a
+        // character not chosen is left out.
+        auto* sampleText = preview->findChild<QLineEdit*>(QStringLiteral("previewSampleText"));
+        QVERIFY(sampleText != nullptr && sampleText->isVisibleTo(preview));
+        sampleText->setText(QStringLiteral("mi?k"));
+        const std::vector<int> glyphs{4, 0, 2};
+        const auto width = static_cast<int>(cells[4].width + cells[0].width + cells[2].width);
+        QTRY_COMPARE(preview->sample().width(), width);
+        int x = 0;
+        for (const int k : glyphs) {
+            const QImage frame = preview->frames().at(k).convertToFormat(QImage::Format_ARGB32);
+            QCOMPARE(preview->sample().copy(x, 0, frame.width(), frame.height()), frame);
+            x += frame.width();
+        }
+        const auto* shown = preview->findChild<QLabel*>(QStringLiteral("previewSample"));
+        QVERIFY(shown->pixmap().width() >= width);
+        QCOMPARE(shown->pixmap().width() % width, 0);
+        // A picture that is not a font's has no sample line.
+        form->installImage(fixtures::stripedPicture());
+        QTRY_VERIFY(!sampleText->isVisibleTo(preview));
     }
 
     void aFontThatDoesNotOpenSaysWhyAndChangesNothing_data() {
