@@ -121,6 +121,19 @@ std::unique_ptr<FontSheet> FontSheet::open(const FontChoice& choice, bool grey, 
 
 FontSheetProblem FontSheet::redraw(bool grey) {
     FontSheetProblem problem;
+    // Laying out renders every glyph on the window's thread: a selection whose cells (about the size
+    // squared each) could not make a sheet the view opens is refused before that work.
+    const std::int64_t size = font_->size();
+    if (const std::int64_t cells = static_cast<std::int64_t>(chars_.size()) * size * size;
+        cells > std::int64_t{kMaxSheetSide} * kMaxSheetSide) {
+        problem.fault = FontSheetFault::SheetTooLarge;
+        const std::int64_t count = static_cast<std::int64_t>(chars_.size());
+        const std::int64_t width = std::min<std::int64_t>(count, kSheetColumns) * (size + 1) - 1;
+        const std::int64_t height = (count + kSheetColumns - 1) / kSheetColumns * (size + 1) - 1;
+        problem.width = static_cast<int>(std::min<std::int64_t>(width, std::numeric_limits<int>::max()));
+        problem.height = static_cast<int>(std::min<std::int64_t>(height, std::numeric_limits<int>::max()));
+        return problem;
+    }
     GlyphLayout layout;
     if (FontProblem laid = layGlyphs(*font_, chars_, choice_.cell, grey, layout); laid.failed()) {
         return fontProblem(laid);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "box_rule.h"
 #include "font_choice.h"
 #include "glyph_cells.h"
 
@@ -48,8 +49,9 @@ struct FontSheetProblem {
 // The largest font file and characters' text read, as the command line bounds them.
 inline constexpr std::int64_t kMaxFontFileBytes = std::int64_t{64} * 1024 * 1024;
 inline constexpr std::int64_t kMaxCharsFileBytes = std::int64_t{64} * 1024 * 1024;
-// The widest and tallest sheet: the view's cells are 16-bit.
-inline constexpr int kMaxSheetSide = 32767;
+// The widest and tallest sheet: the largest picture the window opens, so a sheet costs the memory of
+// a picture at most.
+inline constexpr int kMaxSheetSide = kMaxImageSide;
 // Pixels between the cells: a light grey, so each cell's white stands out.
 inline constexpr std::uint8_t kSheetGapGrey = 0xD0;
 

@@ -310,6 +310,11 @@ private slots:
             << QStringLiteral("Shift_JIS に U+00E9 のコードがありません");
         QTest::newRow("a range that runs backward") << fontChoice(kFixedFont, 0, QStringLiteral("65,90-80"))
                                                     << QStringLiteral("文字：範囲「90-80」は終わりが始まりより前です");
+        // Refused before the glyphs are laid out, which would render 63,488 glyphs of 1024 pixels.
+        QTest::newRow("a sheet past the largest picture")
+            << fontChoice(kOutlineFont, 1024, QStringLiteral("0-0xFFFF"), CellWidth::Fixed, GlyphCodes::Unicode)
+            << QStringLiteral("グリフを並べると 16399 × 4067199 ピクセルになります。並べられるのは 16384 × 16384 "
+                              "ピクセルまでです");
         QTest::newRow("no characters at all")
             << fontChoice(kFixedFont, 0, QString()) << QStringLiteral("変換する文字がありません");
     }
