@@ -84,15 +84,31 @@ QImage devicePicture(const Selection& box, const ConversionSettings& settings, c
                                                : levelsPicture(levels, coveredCells(box, pixels, settings.Zoom));
 }
 
+// The facts every preview states: the empty name and the label's warning, whatever is selected.
+PreviewContent labelledContent(const ConversionInput& input, bool emptyName) {
+    PreviewContent content;
+    content.facts.emptyName = emptyName;
+    content.facts.labelWarning =
+        labelWarningText(checkLabel(input.settings().name, deviceTarget(input.settings().Target)));
+    return content;
+}
+
+// The facts of a block of `size` whose top-left cell is at `origin`.
+void stateBlock(PreviewFacts& facts, const BlockSize& size, const QPoint& origin, const ConversionSettings& settings) {
+    facts.x = origin.x();
+    facts.y = origin.y();
+    facts.width = size.width;
+    facts.height = size.height;
+    facts.bands = size.bands;
+    facts.planes = size.planes;
+    facts.headerWraps = headerWraps(dialectOf(settings.Target), size.width, size.height);
+}
+
 } // namespace
 
 PreviewContent previewContent(const ConversionInput& input, const std::optional<Selection>& box, bool emptyName,
                               const std::optional<FrameLayout>& frames) {
-    PreviewContent content;
-    content.facts.emptyName = emptyName;
-    // The label matters whatever is selected, as the empty name does.
-    content.facts.labelWarning =
-        labelWarningText(checkLabel(input.settings().name, deviceTarget(input.settings().Target)));
+    PreviewContent content = labelledContent(input, emptyName);
     if (!box) {
         return content;
     }
@@ -105,14 +121,7 @@ PreviewContent previewContent(const ConversionInput& input, const std::optional<
     const BlockSize size = frames ? blockSize(frames->grid.width, frames->grid.height, settings.ColorMode)
                                   : blockSize(width, height, settings.ColorMode);
     PreviewFacts& facts = content.facts;
-    const QPoint origin = input.boxOrigin(*box);
-    facts.x = origin.x();
-    facts.y = origin.y();
-    facts.width = size.width;
-    facts.height = size.height;
-    facts.bands = size.bands;
-    facts.planes = size.planes;
-    facts.headerWraps = headerWraps(dialectOf(settings.Target), size.width, size.height);
+    stateBlock(facts, size, input.boxOrigin(*box), settings);
     facts.reachesOutside = input.reachesOutside(*box);
     if (frames) {
         facts.frames = frames->count;
@@ -136,11 +145,9 @@ PreviewContent previewContent(const ConversionInput& input, const std::optional<
 }
 
 PreviewContent placedPreviewContent(const ConversionInput& input, const std::vector<CellBox>& cells, bool emptyName) {
-    PreviewContent content;
+    PreviewContent content = labelledContent(input, emptyName);
     PreviewFacts& facts = content.facts;
-    facts.emptyName = emptyName;
     const ConversionSettings& settings = input.settings();
-    facts.labelWarning = labelWarningText(checkLabel(settings.name, deviceTarget(settings.Target)));
     if (cells.empty()) {
         return content;
     }
@@ -148,14 +155,7 @@ PreviewContent placedPreviewContent(const ConversionInput& input, const std::vec
     const auto widest = std::max_element(cells.begin(), cells.end(),
                                          [](const CellBox& a, const CellBox& b) { return a.width < b.width; });
     const BlockSize size = blockSize(widest->width, widest->height, settings.ColorMode);
-    const QPoint origin = input.boxOrigin(selectionOf(cells.front()));
-    facts.x = origin.x();
-    facts.y = origin.y();
-    facts.width = size.width;
-    facts.height = size.height;
-    facts.bands = size.bands;
-    facts.planes = size.planes;
-    facts.headerWraps = headerWraps(dialectOf(settings.Target), size.width, size.height);
+    stateBlock(facts, size, input.boxOrigin(selectionOf(cells.front())), settings);
     facts.frames = static_cast<std::int64_t>(cells.size());
     const auto count = static_cast<std::int64_t>(cells.size());
     if (count <= kPreviewFrameLimit && size.width * size.height <= kPreviewCellLimit / count) {
