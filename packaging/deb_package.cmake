@@ -18,9 +18,9 @@ set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
 for the Ruputer or C-Bit; trimconv-cli does the same in build scripts.")
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The windows speak Japanese (English ones still name 日本語 in the language menu), so a Japanese
-# gothic face is needed to read them. giflib decodes GIF pictures and libwebp still WebP pictures in
-# the command line's picture module too, which is loaded, not linked.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-japanese-gothic, libgif7, libwebp7")
+# gothic face is needed to read them. giflib decodes GIF pictures and libwebp (with its demuxer for
+# animations) WebP pictures in the command line's picture module too, which is loaded, not linked.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-noto-cjk | fonts-japanese-gothic, libgif7, libwebp7, libwebpdemux2")
 # Image formats beyond BMP, PNG, JPEG, GIF and ICO (TIFF, WebP, TGA, ... and SVG), Qt's own dialog
 # texts in Japanese, Tab completion and the manual pages' reader.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-image-formats-plugins, libqt6svg6, qt6-translations-l10n, bash-completion, man-db")

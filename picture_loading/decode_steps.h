@@ -27,6 +27,6 @@ void chooseReader(QImageReader& reader, QIODevice& device);
                                          PictureCopies copies = PictureCopies::OverWhiteAndStraight);
 
 // A PNG our own reader decoded, as loadPicture gives it.
-[[nodiscard]] LoadedPicture fromRaster(PngReading png);
+[[nodiscard]] LoadedPicture fromRaster(PngReading png, PictureCopies copies = PictureCopies::OverWhiteAndStraight);
 
 } // namespace trimconv::loading

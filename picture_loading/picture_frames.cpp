@@ -8,6 +8,7 @@
 #include "picture_file.h"
 #include "png_reading.h"
 #include "quiet_decoders.h"
+#include "webp_frames.h"
 #include "webp_picture.h"
 
 #include <QFile>
@@ -74,8 +75,8 @@ LoadError areasTooLarge(long long frames, long long pixels) {
 
 } // namespace
 
-PictureFrames::PictureFrames(const QString& path, int maxSide)
-    : file_(std::make_unique<QFile>(path)), maxSide_(maxSide) {
+PictureFrames::PictureFrames(const QString& path, int maxSide, PictureCopies copies)
+    : file_(std::make_unique<QFile>(path)), maxSide_(maxSide), copies_(copies) {
     if (std::optional<LoadError> problem = openPictureFile(*file_)) {
         error_ = std::move(problem);
         return;
@@ -84,7 +85,8 @@ PictureFrames::PictureFrames(const QString& path, int maxSide)
     open();
 }
 
-PictureFrames::PictureFrames(QIODevice& device, int maxSide) : device_(&device), maxSide_(maxSide) {
+PictureFrames::PictureFrames(QIODevice& device, int maxSide, PictureCopies copies)
+    : device_(&device), maxSide_(maxSide), copies_(copies) {
     open();
 }
 
@@ -106,6 +108,10 @@ void PictureFrames::open() {
     if (format == "webp" && !device_->isSequential() && loading::isStillWebp(*device_)) {
         stillWebp_ = true;
         count_ = 1;
+        return;
+    }
+    if (format == "webp" && !device_->isSequential() && loading::isAnimatedWebp(*device_)) {
+        openWebp();
         return;
     }
     // Counted by a reader of its own, asked nothing else and gone before the frames' reader starts:
@@ -221,6 +227,38 @@ void PictureFrames::openGif() {
     }
 }
 
+void PictureFrames::openWebp() {
+    animated_ = true;
+    try {
+        // The frames are counted from the file's chunks before the demuxer lists them.
+        qint64 frames = 0;
+        {
+            device_->seek(0);
+            loading::FileBytes file(*device_);
+            frames = loading::webpFrames(file);
+        }
+        if (frames > kMaxFileFrames) {
+            error_ =
+                LoadError{LoadErrorKind::TooManyFrames, {QString::number(frames), QString::number(kMaxFileFrames)}};
+            return;
+        }
+        auto webp = std::make_unique<loading::WebpFrames>(*device_, maxSide_);
+        if (webp->error()) {
+            error_ = webp->error();
+            return;
+        }
+        const QSize canvas = webp->canvasSize();
+        if (qint64{webp->count()} * canvas.width() * canvas.height() > kMaxRunCells) {
+            error_ = framesTooLarge(webp->count(), canvas);
+            return;
+        }
+        count_ = webp->count();
+        webp_ = std::move(webp);
+    } catch (const std::bad_alloc&) {
+        error_ = LoadError{LoadErrorKind::OutOfMemory, {}};
+    }
+}
+
 std::optional<LoadError> PictureFrames::restart(int k) {
     reader_.reset();
     pageView_.reset();
@@ -258,20 +296,20 @@ PictureFrame PictureFrames::frame(int k) {
         if (!device_->seek(0)) {
             return {{QImage(), LoadError{LoadErrorKind::ReadFailed, {}}}, 0};
         }
-        return {loading::fromRaster(readPng(*device_, maxSide_)), 0};
+        return {loading::fromRaster(readPng(*device_, maxSide_), copies_), 0};
     }
     if (stillWebp_) {
         LoadedPicture still = loading::decodeStillWebp(*device_, maxSide_);
-        return {still.ok() ? fromDecodedImage(std::move(still.image)) : std::move(still), 0};
+        return {still.ok() ? fromDecodedImage(std::move(still.image), copies_) : std::move(still), 0};
     }
-    if (gif_) {
+    if (gif_ || webp_) {
         try {
             std::optional<LoadError> error;
-            QImage composed = gif_->frame(k, error);
+            QImage composed = gif_ ? gif_->frame(k, error) : webp_->frame(k, error);
             if (error) {
                 return {{QImage(), std::move(error)}, 0};
             }
-            return {fromDecodedImage(std::move(composed)), gif_->delayMs(k)};
+            return {fromDecodedImage(std::move(composed), copies_), gif_ ? gif_->delayMs(k) : webp_->delayMs(k)};
         } catch (const std::bad_alloc&) {
             return {{QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}}, 0};
         }
@@ -312,7 +350,7 @@ PictureFrame PictureFrames::readNext() {
                 return {{QImage(), framesTooLarge(count_, decoded.image.size())}, 0};
             }
         }
-        return {loading::finishDecode(std::move(decoded), quiet), delay};
+        return {loading::finishDecode(std::move(decoded), quiet, copies_), delay};
     } catch (const std::bad_alloc&) {
         return {{QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}}, 0};
     }

@@ -18,7 +18,8 @@ namespace trimconv {
 
 namespace loading {
 class GifFrames;
-}
+class WebpFrames;
+} // namespace loading
 
 // One frame of a picture file: the picture as a viewer shows it at that step, and how long the file
 // shows it.
@@ -28,8 +29,8 @@ struct PictureFrame {
 };
 
 // The frames of a picture file: an animated GIF or WebP, a multi-page TIFF, any file whose reader
-// gives several images, composed as the file's disposal says (a GIF by our own rules, the others by
-// Qt's readers). A still picture, a PNG and a still WebP among them, has one frame, which is what
+// gives several images, composed as the file's disposal says (a GIF and a WebP by our own rules,
+// the others by Qt's readers). A still picture, a PNG and a still WebP among them, has one frame, which is what
 // loadPicture gives. Frames are decoded one at a time as they are asked for and never kept: stepping
 // forward decodes the next frame, stepping back decodes again from the first. QtGui only.
 class PictureFrames {
@@ -38,10 +39,13 @@ public:
     // open, including a file with more than kMaxFileFrames frames or frames that would decode to
     // more than kMaxRunCells pixels together: each frame counts its picture, or the screen it is
     // composed on where that is larger.
-    explicit PictureFrames(const QString& path, int maxSide = kMaxImageSide);
+    // `copies`: what each frame with transparency keeps, as fromDecodedImage says.
+    explicit PictureFrames(const QString& path, int maxSide = kMaxImageSide,
+                           PictureCopies copies = PictureCopies::OverWhiteAndStraight);
     // The same on a device open at its start, which must outlive this and may be read from the
     // start again (a file openWithoutDecoding handed back).
-    explicit PictureFrames(QIODevice& device, int maxSide = kMaxImageSide);
+    explicit PictureFrames(QIODevice& device, int maxSide = kMaxImageSide,
+                           PictureCopies copies = PictureCopies::OverWhiteAndStraight);
     ~PictureFrames();
     PictureFrames(const PictureFrames&) = delete;
     PictureFrames& operator=(const PictureFrames&) = delete;
@@ -57,6 +61,7 @@ public:
 private:
     void open();
     void openGif();
+    void openWebp();
     // A new reader at frame k (0, or a page of a file that is no animation); a TIFF's page is read
     // as the first page of a view of the file, so no page before it is walked.
     [[nodiscard]] std::optional<LoadError> restart(int k = 0);
@@ -65,12 +70,14 @@ private:
     std::unique_ptr<QFile> file_; // when opened by path
     QIODevice* device_ = nullptr;
     int maxSide_ = kMaxImageSide;
-    bool png_ = false;                        // read by our own reader: one frame
-    bool stillWebp_ = false;                  // decoded by libwebp: one frame
-    std::unique_ptr<loading::GifFrames> gif_; // a GIF, composed by our own rules
-    std::vector<qint64> tiffPages_;           // each TIFF page's directory, when the walk found every page
-    std::unique_ptr<QIODevice> pageView_;     // the file seen from the page being read; outlives reader_
-    bool animated_ = false;                   // frames composed in order (GIF, WebP); otherwise pages that stand alone
+    PictureCopies copies_ = PictureCopies::OverWhiteAndStraight;
+    bool png_ = false;                          // read by our own reader: one frame
+    bool stillWebp_ = false;                    // decoded by libwebp: one frame
+    std::unique_ptr<loading::GifFrames> gif_;   // a GIF, composed by our own rules
+    std::unique_ptr<loading::WebpFrames> webp_; // an animated WebP, composed over libwebp's frames
+    std::vector<qint64> tiffPages_;             // each TIFF page's directory, when the walk found every page
+    std::unique_ptr<QIODevice> pageView_;       // the file seen from the page being read; outlives reader_
+    bool animated_ = false; // frames composed in order (GIF, WebP); otherwise pages that stand alone
     std::unique_ptr<QImageReader> reader_;
     std::optional<LoadError> error_;
     int count_ = 0;

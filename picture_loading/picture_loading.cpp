@@ -9,6 +9,7 @@
 #include "quiet_decoders.h"
 #include "raster.h"
 #include "structure_checks.h"
+#include "webp_frames.h"
 #include "webp_picture.h"
 
 #include <QByteArray>
@@ -183,12 +184,16 @@ QImage imageOf(std::vector<std::uint32_t>&& pixels, int width, int height, QImag
 
 } // namespace
 
-LoadedPicture loading::fromRaster(PngReading png) {
+LoadedPicture loading::fromRaster(PngReading png, PictureCopies copies) {
     if (!png.raster) {
         return {QImage(), std::move(png.error)};
     }
     Raster& raster = *png.raster;
     QImage straight;
+    if (!raster.straight.empty() && copies == PictureCopies::StraightAlone) {
+        return {QImage(), std::nullopt,
+                imageOf(std::move(raster.straight), raster.width, raster.height, QImage::Format_ARGB32)};
+    }
     if (!raster.straight.empty()) {
         // The window shows the colours over white, which the raster leaves to be worked out.
         try {
@@ -225,11 +230,26 @@ LoadedPicture decodeGif(QIODevice& device, int maxSide, PictureCopies copies) {
     return fromDecodedImage(std::move(first), copies);
 }
 
+// An animated WebP's first frame, composed as its frames are.
+LoadedPicture decodeWebpAnimation(QIODevice& device, int maxSide, PictureCopies copies) {
+    std::optional<LoadError> error;
+    QImage first;
+    {
+        // The composer hands its canvas over: gone with it, the frame is converted in place.
+        loading::WebpFrames frames(device, maxSide, true);
+        first = frames.frame(0, error);
+    }
+    if (error) {
+        return {QImage(), std::move(error)};
+    }
+    return fromDecodedImage(std::move(first), copies);
+}
+
 LoadedPicture decode(QIODevice& device, int maxSide, PictureCopies copies) {
     const QByteArray format = loading::formatOfFirstBytes(device.peek(16));
     // PNG has its own reader, shared with the command line, which runs without Qt Gui.
     if (format == "png") {
-        return loading::fromRaster(readPng(device, maxSide));
+        return loading::fromRaster(readPng(device, maxSide), copies);
     }
     if (format == "gif" && !device.isSequential()) {
         try {
@@ -245,6 +265,9 @@ LoadedPicture decode(QIODevice& device, int maxSide, PictureCopies copies) {
             return still;
         }
         return fromDecodedImage(std::move(still.image), copies);
+    }
+    if (format == "webp" && !device.isSequential() && loading::isAnimatedWebp(device)) {
+        return decodeWebpAnimation(device, maxSide, copies);
     }
     const loading::QuietDecoders quiet;
     try {

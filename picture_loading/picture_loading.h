@@ -21,12 +21,14 @@ struct LoadedPicture {
     LoadedPicture(QImage opaque, std::optional<LoadError> reason, QImage straight = QImage())
         : image(std::move(opaque)), error(std::move(reason)), alpha(std::move(straight)) {}
 
-    QImage image;                   // Format_RGB32, transparent pixels composited over white; null on failure
+    // Format_RGB32, transparent pixels composited over white; null on failure, and beside a straight
+    // copy kept alone (PictureCopies::StraightAlone)
+    QImage image;
     std::optional<LoadError> error; // the reason; empty on success
     // Format_ARGB32 (straight alpha) beside `image`, for a preparation that blends over another
     // background; null when every pixel is opaque, so an opaque picture costs no second copy.
     QImage alpha;
-    [[nodiscard]] bool ok() const { return !image.isNull(); }
+    [[nodiscard]] bool ok() const { return !image.isNull() || !alpha.isNull(); }
 };
 
 // Decodes an image file, whatever its format: PNG with readPng, GIF with giflib, a still WebP with

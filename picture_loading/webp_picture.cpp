@@ -19,7 +19,9 @@ namespace {
 constexpr qint64 kRiffHeader = 12; // "RIFF", the form's size, "WEBP"
 constexpr qint64 kVp8xHeader = 8 + 10;
 
-LoadError failure(VP8StatusCode status) {
+} // namespace
+
+LoadError webpFailure(int status) {
     switch (status) {
     case VP8_STATUS_NOT_ENOUGH_DATA:
         return incomplete();
@@ -29,6 +31,8 @@ LoadError failure(VP8StatusCode status) {
         return {LoadErrorKind::DamagedData, {}};
     }
 }
+
+namespace {
 
 bool isWebp(const QByteArray& head) {
     return head.size() >= kRiffHeader && head.startsWith("RIFF") && head.mid(8, 4) == "WEBP";
@@ -47,40 +51,66 @@ bool isStillWebp(QIODevice& device) {
            features.has_animation == 0;
 }
 
+Problem readWebpForm(QIODevice& device, int maxSide, QByteArray& form) {
+    if (!device.seek(0)) {
+        return LoadError{LoadErrorKind::ReadFailed, {}};
+    }
+    if (Problem problem = structureProblem(device, "webp", maxSide)) {
+        return problem;
+    }
+    // The RIFF form alone: what follows it is no part of the picture, however large. The check
+    // above saw the form end within the file.
+    if (!device.seek(0)) {
+        return LoadError{LoadErrorKind::ReadFailed, {}};
+    }
+    const QByteArray head = device.peek(kRiffHeader);
+    if (!isWebp(head)) {
+        return LoadError{LoadErrorKind::UnknownFormat, {}};
+    }
+    const qint64 size = qint64{qFromLittleEndian<quint32>(head.constData() + 4)} + 8;
+    form = device.read(size);
+    if (form.size() != size) {
+        form.clear();
+        return incomplete();
+    }
+    return std::nullopt;
+}
+
+Problem decodeWebpInto(const uint8_t* bytes, std::size_t size, uchar* pixels, qsizetype stride, QSize expected) {
+    WebPDecoderConfig config;
+    if (WebPInitDecoderConfig(&config) == 0) {
+        return LoadError{LoadErrorKind::NotDecoded, {}};
+    }
+    if (const VP8StatusCode status = WebPGetFeatures(bytes, size, &config.input); status != VP8_STATUS_OK) {
+        return webpFailure(status);
+    }
+    if (config.input.width != expected.width() || config.input.height != expected.height()) {
+        return LoadError{LoadErrorKind::DamagedData, {}};
+    }
+    // Written in place: a QImage pixel is 0xAARRGGBB in the machine's own byte order.
+    config.output.colorspace = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? MODE_BGRA : MODE_ARGB;
+    config.output.is_external_memory = 1;
+    config.output.u.RGBA.rgba = pixels;
+    config.output.u.RGBA.stride = static_cast<int>(stride);
+    config.output.u.RGBA.size = static_cast<std::size_t>(stride * (expected.height() - 1) + 4 * expected.width());
+    const VP8StatusCode status = WebPDecode(bytes, size, &config);
+    WebPFreeDecBuffer(&config.output);
+    return status == VP8_STATUS_OK ? Problem() : Problem(webpFailure(status));
+}
+
 LoadedPicture decodeStillWebp(QIODevice& device, int maxSide) {
     const QuietDecoders quiet; // a failed allocation of the image is said as out of memory, once
     try {
-        if (!device.seek(0)) {
-            return {QImage(), LoadError{LoadErrorKind::ReadFailed, {}}};
-        }
-        if (Problem problem = structureProblem(device, "webp", maxSide)) {
+        QByteArray data;
+        if (Problem problem = readWebpForm(device, maxSide, data)) {
             return {QImage(), std::move(problem)};
-        }
-        // The RIFF form alone: what follows it is no part of the picture, however large. The
-        // check above saw the form end within the file.
-        if (!device.seek(0)) {
-            return {QImage(), LoadError{LoadErrorKind::ReadFailed, {}}};
-        }
-        const QByteArray head = device.peek(kRiffHeader);
-        if (!isWebp(head)) {
-            return {QImage(), LoadError{LoadErrorKind::UnknownFormat, {}}};
-        }
-        const qint64 form = qint64{qFromLittleEndian<quint32>(head.constData() + 4)} + 8;
-        const QByteArray data = device.read(form);
-        if (data.size() != form) {
-            return {QImage(), incomplete()};
         }
         const auto* bytes = reinterpret_cast<const uint8_t*>(data.constData());
         const auto size = static_cast<size_t>(data.size());
-
-        WebPDecoderConfig config;
-        if (WebPInitDecoderConfig(&config) == 0) {
-            return {QImage(), LoadError{LoadErrorKind::NotDecoded, {}}};
+        WebPBitstreamFeatures features;
+        if (const VP8StatusCode status = WebPGetFeatures(bytes, size, &features); status != VP8_STATUS_OK) {
+            return {QImage(), webpFailure(status)};
         }
-        if (const VP8StatusCode status = WebPGetFeatures(bytes, size, &config.input); status != VP8_STATUS_OK) {
-            return {QImage(), failure(status)};
-        }
-        const WebPBitstreamFeatures& features = config.input;
         if (features.has_animation != 0) {
             return {QImage(), LoadError{LoadErrorKind::NotDecoded, {}}};
         }
@@ -93,16 +123,8 @@ LoadedPicture decodeStillWebp(QIODevice& device, int maxSide) {
         if (image.isNull()) {
             return {QImage(), LoadError{LoadErrorKind::OutOfMemory, {}}};
         }
-        // Written in place: a QImage pixel is 0xAARRGGBB in the machine's own byte order.
-        config.output.colorspace = QSysInfo::ByteOrder == QSysInfo::LittleEndian ? MODE_BGRA : MODE_ARGB;
-        config.output.is_external_memory = 1;
-        config.output.u.RGBA.rgba = image.bits();
-        config.output.u.RGBA.stride = static_cast<int>(image.bytesPerLine());
-        config.output.u.RGBA.size = static_cast<size_t>(image.sizeInBytes());
-        const VP8StatusCode status = WebPDecode(bytes, size, &config);
-        WebPFreeDecBuffer(&config.output);
-        if (status != VP8_STATUS_OK) {
-            return {QImage(), failure(status)};
+        if (Problem problem = decodeWebpInto(bytes, size, image.bits(), image.bytesPerLine(), image.size())) {
+            return {QImage(), std::move(problem)};
         }
         return {std::move(image), std::nullopt};
     } catch (const std::bad_alloc&) {

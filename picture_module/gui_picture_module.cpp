@@ -15,7 +15,8 @@ namespace {
 
 class FileFrames final : public PictureFrameSource {
 public:
-    FileFrames(QIODevice& file, int maxSide) : frames_(file, maxSide) {}
+    // A run samples each frame: its straight pixels are enough.
+    FileFrames(QIODevice& file, int maxSide) : frames_(file, maxSide, PictureCopies::StraightAlone) {}
     [[nodiscard]] const PictureFrames& frames() const { return frames_; }
     [[nodiscard]] int count() const override { return frames_.count(); }
     [[nodiscard]] OpenedPicture frame(int k) override {

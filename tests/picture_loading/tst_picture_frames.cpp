@@ -13,6 +13,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <webp/demux.h>
+#include <webp/encode.h>
+#include <webp/mux.h>
+
+#include <memory>
 #include <vector>
 
 using namespace trimconv;
@@ -139,6 +144,119 @@ bool samePixels(const QImage& a, const QImage& b) {
         }
     }
     return true;
+}
+
+// One frame of an animated WebP: its picture (even offsets, as the format keeps them), how long it
+// shows and how it meets what is under it.
+struct WebpFrame {
+    QImage image;
+    int x = 0;
+    int y = 0;
+    int delayMs = 100;
+    bool blend = true;
+    bool disposeToBackground = false;
+};
+
+// An animated WebP made by libwebp's own encoder and muxer: lossless at quality 100, lossy below;
+// empty if libwebp refused it.
+QByteArray webpAnimation(QSize canvas, const std::vector<WebpFrame>& frames, int quality) {
+    const std::unique_ptr<WebPMux, decltype(&WebPMuxDelete)> mux(WebPMuxNew(), &WebPMuxDelete);
+    const WebPMuxAnimParams params{0xff0000ffU, 0}; // a blue background, which no reader shows
+    if (!mux || WebPMuxSetAnimationParams(mux.get(), &params) != WEBP_MUX_OK ||
+        WebPMuxSetCanvasSize(mux.get(), canvas.width(), canvas.height()) != WEBP_MUX_OK) {
+        return {};
+    }
+    for (const WebpFrame& frame : frames) {
+        const QImage pixels = frame.image.convertToFormat(QImage::Format_ARGB32);
+        uint8_t* bitstream = nullptr;
+        const size_t size = quality >= 100 ? WebPEncodeLosslessBGRA(pixels.constBits(), pixels.width(), pixels.height(),
+                                                                    static_cast<int>(pixels.bytesPerLine()), &bitstream)
+                                           : WebPEncodeBGRA(pixels.constBits(), pixels.width(), pixels.height(),
+                                                            static_cast<int>(pixels.bytesPerLine()),
+                                                            static_cast<float>(quality), &bitstream);
+        WebPMuxFrameInfo info{};
+        info.bitstream = {bitstream, size};
+        info.x_offset = frame.x;
+        info.y_offset = frame.y;
+        info.duration = frame.delayMs;
+        info.id = WEBP_CHUNK_ANMF;
+        info.dispose_method = frame.disposeToBackground ? WEBP_MUX_DISPOSE_BACKGROUND : WEBP_MUX_DISPOSE_NONE;
+        info.blend_method = frame.blend ? WEBP_MUX_BLEND : WEBP_MUX_NO_BLEND;
+        const bool pushed = size > 0 && WebPMuxPushFrame(mux.get(), &info, 1) == WEBP_MUX_OK;
+        WebPFree(bitstream);
+        if (!pushed) {
+            return {};
+        }
+    }
+    WebPData assembled{};
+    if (WebPMuxAssemble(mux.get(), &assembled) != WEBP_MUX_OK) {
+        return {};
+    }
+    QByteArray file(reinterpret_cast<const char*>(assembled.bytes), static_cast<qsizetype>(assembled.size));
+    WebPDataClear(&assembled);
+    return file;
+}
+
+// A picture of every alpha from `alpha0` up in steps, its colours varied, so blending's rounding
+// shows; `opaque` keeps every pixel opaque.
+QImage webpPicture(int width, int height, int seed, bool opaque = false) {
+    QImage image(width, height, QImage::Format_ARGB32);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int i = y * width + x + seed * 31;
+            image.setPixel(
+                x, y,
+                qRgba((i * 7) & 255, (i * 13 + 5) & 255, (i * 29 + 11) & 255, opaque ? 255 : (i * 37 + seed) & 255));
+        }
+    }
+    return image;
+}
+
+// An animation's frames as a reader gives them, with each one's delay.
+struct ReferenceFrames {
+    std::vector<LoadedPicture> frames;
+    std::vector<int> delays;
+};
+
+ReferenceFrames framesOfQtReader(const QString& path) {
+    ReferenceFrames reference;
+    QImageReader reader(path, "webp");
+    QImage image;
+    while (reader.read(&image)) {
+        reference.frames.push_back(fromDecodedImage(image));
+        reference.delays.push_back(reader.nextImageDelay());
+    }
+    return reference;
+}
+
+// libwebp's own animation decoder, the format's reference composition; its blending rounds
+// translucent pixels otherwise than Qt's painter.
+ReferenceFrames framesOfLibwebp(const QByteArray& file) {
+    ReferenceFrames reference;
+    const WebPData data{reinterpret_cast<const uint8_t*>(file.constData()), static_cast<size_t>(file.size())};
+    WebPAnimDecoderOptions options;
+    WebPAnimDecoderOptionsInit(&options);
+    options.color_mode = MODE_BGRA;
+    const std::unique_ptr<WebPAnimDecoder, decltype(&WebPAnimDecoderDelete)> decoder(
+        WebPAnimDecoderNew(&data, &options), &WebPAnimDecoderDelete);
+    WebPAnimInfo info;
+    if (!decoder || WebPAnimDecoderGetInfo(decoder.get(), &info) == 0) {
+        return reference;
+    }
+    int shownAt = 0;
+    while (WebPAnimDecoderHasMoreFrames(decoder.get()) != 0) {
+        uint8_t* pixels = nullptr;
+        int timestamp = 0;
+        if (WebPAnimDecoderGetNext(decoder.get(), &pixels, &timestamp) == 0) {
+            return {};
+        }
+        const QImage canvas(pixels, static_cast<int>(info.canvas_width), static_cast<int>(info.canvas_height),
+                            QImage::Format_ARGB32);
+        reference.frames.push_back(fromDecodedImage(canvas.copy()));
+        reference.delays.push_back(timestamp - shownAt);
+        shownAt = timestamp;
+    }
+    return reference;
 }
 
 QString reason(const std::optional<LoadError>& error) {
@@ -394,6 +512,98 @@ private slots:
         PictureFrames frames(path);
         QCOMPARE(reason(frames.error()), error);
         QCOMPARE(frames.count(), error.isEmpty() ? static_cast<int>(QImageReader(path).imageCount()) : 0);
+    }
+
+    // An animated WebP is composed by our own rules over libwebp's frames: blended or put in place,
+    // given back to the background or kept, partial frames, lossless and lossy, with alpha and
+    // without; in order, then back to the start and about. Translucent frames come out exactly as
+    // Qt's reader composed them, its rounding and all. An opaque frame given back to the background
+    // leaves transparency, as libwebp's own animation decoder and browsers show it (Qt's reader
+    // leaves such a frame showing).
+    void webpFramesAreComposedAsTheFormatSays_data() {
+        QTest::addColumn<QByteArray>("webp");
+        QTest::addColumn<bool>("likeQt"); // otherwise like libwebp's animation decoder
+        const QSize canvas(30, 22);
+        const auto translucent = [](int width, int height, int seed) { return webpPicture(width, height, seed); };
+        const auto opaque = [](int width, int height, int seed) { return webpPicture(width, height, seed, true); };
+        const std::vector<WebpFrame> mixed = {
+            {translucent(30, 22, 0), 0, 0, 80, true, false},   // blended over nothing
+            {translucent(12, 10, 1), 4, 2, 90, true, true},    // blended, then given back
+            {translucent(16, 12, 2), 8, 6, 100, false, false}, // put in place over what shows
+            {translucent(10, 8, 3), 2, 12, 0, true, true},     // blended over the last one
+            {translucent(30, 22, 4), 0, 0, 120, false, true},  // the whole canvas replaced, then given back
+            {translucent(6, 6, 5), 24, 16, 50, true, false},   // in the corner, over nothing left
+        };
+        const std::vector<WebpFrame> opaqueFrames = {
+            {opaque(30, 22, 0), 0, 0, 60, true, false},
+            {opaque(12, 10, 1), 4, 2, 60, true, true}, // given back to the background
+            {opaque(16, 12, 2), 8, 6, 60, false, false},
+            {opaque(20, 4, 3), 6, 18, 60, true, true},
+            {opaque(4, 4, 4), 0, 0, 60, true, false},
+        };
+        for (const int quality : {100, 70}) {
+            const QByteArray kind = quality == 100 ? "lossless" : "lossy";
+            QTest::newRow(kind + ", translucent frames blended and put in place")
+                << webpAnimation(canvas, mixed, quality) << true;
+            QTest::newRow(kind + ", a first frame smaller than the canvas")
+                << webpAnimation(canvas,
+                                 {{translucent(10, 6, 0), 6, 4, 40, true, true},
+                                  {translucent(8, 8, 1), 0, 0, 40, false, false},
+                                  {translucent(14, 10, 2), 10, 8, 40, true, false}},
+                                 quality)
+                << true;
+            QTest::newRow(kind + ", opaque frames given back to the background (no alpha in the file)")
+                << webpAnimation(canvas, opaqueFrames, quality) << false;
+        }
+        std::vector<WebpFrame> opaqueAmongTranslucent = opaqueFrames;
+        opaqueAmongTranslucent.front().image = translucent(30, 22, 0);
+        opaqueAmongTranslucent.front().blend = false; // the reference decoders round blending apart
+        QTest::newRow("opaque frames given back to the background in a file with alpha")
+            << webpAnimation(canvas, opaqueAmongTranslucent, 100) << false;
+        QTest::newRow("an opaque first frame smaller than the canvas")
+            << webpAnimation(canvas,
+                             {{opaque(10, 6, 0), 6, 4, 40, true, false}, {opaque(8, 8, 1), 0, 0, 40, true, false}}, 100)
+            << false;
+        QTest::newRow("one frame") << webpAnimation(canvas, {{translucent(30, 22, 3), 0, 0, 70, true, false}}, 100)
+                                   << true;
+    }
+    void webpFramesAreComposedAsTheFormatSays() {
+        QFETCH(QByteArray, webp);
+        QFETCH(bool, likeQt);
+        QVERIFY2(!webp.isEmpty(), "libwebp did not make the animation");
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("walk.webp"));
+        QVERIFY(testsupport::writeFile(path, webp));
+        const ReferenceFrames reference = likeQt ? framesOfQtReader(path) : framesOfLibwebp(webp);
+        QVERIFY(!reference.frames.empty());
+        PictureFrames frames(path);
+        QCOMPARE(reason(frames.error()), QString());
+        QCOMPARE(frames.count(), static_cast<int>(reference.frames.size()));
+        std::vector<int> order;
+        for (int k = 0; k < frames.count(); ++k) {
+            order.push_back(k);
+        }
+        for (const int k : {0, frames.count() - 1, frames.count() / 2, frames.count() / 2}) {
+            order.push_back(k);
+        }
+        for (const int k : order) {
+            const auto at = static_cast<std::size_t>(k);
+            const PictureFrame frame = frames.frame(k);
+            const QString which = QStringLiteral("frame %1").arg(k);
+            QVERIFY2(frame.picture.ok(), qPrintable(reason(frame.picture.error)));
+            QVERIFY2(samePixels(frame.picture.image, reference.frames[at].image), qPrintable(which));
+            QVERIFY2(samePixels(frame.picture.alpha, reference.frames[at].alpha), qPrintable(which));
+            QCOMPARE(frame.delayMs, reference.delays[at]);
+        }
+        // Frame 0 is the picture as it opens; a run keeps the straight pixels alone.
+        const LoadedPicture loaded = loadPicture(path);
+        QVERIFY(samePixels(loaded.image, reference.frames.front().image));
+        QVERIFY(samePixels(loaded.alpha, reference.frames.front().alpha));
+        PictureFrames straight(path, kMaxImageSide, PictureCopies::StraightAlone);
+        const PictureFrame last = straight.frame(straight.count() - 1);
+        const LoadedPicture& expected = reference.frames.back();
+        QVERIFY(samePixels(last.picture.alpha.isNull() ? last.picture.image : last.picture.alpha,
+                           expected.alpha.isNull() ? expected.image : expected.alpha));
     }
 
     // A file never opens with fewer frames than it holds: Qt's WebP reader, under its first
