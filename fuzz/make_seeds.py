@@ -316,6 +316,59 @@ def gif_animation(cut=False):
     return data
 
 
+def vp8l_solid(width, height, argb):
+    """A lossless WebP bitstream of one colour: five one-symbol codes, so a pixel costs no bits."""
+    bits = count = 0
+    out = bytearray()
+
+    def put(value, n):
+        nonlocal bits, count
+        bits |= value << count
+        count += n
+        while count >= 8:
+            out.append(bits & 255)
+            bits >>= 8
+            count -= 8
+
+    put(0x2F, 8)
+    put(width - 1, 14)
+    put(height - 1, 14)
+    put(1 if argb >> 24 != 255 else 0, 1)  # the alpha hint
+    put(0, 3)  # version 0
+    put(0, 3)  # no transform, no colour cache, no meta codes
+    for symbol in ((argb >> 8) & 255, (argb >> 16) & 255, argb & 255, argb >> 24, 0):
+        put(1, 2)  # a simple code of one symbol
+        put(1, 1)  # eight bits wide
+        put(symbol, 8)
+    if count:
+        out.append(bits & 255)
+    return bytes(out)
+
+
+def riff_chunk(kind, body):
+    return kind + struct.pack("<I", len(body)) + body + (b"\0" if len(body) % 2 else b"")
+
+
+def webp_animation(cut=False):
+    """Frames on an 8 x 6 canvas with alpha: translucent ones blended and put in place, given back
+    to the background and kept, one at an odd corner; `cut` ends the file inside the last frame."""
+
+    def anmf(x, y, width, height, argb, blend, dispose):
+        header = struct.pack("<I", x // 2)[:3] + struct.pack("<I", y // 2)[:3]
+        header += struct.pack("<I", width - 1)[:3] + struct.pack("<I", height - 1)[:3]
+        header += struct.pack("<I", 70)[:3] + bytes([(0 if blend else 2) | (1 if dispose else 0)])
+        return riff_chunk(b"ANMF", header + riff_chunk(b"VP8L", vp8l_solid(width, height, argb)))
+
+    vp8x = bytes([0x10 | 0x02, 0, 0, 0]) + struct.pack("<I", 8 - 1)[:3] + struct.pack("<I", 6 - 1)[:3]
+    body = riff_chunk(b"VP8X", vp8x) + riff_chunk(b"ANIM", struct.pack("<IH", 0xFF0000FF, 0))
+    body += anmf(0, 0, 8, 6, 0xFF502010, True, False)
+    body += anmf(2, 2, 4, 3, 0x80FFFFFF, True, True)
+    body += anmf(4, 0, 4, 4, 0x40000000, False, False)
+    body += anmf(6, 4, 2, 2, 0xFF00FF00, True, True)
+    data = b"RIFF" + struct.pack("<I", len(body) + 4) + b"WEBP" + body
+    return data[:-6] if cut else data
+
+
 def xbm_file():
     """X bitmap of the picture's odd indices (set bits are black), first pixel in the lowest bit."""
     values = []
@@ -352,6 +405,8 @@ def image_seeds():
         "gif_transparent": gif_file(),
         "gif_animation": gif_animation(),
         "gif_animation_cut": gif_animation(cut=True),
+        "webp_animation": webp_animation(),
+        "webp_animation_cut": webp_animation(cut=True),
         "xbm_odd_indices": xbm_file(),
     }
     # Whole image, one reaching past the image's left and top, and a single cell.
@@ -359,7 +414,7 @@ def image_seeds():
     seeds = {}
     for name, data in images.items():
         for rect_name, (left, top, width, height) in rectangles.items():
-            if rect_name != "whole" and not name.startswith(("bmp24_bottom", "png_rgba", "gif")):
+            if rect_name != "whole" and not name.startswith(("bmp24_bottom", "png_rgba", "gif", "webp")):
                 continue
             seeds[f"{name}_{rect_name}"] = struct.pack("bbBB", left, top, width - 1, height - 1) + data
     return images, seeds
