@@ -142,6 +142,7 @@ private slots:
     void cutShort_data();
     void cutShort();
     void cutShortFailsTheCommandLine();
+    void memoryRunningOutInsideTheDecoderIsSaid_data();
     void memoryRunningOutInsideTheDecoderIsSaid();
 
 private:
@@ -238,22 +239,42 @@ void HostileFilesTest::cutShortFailsTheCommandLine() {
                  .arg(path));
 }
 
-// libwebp keeps a lossless picture whole beside the image it writes: with room for the image and not
-// for its own copy, the decode fails inside libwebp, and that is out of memory, not damaged data.
+// Memory that runs out while a file decodes is out of memory, not damaged data or a picture with no
+// pixels: libwebp keeps a lossless picture whole beside the image it writes, so with room for the
+// image and not for its own copy the decode fails inside libwebp; an animation's canvas that cannot
+// be made fails every frame the same way.
+void HostileFilesTest::memoryRunningOutInsideTheDecoderIsSaid_data() {
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("limitKb");
+    QTest::addColumn<QStringList>("options");
+    // The program takes far less than 500 MB of address space before the 1 GiB image.
+    QTest::newRow("lossless WebP of 16384²") << webp(16384, false) << 1600000 << QStringList();
+    // A canvas of 16000² (1024 MB) has no room under 1000 MB whatever the program takes besides.
+    QTest::newRow("animated WebP on a 16000² canvas, every frame")
+        << animatedWebp(16000, 4, 2) << 1000000 << QStringList{"--image-frame", "all"};
+    QTest::newRow("animated WebP on a 16000² canvas, as a picture")
+        << animatedWebp(16000, 4, 2) << 1000000 << QStringList();
+}
+
 void HostileFilesTest::memoryRunningOutInsideTheDecoderIsSaid() {
 #if defined(__SANITIZE_ADDRESS__)
     QSKIP("AddressSanitizer reserves more address space than any limit leaves");
 #else
-    const QString path = dir.filePath("webp_16384.webp");
-    QVERIFY(writeFile(path, webp(16384, false)));
+    QFETCH(QByteArray, file);
+    QFETCH(int, limitKb);
+    QFETCH(QStringList, options);
+    const QString path = dir.filePath("large.webp");
+    QVERIFY(writeFile(path, file));
     QProcess cli;
-    // The program takes far less than 500 MB of address space before the 1 GiB image.
     cli.start(QStringLiteral("sh"),
-              {"-c", R"(ulimit -v 1600000 && exec "$0" --rect 0,0,1,1 "$1")", QStringLiteral(TRIMCONV_CLI), path});
+              QStringList{"-c", QStringLiteral(R"(ulimit -v %1 && exec "$0" --rect 0,0,1,1 "$@")").arg(limitKb),
+                          QStringLiteral(TRIMCONV_CLI)} +
+                  options + QStringList{path});
     QVERIFY(cli.waitForFinished(60000));
     QCOMPARE(QString::fromUtf8(cli.readAllStandardError()).trimmed(),
              QStringLiteral("trimconv-cli: %1: not enough memory for the decoded image").arg(path));
     QCOMPARE(cli.exitCode(), 1);
+    QVERIFY(cli.readAllStandardOutput().isEmpty());
 #endif
 }
 
