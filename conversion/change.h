@@ -184,6 +184,19 @@ public:
     virtual void row(std::int64_t y, std::uint8_t* levels, std::uint8_t* covered) = 0;
 };
 
+// Every row of `rows` from the top into `sink.addRow(levels, covered)`, one row held at a time;
+// without a mask every cell reads as covered.
+template <typename Sink>
+void sendRows(LevelRows& rows, Sink& sink) {
+    const auto width = static_cast<std::size_t>(rows.width() > 0 ? rows.width() : 0);
+    std::vector<std::uint8_t> levels(width);
+    std::vector<std::uint8_t> covered(width, 1);
+    for (std::int64_t y = 0; y < rows.height(); ++y) {
+        rows.row(y, levels.data(), covered.data());
+        sink.addRow(levels.data(), covered.data());
+    }
+}
+
 // deviceLevels and, with `masked`, coveredCells of one box as rows: the levels are kept as the bit
 // planes the text is written from (a byte for eight cells a plane), the covered cells read a row at
 // a time, so the box's picture is never held whole.

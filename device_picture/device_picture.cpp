@@ -227,13 +227,7 @@ QString LevelsPngRows::finish() {
 
 QString writeGreyAlphaPngInto(LevelRows& rows, QIODevice& device) {
     LevelsPngRows png(rows.width(), rows.height(), true, device);
-    const auto width = static_cast<std::size_t>(std::max<std::int64_t>(rows.width(), 0));
-    std::vector<std::uint8_t> levels(width);
-    std::vector<std::uint8_t> covered(width, 1);
-    for (std::int64_t y = 0; y < rows.height(); ++y) {
-        rows.row(y, levels.data(), covered.data());
-        png.addRow(levels.data(), covered.data());
-    }
+    sendRows(rows, png);
     return png.finish();
 }
 

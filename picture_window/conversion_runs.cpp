@@ -60,8 +60,9 @@ FramesWork placedWork(const ViewModel& model, const ConversionSettings& settings
 FramesWork everyFrameWork(const QString& path, const CellBox& box, const ConversionSettings& settings) {
     return [path, box, settings](const FrameDone& done) {
         FramesOutcome outcome;
-        // Its own reader: the run goes on while the view steps and the preview walks the file.
-        PictureFrames frames(path);
+        // Its own reader: the run goes on while the view steps and the preview walks the file. The
+        // frames are only sampled, so their straight pixels are enough.
+        PictureFrames frames(path, kMaxImageSide, PictureCopies::StraightAlone);
         if (!frames.ok()) {
             outcome.error = frames.error();
             return outcome;

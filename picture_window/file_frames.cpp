@@ -130,9 +130,10 @@ void FileFrames::walk(const CellBox& box, const ConversionSettings& settings) {
     watcher->setFuture(
         QtConcurrent::run(walker_.get(), [this, path = path_, count = count_, box, settings, walk, current] {
             Walk result;
-            // Only this worker touches walkFrames_; it is made again for another file.
+            // Only this worker touches walkFrames_; it is made again for another file. The frames
+            // are only sampled, so their straight pixels are enough.
             if (!walkFrames_ || walkFramesPath_ != path) {
-                walkFrames_ = std::make_shared<PictureFrames>(path);
+                walkFrames_ = std::make_shared<PictureFrames>(path, kMaxImageSide, PictureCopies::StraightAlone);
                 walkFramesPath_ = path;
             }
             FileFrameSource source(*walkFrames_, box, 0, count, true);
