@@ -186,8 +186,7 @@ public:
 
 // Every row of `rows` from the top into `sink.addRow(levels, covered)`, one row held at a time;
 // without a mask every cell reads as covered.
-template <typename Sink>
-void sendRows(LevelRows& rows, Sink& sink) {
+template <typename Sink> void sendRows(LevelRows& rows, Sink& sink) {
     const auto width = static_cast<std::size_t>(rows.width() > 0 ? rows.width() : 0);
     std::vector<std::uint8_t> levels(width);
     std::vector<std::uint8_t> covered(width, 1);
