@@ -228,21 +228,13 @@ def png_rgb16_transparent():
     return png_file(16, 2, rows, gama + trns)
 
 
-def gif_lzw(indices, min_code_size):
-    """Valid LZW that never grows the table past the first code width: a clear code every two pixels."""
-    clear = 1 << min_code_size
-    end = clear + 1
-    width = min_code_size + 1
-    codes = []
-    for start in range(0, len(indices), 2):
-        codes.append(clear)
-        codes.extend(indices[start:start + 2])
-    codes.append(end)
-    bits = 0
-    count = 0
+def lsb_first(fields):
+    """(value, width) fields packed from each byte's lowest bit up, as GIF's LZW codes and WebP's
+    lossless bits are."""
+    bits = count = 0
     out = bytearray()
-    for code in codes:
-        bits |= code << count
+    for value, width in fields:
+        bits |= value << count
         count += width
         while count >= 8:
             out.append(bits & 255)
@@ -250,6 +242,25 @@ def gif_lzw(indices, min_code_size):
             count -= 8
     if count:
         out.append(bits & 255)
+    return bytes(out)
+
+
+def lzw_codes(indices, min_code_size, end=True):
+    """Valid LZW that never grows the table past the first code width: a clear code every two
+    pixels; `end` False leaves out the end code."""
+    clear = 1 << min_code_size
+    codes = []
+    for start in range(0, len(indices), 2):
+        codes.append(clear)
+        codes.extend(indices[start:start + 2])
+    if end:
+        codes.append(clear + 1)
+    return lsb_first((code, min_code_size + 1) for code in codes)
+
+
+def gif_lzw(indices, min_code_size):
+    """The picture's data: the code size, the LZW codes in blocks of at most 255 bytes, the end."""
+    out = lzw_codes(indices, min_code_size)
     blocks = bytearray([min_code_size])
     for start in range(0, len(out), 255):
         chunk = out[start:start + 255]
@@ -275,22 +286,8 @@ def gif_frame(left, top, width, height, disposal, transparent, indices, interlac
     data = gif_lzw(indices, 2)
     if not end:
         # Rewritten without the end code: the same codes, then the closing block.
-        clear, codes = 4, []
-        for start in range(0, len(indices), 2):
-            codes.append(clear)
-            codes.extend(indices[start:start + 2])
-        bits = count = 0
-        out = bytearray()
-        for code in codes:
-            bits |= code << count
-            count += 3
-            while count >= 8:
-                out.append(bits & 255)
-                bits >>= 8
-                count -= 8
-        if count:
-            out.append(bits & 255)
-        data = bytes([2, len(out)]) + bytes(out) + b"\0"
+        out = lzw_codes(indices, 2, end=False)
+        data = bytes([2, len(out)]) + out + b"\0"
     return control + descriptor + data
 
 
@@ -318,31 +315,13 @@ def gif_animation(cut=False):
 
 def vp8l_solid(width, height, argb):
     """A lossless WebP bitstream of one colour: five one-symbol codes, so a pixel costs no bits."""
-    bits = count = 0
-    out = bytearray()
-
-    def put(value, n):
-        nonlocal bits, count
-        bits |= value << count
-        count += n
-        while count >= 8:
-            out.append(bits & 255)
-            bits >>= 8
-            count -= 8
-
-    put(0x2F, 8)
-    put(width - 1, 14)
-    put(height - 1, 14)
-    put(1 if argb >> 24 != 255 else 0, 1)  # the alpha hint
-    put(0, 3)  # version 0
-    put(0, 3)  # no transform, no colour cache, no meta codes
+    fields = [(0x2F, 8), (width - 1, 14), (height - 1, 14)]
+    fields.append((1 if argb >> 24 != 255 else 0, 1))  # the alpha hint
+    fields.append((0, 3))  # version 0
+    fields.append((0, 3))  # no transform, no colour cache, no meta codes
     for symbol in ((argb >> 8) & 255, (argb >> 16) & 255, argb & 255, argb >> 24, 0):
-        put(1, 2)  # a simple code of one symbol
-        put(1, 1)  # eight bits wide
-        put(symbol, 8)
-    if count:
-        out.append(bits & 255)
-    return bytes(out)
+        fields += [(1, 2), (1, 1), (symbol, 8)]  # a simple code of one symbol, eight bits wide
+    return lsb_first(fields)
 
 
 def riff_chunk(kind, body):
