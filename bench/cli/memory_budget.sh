@@ -10,7 +10,8 @@
 #  - a 16384 x 16384 RGBA PNG converted whole with --preview (the picture is held once, its straight
 #    pixels, beside the box's bit planes the preview is written from a row at a time);
 #  - the same PNG with each option and combination that adds memory (a mask, TCP, the preview, a sheet
-#    of 65,536 frames), each against the goal of 1.5 x the decoded picture (1536 MiB).
+#    of 65,536 frames), each against the goal of 1.5 x the decoded picture (1536 MiB);
+#  - animated WebP converted in every frame, plain and with every option, against 1.5 x its canvas.
 # Prints the peak resident size and wall time of each, and exits non-zero when one is over budget.
 # Usage: bench/cli/memory_budget.sh [path/to/trimconv-cli]   (writes about 2 GB to a scratch folder)
 set -euo pipefail
@@ -124,4 +125,63 @@ against_goal "RGBA PNG whole, --mask opaque --mode tcp --preview" "$cli" --mask 
     --preview rgba-preview.png --output rgba.s rgba.png
 against_goal "RGBA PNG as 65,536 frames of 64 x 64, mask, preview" "$cli" --frame-size 64,64 --mask opaque \
     --preview rgba-preview.png --output rgba.s rgba.png
+rm -f rgba.png rgba.s rgba-preview.png
+
+# Animated WebP, each frame composed on its canvas and converted whole in every frame
+# (--image-frame all). Its frames are lossless and of one colour each, so the file is tiny:
+#  - small frames on a 13000 x 13000 canvas: the canvas is the picture, held once;
+#  - two frames as large as a 12000 x 12000 canvas with alpha, the second blended over the first:
+#    libwebp's lossless decoder keeps the frame whole while it decodes, and the frame is blended
+#    from a copy of its own, so this, the most an animation can take, holds the picture three times.
+python3 - <<'WEBP'
+import struct
+
+def lsb_first(fields):
+    bits = count = 0
+    out = bytearray()
+    for value, width in fields:
+        bits |= value << count
+        count += width
+        while count >= 8:
+            out.append(bits & 255)
+            bits >>= 8
+            count -= 8
+    if count:
+        out.append(bits & 255)
+    return bytes(out)
+
+def solid(width, height, argb):
+    fields = [(0x2F, 8), (width - 1, 14), (height - 1, 14), (1 if argb >> 24 != 255 else 0, 1), (0, 3), (0, 3)]
+    for symbol in ((argb >> 8) & 255, (argb >> 16) & 255, argb & 255, argb >> 24, 0):
+        fields += [(1, 2), (1, 1), (symbol, 8)]
+    return lsb_first(fields)
+
+def chunk(kind, body):
+    return kind + struct.pack('<I', len(body)) + body + (b'\0' if len(body) % 2 else b'')
+
+def le24(value):
+    return struct.pack('<I', value)[:3]
+
+def animation(path, side, alpha, frames):
+    vp8x = bytes([(0x10 if alpha else 0) | 0x02, 0, 0, 0]) + le24(side - 1) + le24(side - 1)
+    body = chunk(b'VP8X', vp8x) + chunk(b'ANIM', struct.pack('<IH', 0, 0))
+    for x, y, width, height, argb, blend in frames:
+        header = le24(x // 2) + le24(y // 2) + le24(width - 1) + le24(height - 1) + le24(100)
+        body += chunk(b'ANMF', header + bytes([0 if blend else 2]) + chunk(b'VP8L', solid(width, height, argb)))
+    with open(path, 'wb') as out:
+        out.write(b'RIFF' + struct.pack('<I', len(body) + 4) + b'WEBP' + body)
+
+animation('canvas.webp', 13000, False, [(0, 0, 4, 4, 0xFF000000, True), (4, 4, 4, 4, 0xFF808080, True),
+                                        (8, 8, 4, 4, 0xFFFFFFFF, True)])
+animation('blended.webp', 12000, True, [(0, 0, 12000, 12000, 0xFF406080, False),
+                                        (0, 0, 12000, 12000, 0x80FFFFFF, True)])
+WEBP
+for file in canvas:13000 blended:12000; do
+    name=${file%:*}
+    side=${file#*:}
+    goal_kb=$((side * side * 4 * 3 / 2 / 1000))
+    against_goal "$name.webp ($side²) every frame, plain" "$cli" --image-frame all --output webp.s "$name.webp"
+    against_goal "$name.webp ($side²) every frame, mask, tcp, preview" "$cli" --image-frame all --mask opaque \
+        --mode tcp --preview webp-preview.png --output webp.s "$name.webp"
+done
 exit "$over"

@@ -1,6 +1,9 @@
 // The window's frame conversions against the command line's on the same frames, in one run:
 //  - "変換" on a 64 x 64 box split into 4096 one-pixel frames, against --rect 0,0,64,64 --frame-size 1,1;
-//  - "すべてのコマで変換" on a 783-frame GIF, against --image-frame all.
+//  - "すべてのコマで変換" on a 783-frame GIF, against --image-frame all;
+//  - a font's 2,965 JIS level-1 kanji (Shinonome's shnmk16) opened with "フォントを開く…" and
+//    converted with "変換", against --font with the same characters. The font opens on the window's
+//    own thread, so its time is also printed alone: the time the window does not answer.
 // The window's time runs from the press to the text in the result window, the command line's over a
 // whole run in this process writing to a file. After the benchmarks, each pair's ratio (window time
 // over command-line time) is printed; the window should cost at most 1.5 times the command line.
@@ -8,6 +11,7 @@
 #include "Form2.h"
 #include "cli_run.h"
 #include "conversion_runs.h"
+#include "font_choice.h"
 #include "gui_picture_module.h"
 #include "image_files.h"
 #include "picture_module_loader.h"
@@ -22,6 +26,9 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <iconv.h>
+#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
@@ -38,6 +45,9 @@ QTemporaryDir* folder = nullptr;
 QString sheetPath;
 QString gifPath;
 constexpr int kGifFrames = 783;
+const QString kKanjiFont = QStringLiteral("/usr/share/fonts/X11/misc/shnmk16.pcf.gz");
+QString kanjiPath; // JIS X 0208's level-1 kanji as a UTF-8 text
+std::map<std::string, double> openSeconds;
 
 // Mean seconds per run of each case, in the window and on the command line, for the ratios.
 std::map<std::string, double> windowSeconds;
@@ -49,6 +59,30 @@ void noteSeconds(std::map<std::string, double>& into, const benchmark::State& st
     if (state.iterations() > 0) {
         into[name] = total / static_cast<double>(state.iterations());
     }
+}
+
+// The UTF-8 text of JIS X 0208's level-1 kanji: rows 16 to 47, row 47 ending at its 51st cell.
+QByteArray levelOneKanji() {
+    std::string euc;
+    for (int row = 0x30; row <= 0x4F; ++row) {
+        for (int cell = 0x21; cell <= (row == 0x4F ? 0x53 : 0x7E); ++cell) {
+            // EUC-JP holds a JIS X 0208 code as its two bytes with the high bit set.
+            euc += std::string(1, static_cast<char>(row | 0x80)) + static_cast<char>(cell | 0x80);
+        }
+    }
+    const iconv_t convert = iconv_open("UTF-8", "EUC-JP");
+    if (convert == reinterpret_cast<iconv_t>(-1)) {
+        return {};
+    }
+    QByteArray utf8(static_cast<qsizetype>(euc.size() * 2), '\0');
+    char* in = euc.data();
+    std::size_t inLeft = euc.size();
+    char* out = utf8.data();
+    std::size_t outLeft = static_cast<std::size_t>(utf8.size());
+    const bool done = iconv(convert, &in, &inLeft, &out, &outLeft) != static_cast<std::size_t>(-1);
+    iconv_close(convert);
+    utf8.resize(utf8.size() - static_cast<qsizetype>(outLeft));
+    return done ? utf8 : QByteArray();
 }
 
 bool writeFiles() {
@@ -72,7 +106,12 @@ bool writeFiles() {
     }
     gifPath = folder->filePath(QStringLiteral("walk.gif"));
     QFile gif(gifPath);
-    return gif.open(QIODevice::WriteOnly) && gif.write(trimconv::image_files::animatedGif(64, 48, frames)) > 0;
+    if (!gif.open(QIODevice::WriteOnly) || gif.write(trimconv::image_files::animatedGif(64, 48, frames)) <= 0) {
+        return false;
+    }
+    kanjiPath = folder->filePath(QStringLiteral("kanji.txt"));
+    QFile kanji(kanjiPath);
+    return kanji.open(QIODevice::WriteOnly) && kanji.write(levelOneKanji()) > 0;
 }
 
 // A main window on `path` whose dialogs answer the box and the grid without asking.
@@ -213,10 +252,60 @@ void BM_cliEveryFrame(benchmark::State& state) {
     noteSeconds(cliSeconds, state, "every frame", total);
 }
 
+void BM_windowFont(benchmark::State& state) {
+    if (!QFile::exists(kKanjiFont)) {
+        state.SkipWithError("shnmk16 is missing: scripts/install-deps.sh --bench installs it");
+        return;
+    }
+    auto form = std::make_unique<trimconv::Form1>(trimconv::Form1Services::standard());
+    trimconv::FontChoice choice;
+    choice.path = kKanjiFont;
+    choice.chars.clear();
+    choice.charsFile = kanjiPath;
+    double total = 0;
+    double opening = 0;
+    for (auto _ : state) {
+        const double run = timeRun(*form, [&] {
+            const auto start = std::chrono::steady_clock::now();
+            if (form->openFont(choice)) {
+                opening += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+                form->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
+            }
+        });
+        if (run < 0) {
+            state.SkipWithError("the run did not end");
+            return;
+        }
+        state.SetIterationTime(run);
+        total += run;
+    }
+    if (form->form2()->resultText().find("Name_2964") == std::string::npos) {
+        state.SkipWithError("the glyphs were not converted");
+    }
+    noteSeconds(windowSeconds, state, "font", total);
+    noteSeconds(openSeconds, state, "font", opening);
+}
+
+void BM_cliFont(benchmark::State& state) {
+    double total = 0;
+    for (auto _ : state) {
+        const double run = timeCli({QStringLiteral("--font"), kKanjiFont, QStringLiteral("--chars-from"), kanjiPath});
+        if (run < 0) {
+            state.SkipWithError("trimconv-cli failed");
+            return;
+        }
+        state.SetIterationTime(run);
+        total += run;
+    }
+    noteSeconds(cliSeconds, state, "font", total);
+}
+
 BENCHMARK(BM_windowSplit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_cliSplit)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_windowEveryFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_cliEveryFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_windowFont)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_cliFont)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
 
 } // namespace
 
@@ -241,11 +330,18 @@ int main(int argc, char** argv) {
         if (cli != cliSeconds.end() && cli->second > 0) {
             std::printf("%s: window %.3f s, command line %.3f s, ratio %.2f\n", name.c_str(), window, cli->second,
                         window / cli->second);
+            if (const auto open = openSeconds.find(name); open != openSeconds.end()) {
+                std::printf("%s: of the window's, opening the font on the window's thread %.3f s\n", name.c_str(),
+                            open->second);
+            }
             if (const auto box = textBoxSeconds.find(name); box != textBoxSeconds.end()) {
                 std::printf("%s: of the window's, the text box holding the text %.3f s; without it, ratio %.2f\n",
                             name.c_str(), box->second, (window - box->second) / cli->second);
             }
         }
     }
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    std::printf("peak resident size of the whole benchmark: %ld MB\n", usage.ru_maxrss / 1024);
     return 0;
 }
