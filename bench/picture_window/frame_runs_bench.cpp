@@ -137,6 +137,20 @@ QAction* action(const trimconv::Form1& form, const char* name) {
     return form.findChild<QAction*>(QString::fromLatin1(name));
 }
 
+// Of a window run's time, what the result window's text box takes to hold the text it shows: a
+// cost the command line, which writes a file, does not have.
+void noteTextBox(trimconv::Form1& form, const std::string& name) {
+    const std::string text = form.form2()->resultText();
+    double shown = 0;
+    for (int i = 0; i < 5; ++i) {
+        form.form2()->setResultText(std::string());
+        const auto start = std::chrono::steady_clock::now();
+        form.form2()->setResultText(text);
+        shown += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+    textBoxSeconds[name] = shown / 5;
+}
+
 // Presses `press` and waits for the run to deliver; the seconds it took.
 double timeRun(trimconv::Form1& form, const std::function<void()>& press) {
     form.form2()->setResultText(std::string());
@@ -184,16 +198,7 @@ void BM_windowSplit(benchmark::State& state) {
         state.SkipWithError("the frames were not converted");
     }
     noteSeconds(windowSeconds, state, "split", total);
-    // Of that, what the result window's text box takes to hold the text: a cost the command line,
-    // which writes a file, does not have.
-    double shown = 0;
-    for (int i = 0; i < 5; ++i) {
-        form->form2()->setResultText(std::string());
-        const auto start = std::chrono::steady_clock::now();
-        form->form2()->setResultText(text);
-        shown += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    }
-    textBoxSeconds["split"] = shown / 5;
+    noteTextBox(*form, "split");
 }
 
 void BM_cliSplit(benchmark::State& state) {
@@ -257,7 +262,12 @@ void BM_windowFont(benchmark::State& state) {
         state.SkipWithError("shnmk16 is missing: scripts/install-deps.sh --bench installs it");
         return;
     }
-    auto form = std::make_unique<trimconv::Form1>(trimconv::Form1Services::standard());
+    // The window starts on a picture, as it always does, and the font takes its place.
+    auto form = openWindow(sheetPath);
+    if (!form) {
+        state.SkipWithError("the picture did not open");
+        return;
+    }
     trimconv::FontChoice choice;
     choice.path = kKanjiFont;
     choice.chars.clear();
@@ -284,6 +294,7 @@ void BM_windowFont(benchmark::State& state) {
     }
     noteSeconds(windowSeconds, state, "font", total);
     noteSeconds(openSeconds, state, "font", opening);
+    noteTextBox(*form, "font");
 }
 
 void BM_cliFont(benchmark::State& state) {
