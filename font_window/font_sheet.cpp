@@ -116,13 +116,18 @@ std::unique_ptr<FontSheet> FontSheet::open(const FontChoice& choice, bool grey, 
     if (problem.failed()) {
         return nullptr;
     }
+    // The other conversion's rendering too, so switching between MMP and TCP lays out nothing; it is
+    // left for redraw to refuse when it cannot be made.
+    if (Drawing other; !sheet->draw(!grey, other).failed()) {
+        sheet->other_ = std::move(other);
+    }
     return sheet;
 }
 
-FontSheetProblem FontSheet::redraw(bool grey) {
+FontSheetProblem FontSheet::draw(bool grey, Drawing& drawing) const {
     FontSheetProblem problem;
-    // Laying out renders every glyph on the window's thread: a selection whose cells (about the size
-    // squared each) could not make a sheet the view opens is refused before that work.
+    // Laying out renders every glyph: a selection whose cells (about the size squared each) could not
+    // make a sheet the view opens is refused before that work.
     const std::int64_t size = font_->size();
     if (const std::int64_t cells = static_cast<std::int64_t>(chars_.size()) * size * size;
         cells > std::int64_t{kMaxSheetSide} * kMaxSheetSide) {
@@ -169,18 +174,32 @@ FontSheetProblem FontSheet::redraw(bool grey) {
     if (FontProblem drawn = drawGlyphSheet(*font_, layout, grey, kSheetGapGrey, sheet); drawn.failed()) {
         return fontProblem(drawn);
     }
-    layout_ = std::move(layout);
-    sheet_ = std::move(sheet);
-    grey_ = grey;
+    drawing = {std::move(layout), std::move(sheet), grey, true};
     return problem;
 }
 
+FontSheetProblem FontSheet::redraw(bool grey) {
+    if (current_.made && current_.grey == grey) {
+        return {};
+    }
+    if (!other_.made || other_.grey != grey) {
+        Drawing drawing;
+        if (FontSheetProblem problem = draw(grey, drawing); problem.failed()) {
+            return problem;
+        }
+        other_ = std::move(drawing);
+    }
+    std::swap(current_, other_);
+    return {};
+}
+
 QImage FontSheet::picture() const {
-    QImage image(sheet_.width, sheet_.height, QImage::Format_RGB32);
-    for (int y = 0; y < sheet_.height; ++y) {
+    const GlyphSheet& sheet = current_.sheet;
+    QImage image(sheet.width, sheet.height, QImage::Format_RGB32);
+    for (int y = 0; y < sheet.height; ++y) {
         auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < sheet_.width; ++x) {
-            const int grey = sheet_.grey(x, y);
+        for (int x = 0; x < sheet.width; ++x) {
+            const int grey = sheet.grey(x, y);
             line[x] = qRgb(grey, grey, grey);
         }
     }
@@ -188,7 +207,7 @@ QImage FontSheet::picture() const {
 }
 
 std::string FontSheet::tables(const std::string& name, std::int16_t Target) const {
-    return glyphTables(layout_, name, choice_.codes, choice_.cell, Target).text;
+    return glyphTables(current_.layout, name, choice_.codes, choice_.cell, Target).text;
 }
 
 } // namespace trimconv

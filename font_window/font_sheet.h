@@ -62,8 +62,9 @@ inline constexpr std::uint8_t kSheetGapGrey = 0xD0;
 [[nodiscard]] bool readSmallFile(const QString& path, std::int64_t limit, std::string& bytes, QString& reason);
 
 // A font's glyphs laid out as the command line lays them and drawn as a sheet the main view shows:
-// glyph k is frame k at cells()[k]. The font stays open, so the sheet is drawn again when the
-// conversion changes between one-bit ink (MMP) and coverage (TCP).
+// glyph k is frame k at cells()[k]. Both renderings are made when it opens, one-bit ink (MMP) and
+// coverage (TCP), so the sheet follows the conversion at once; opening takes long enough for a large
+// selection to be done off the window's thread.
 class FontSheet {
 public:
     // Opens the font of `choice` and draws its glyphs, in coverage when `grey`; null with the
@@ -71,30 +72,40 @@ public:
     [[nodiscard]] static std::unique_ptr<FontSheet> open(const FontChoice& choice, bool grey,
                                                          FontSheetProblem& problem);
 
-    // Lays and draws the glyphs again for `grey`; the sheet is unchanged on failure.
+    // Shows the rendering for `grey`, made when the font opened, or laid out and drawn now where it
+    // could not be then; the sheet is unchanged on failure.
     [[nodiscard]] FontSheetProblem redraw(bool grey);
 
     [[nodiscard]] const FontChoice& choice() const { return choice_; }
-    [[nodiscard]] bool grey() const { return grey_; }
+    [[nodiscard]] bool grey() const { return current_.grey; }
     [[nodiscard]] const FontFace& font() const { return *font_; }
-    [[nodiscard]] const GlyphLayout& layout() const { return layout_; }
-    [[nodiscard]] const GlyphSheet& sheet() const { return sheet_; }
+    [[nodiscard]] const GlyphLayout& layout() const { return current_.layout; }
+    [[nodiscard]] const GlyphSheet& sheet() const { return current_.sheet; }
     // Glyph k's cell in the sheet's pixels.
-    [[nodiscard]] const std::vector<CellBox>& cells() const { return sheet_.cells; }
+    [[nodiscard]] const std::vector<CellBox>& cells() const { return current_.sheet.cells; }
     // The sheet as the view shows it: one grey pixel a sheet pixel.
     [[nodiscard]] QImage picture() const;
     // The tables written after the glyph blocks, labelled after `name`, in the target's numbers.
     [[nodiscard]] std::string tables(const std::string& name, std::int16_t Target) const;
 
 private:
+    // The glyphs laid out and drawn for one conversion.
+    struct Drawing {
+        GlyphLayout layout;
+        GlyphSheet sheet;
+        bool grey = false;
+        bool made = false;
+    };
+
     FontSheet() = default;
+    // Lays out and draws the glyphs for `grey`, with the command line's refusals.
+    [[nodiscard]] FontSheetProblem draw(bool grey, Drawing& drawing) const;
 
     FontChoice choice_;
-    bool grey_ = false;
     std::unique_ptr<FontFace> font_;
     std::vector<char32_t> chars_;
-    GlyphLayout layout_;
-    GlyphSheet sheet_;
+    Drawing current_; // the one shown
+    Drawing other_;   // the other conversion's, when it could be made
 };
 
 } // namespace trimconv

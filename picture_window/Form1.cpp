@@ -77,7 +77,13 @@ Form1::Form1(Form1Services services, const QString& startImage) : services_(std:
     document_ = new PictureDocument(QSize(Picture1->clientWidth(), Picture1->clientHeight()), v_.Zoom, this);
     opener_ = new ImageOpener(this, caption(), services_.loadImage);
     connect(opener_, &ImageOpener::decoded, this, &Form1::imageDecoded);
-    connect(opener_, &ImageOpener::cancelled, this, [this] { emit imageOpenEnded(false); });
+    connect(opener_, &ImageOpener::cancelled, this, [this] {
+        if (std::exchange(openingFont_, false)) {
+            emit fontOpenEnded(false);
+        } else {
+            emit imageOpenEnded(false);
+        }
+    });
     // Without a window manager nobody gives the keys back when a dialog closes.
     returnKeysAfterDialogs(*this);
     preview_ = new PreviewPlumbing(this, caption(), [this] { return currentPreview(); });
@@ -305,14 +311,20 @@ bool Form1::openFont(const FontChoice& choice) {
         return false;
     }
     WindowSettings::rememberFontChoice(choice);
-    FontSheetProblem problem;
-    std::unique_ptr<FontSheet> font = FontSheet::open(choice, choices_.ColorMode() == 1, problem);
-    if (!font) {
-        showWarning(this, caption(), QStringLiteral("fontError"), fontSheetMessage(choice.path, problem));
-        return false;
-    }
-    showNewPicture(document_->openFont(std::move(font)));
-    return true;
+    const auto opened = [this, path = choice.path](std::unique_ptr<FontSheet> font, const FontSheetProblem& problem) {
+        openingFont_ = false;
+        if (!font) {
+            showWarning(this, caption(), QStringLiteral("fontError"), fontSheetMessage(path, problem));
+            emit fontOpenEnded(false);
+            return;
+        }
+        showNewPicture(document_->openFont(std::move(font)));
+        // The conversion may have changed while the glyphs were laid out.
+        followColorMode();
+        emit fontOpenEnded(true);
+    };
+    openingFont_ = opener_->openFont(choice, choices_.ColorMode() == 1, opened);
+    return openingFont_;
 }
 
 void Form1::followColorMode() {

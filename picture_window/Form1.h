@@ -57,8 +57,9 @@ public:
 
     // Opens the font `choice` names as its glyphs laid out as the command line lays them, shown as
     // a sheet of frames: while no box is drawn over it, "変換" writes glyph k as NAME_k and then the
-    // tables, and the preview plays the glyphs. A font that does not open gets a message and
-    // changes nothing. Returns whether it opened.
+    // tables, and the preview plays the glyphs. The glyphs are laid out off the window's thread, as
+    // an image is decoded; fontOpenEnded tells how it ended. A font that does not open gets a
+    // message and changes nothing. Returns false, ignoring the request, while a decode runs.
     bool openFont(const FontChoice& choice);
 
     // The open-image command after the dialog: starts decoding `path` off the window thread behind
@@ -139,6 +140,8 @@ public:
 signals:
     // An image asked for with openImage is in (true), or did not decode or was cancelled (false).
     void imageOpenEnded(bool loaded);
+    // A font asked for with openFont shows (true), or did not open or was cancelled (false).
+    void fontOpenEnded(bool opened);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -187,7 +190,8 @@ private:
     ConversionRuns* runs_ = nullptr;
     PreviewPlumbing* preview_ = nullptr;
     ImageOpener* opener_ = nullptr;
-    QPoint wheelPending_; // a part of a cell not yet scrolled, in 120ths of a cell
+    bool openingFont_ = false; // what the opener is busy with is a font
+    QPoint wheelPending_;      // a part of a cell not yet scrolled, in 120ths of a cell
 };
 
 } // namespace trimconv

@@ -1192,6 +1192,10 @@ Reason: %2</translation>
         <translation>Loading the image…</translation>
     </message>
     <message>
+        <source>フォントを読み込んでいます…</source>
+        <translation>Loading the font…</translation>
+    </message>
+    <message>
         <source>キャンセル</source>
         <translation>Cancel</translation>
     </message>

@@ -2,8 +2,8 @@
 //  - "変換" on a 64 x 64 box split into 4096 one-pixel frames, against --rect 0,0,64,64 --frame-size 1,1;
 //  - "すべてのコマで変換" on a 783-frame GIF, against --image-frame all;
 //  - a font's 2,965 JIS level-1 kanji (Shinonome's shnmk16) opened with "フォントを開く…" and
-//    converted with "変換", against --font with the same characters. The font opens on the window's
-//    own thread, so its time is also printed alone: the time the window does not answer.
+//    converted with "変換", against --font with the same characters. The time the font takes to open
+//    (off the window's thread) is also printed alone.
 // The window's time runs from the press to the text in the result window, the command line's over a
 // whole run in this process writing to a file. After the benchmarks, each pair's ratio (window time
 // over command-line time) is printed; the window should cost at most 1.5 times the command line.
@@ -277,7 +277,8 @@ void BM_windowFont(benchmark::State& state) {
     for (auto _ : state) {
         const double run = timeRun(*form, [&] {
             const auto start = std::chrono::steady_clock::now();
-            if (form->openFont(choice)) {
+            QSignalSpy opened(form.get(), &trimconv::Form1::fontOpenEnded);
+            if (form->openFont(choice) && opened.wait(60000)) {
                 opening += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
                 form->findChild<QPushButton*>(QStringLiteral("Command3"))->click();
             }
@@ -342,8 +343,7 @@ int main(int argc, char** argv) {
             std::printf("%s: window %.3f s, command line %.3f s, ratio %.2f\n", name.c_str(), window, cli->second,
                         window / cli->second);
             if (const auto open = openSeconds.find(name); open != openSeconds.end()) {
-                std::printf("%s: of the window's, opening the font on the window's thread %.3f s\n", name.c_str(),
-                            open->second);
+                std::printf("%s: of the window's, opening the font %.3f s\n", name.c_str(), open->second);
             }
             if (const auto box = textBoxSeconds.find(name); box != textBoxSeconds.end()) {
                 std::printf("%s: of the window's, the text box holding the text %.3f s; without it, ratio %.2f\n",

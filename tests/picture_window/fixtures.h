@@ -77,6 +77,16 @@ inline bool openImage(trimconv::Form1& form, const QString& path) {
     return ended.wait(60000) && ended.constFirst().constFirst().toBool();
 }
 
+// The open-font command, waited for: whether the font shows. A request ignored because a decode
+// runs counts as not opened.
+inline bool openFont(trimconv::Form1& form, const trimconv::FontChoice& choice) {
+    QSignalSpy ended(&form, &trimconv::Form1::fontOpenEnded);
+    if (!form.openFont(choice)) {
+        return false;
+    }
+    return ended.wait(60000) && ended.constFirst().constFirst().toBool();
+}
+
 // Waits until every conversion asked of `form` has reached the result window; whether they did.
 inline bool waitForConversions(const trimconv::Form1& form) {
     return QTest::qWaitFor([&form] { return !form.conversionRuns().busy(); }, 60000);

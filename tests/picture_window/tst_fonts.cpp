@@ -13,6 +13,8 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QSpinBox>
 
 #include <cstdio>
@@ -150,7 +152,7 @@ private slots:
         const bool openedGrey = switchMode ? !tcp : tcp;
         (openedGrey ? fixtures::Option2(*form) : fixtures::Option1(*form))->click();
         (cBit ? fixtures::Option4(*form) : fixtures::Option3(*form))->click();
-        QVERIFY(form->openFont(choice));
+        QVERIFY(fixtures::openFont(*form, choice));
         QCOMPARE(form->document().font()->grey(), openedGrey);
         if (switchMode) {
             (tcp ? fixtures::Option2(*form) : fixtures::Option1(*form))->click();
@@ -171,7 +173,8 @@ private slots:
     // where it lies, scrolled too, and the read-out counts the glyphs.
     void theViewShowsTheSheetWithEachCellOutlined() {
         auto form = makeForm();
-        QVERIFY(form->openFont(fontChoice(kOutlineFont, 16, QStringLiteral("65-90"), CellWidth::Proportional)));
+        QVERIFY(
+            fixtures::openFont(*form, fontChoice(kOutlineFont, 16, QStringLiteral("65-90"), CellWidth::Proportional)));
         const FontSheet& font = *form->document().font();
         const GlyphSheet& sheet = font.sheet();
         QCOMPARE(sheet.cells.size(), std::size_t{26});
@@ -222,7 +225,7 @@ private slots:
         auto form = makeForm();
         fixtures::Text1(*form)->setText(QStringLiteral("font"));
         const FontChoice choice = fontChoice(kFixedFont, 0, QStringLiteral("65-67"));
-        QVERIFY(form->openFont(choice));
+        QVERIFY(fixtures::openFont(*form, choice));
         QCOMPARE(fixtures::control<QLabel>(*form, "boxReadOut")->text(), QStringLiteral("グリフ 3 個（6 × 13）"));
         for (const QPoint cell : {QPoint(2, 4), QPoint(9, 6)}) {
             QTest::mouseClick(fixtures::Picture1(*form), Qt::LeftButton, Qt::NoModifier,
@@ -245,7 +248,8 @@ private slots:
     void thePreviewPlaysTheGlyphs() {
         auto form = makeForm();
         fixtures::mnuPreview(*form)->setChecked(true);
-        QVERIFY(form->openFont(fontChoice(kOutlineFont, 14, QStringLiteral("105-109"), CellWidth::Proportional)));
+        QVERIFY(fixtures::openFont(*form,
+                                   fontChoice(kOutlineFont, 14, QStringLiteral("105-109"), CellWidth::Proportional)));
         const std::vector<CellBox>& cells = form->document().font()->cells();
         PreviewWindow* preview = form->previewWindow();
         QTRY_COMPARE(preview->frames().size(), qsizetype{5});
@@ -323,15 +327,52 @@ private slots:
         QFETCH(FontChoice, choice);
         QFETCH(QString, reason);
         auto form = makeForm();
-        QVERIFY(form->openFont(fontChoice(kFixedFont, 0, QStringLiteral("65-70"))));
+        QVERIFY(fixtures::openFont(*form, fontChoice(kFixedFont, 0, QStringLiteral("65-70"))));
         const qint64 before = form->pictureClip().image.cacheKey();
-        QVERIFY(!form->openFont(choice));
+        QVERIFY(!fixtures::openFont(*form, choice));
         QMessageBox* box = fontError(*form);
         QVERIFY(box != nullptr);
         QVERIFY2(box->text().section(QStringLiteral("\n\n"), -1).startsWith(QStringLiteral("理由：") + reason),
                  qPrintable(box->text()));
         QCOMPARE(form->pictureClip().image.cacheKey(), before);
         QCOMPARE(form->document().font()->cells().size(), std::size_t{6});
+    }
+
+    // The glyphs are laid out off the window's thread, as an image is decoded: the window shows what
+    // it showed until they are in, takes no other picture meanwhile, and the sheet comes in drawn for
+    // the conversion chosen by then; given up on, it changes nothing.
+    void aFontOpensOffTheWindowsThread() {
+        auto form = makeForm();
+        QVERIFY(fixtures::openFont(*form, fontChoice(kFixedFont, 0, QStringLiteral("65-70"))));
+        const qint64 before = form->pictureClip().image.cacheKey();
+        QSignalSpy ended(form.get(), &Form1::fontOpenEnded);
+        FontChoice kanji = fontChoice(kJisFont, 0, QStringLiteral("0x4E00-0x4E3F"));
+        kanji.missingBlank = true; // JIS X 0208 has some of them
+        QVERIFY(form->openFont(kanji));
+        QVERIFY(form->loading());
+        QCOMPARE(form->pictureClip().image.cacheKey(), before);
+        QVERIFY(!form->openFont(fontChoice(kFixedFont, 0, QStringLiteral("65"))));
+        QVERIFY(!fixtures::openImage(*form, QStringLiteral("/nonexistent.png")));
+        fixtures::Option2(*form)->click(); // TCP while the glyphs are laid out
+        QVERIFY(ended.wait(60000));
+        QVERIFY(ended.constFirst().constFirst().toBool());
+        QCOMPARE(form->document().font()->cells().size(), std::size_t{64});
+        QVERIFY(form->document().font()->grey());
+
+        const qint64 shown = form->pictureClip().image.cacheKey();
+        ended.clear();
+        QVERIFY(form->openFont(fontChoice(kFixedFont, 0, QStringLiteral("48-57"))));
+        auto* progress = form->findChild<QProgressDialog*>(QStringLiteral("loadProgress"));
+        QVERIFY(progress != nullptr);
+        progress->findChild<QPushButton*>()->click();
+        QCOMPARE(ended.count(), 1);
+        QVERIFY(!ended.constFirst().constFirst().toBool());
+        QVERIFY(!form->loading());
+        QTest::qWait(200); // what the worker still finishes is dropped
+        QCOMPARE(form->pictureClip().image.cacheKey(), shown);
+        QCOMPARE(form->document().font()->cells().size(), std::size_t{64});
+        QVERIFY(fixtures::openFont(*form, fontChoice(kFixedFont, 0, QStringLiteral("48-57"))));
+        QCOMPARE(form->document().font()->cells().size(), std::size_t{10});
     }
 
     // "フォントを開く…" asks with the choices last made, and a cancel changes nothing.
@@ -346,10 +387,13 @@ private slots:
         auto form = makeForm(std::move(services));
         auto* open = fixtures::control<QAction>(*form, "mnuOpenFont");
         QCOMPARE(open->text(), QStringLiteral("フォントを開く…"));
+        QSignalSpy opened(form.get(), &Form1::fontOpenEnded);
         open->trigger();
+        QVERIFY(opened.wait(60000));
         QCOMPARE(form->document().font()->cells().size(), std::size_t{10});
         answer.reset();
         open->trigger();
+        QVERIFY(!form->loading());
         QCOMPARE(asked.size(), std::size_t{2});
         QCOMPARE(asked[0].path, QString());
         QCOMPARE(asked[0].chars, QStringLiteral("32-126"));
