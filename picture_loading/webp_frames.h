@@ -1,10 +1,11 @@
 #pragma once
 // An animated WebP's frames composed on its canvas, each frame decoded by libwebp: the area the
-// frame before gave back to the background cleared to transparent, then the frame blended over what
-// is under it or put in its place, as its header says. The canvas starts transparent and the file's
-// background colour is not used, as browsers and Qt's reader show it; a frame comes out exactly as
-// Qt's reader composes it. A frame that replaces what is under it is decoded straight into the
-// canvas, so the canvas is the only copy of the picture this keeps beside libwebp's own buffer.
+// frame before gave back to the background cleared to transparent (whether that frame had alpha or
+// not), then the frame blended over what is under it or put in its place, as its header says. The
+// canvas starts transparent and the file's background colour is not used, as browsers show it;
+// translucent pixels blend as Qt's painter blends them, as the window always showed them. A frame
+// that replaces what is under it is decoded straight into the canvas, so the canvas is the only copy
+// of the picture this keeps beside libwebp's own buffer.
 
 #include "load_error.h"
 
