@@ -24,6 +24,16 @@ struct FrozenInput {
     ConversionInput input;
 };
 
+// Every frame of `source` converted into one text, in a worker; `whole` when none failed or stopped.
+FramesOutcome convertEvery(FrameSource& source, const ConversionSettings& settings, const FrameDone& done) {
+    KeptText text;
+    NoProgress progress;
+    FramesOutcome outcome;
+    outcome.whole = changeFrames(source, settings, progress, text, done) == source.count();
+    outcome.text = std::move(text.text);
+    return outcome;
+}
+
 } // namespace
 
 FramesWork splitWork(const ViewModel& model, const ConversionSettings& settings, const QImage& viewSurface,
@@ -31,12 +41,7 @@ FramesWork splitWork(const ViewModel& model, const ConversionSettings& settings,
     const auto frozen = std::make_shared<const FrozenInput>(model, settings, viewSurface);
     return [frozen, layout](const FrameDone& done) {
         SheetFrames source(frozen->input.pixels(), layout);
-        KeptText text;
-        NoProgress progress;
-        FramesOutcome outcome;
-        outcome.whole = changeFrames(source, frozen->input.settings(), progress, text, done) == source.count();
-        outcome.text = std::move(text.text);
-        return outcome;
+        return convertEvery(source, frozen->input.settings(), done);
     };
 }
 
@@ -45,11 +50,7 @@ FramesWork placedWork(const ViewModel& model, const ConversionSettings& settings
     const auto frozen = std::make_shared<const FrozenInput>(model, settings, viewSurface);
     return [frozen, cells = std::move(cells), after = std::move(after)](const FrameDone& done) {
         PlacedFrames source(frozen->input.pixels(), cells);
-        KeptText text;
-        NoProgress progress;
-        FramesOutcome outcome;
-        outcome.whole = changeFrames(source, frozen->input.settings(), progress, text, done) == source.count();
-        outcome.text = std::move(text.text);
+        FramesOutcome outcome = convertEvery(source, frozen->input.settings(), done);
         if (outcome.whole) {
             outcome.text += after;
         }
@@ -59,20 +60,17 @@ FramesWork placedWork(const ViewModel& model, const ConversionSettings& settings
 
 FramesWork everyFrameWork(const QString& path, const CellBox& box, const ConversionSettings& settings) {
     return [path, box, settings](const FrameDone& done) {
-        FramesOutcome outcome;
         // Its own reader: the run goes on while the view steps and the preview walks the file. The
         // frames are only sampled, so their straight pixels are enough.
         PictureFrames frames(path, kMaxImageSide, PictureCopies::StraightAlone);
         if (!frames.ok()) {
+            FramesOutcome outcome;
             outcome.error = frames.error();
             return outcome;
         }
         FileFrameSource source(frames, box);
-        KeptText text;
-        NoProgress progress;
-        outcome.whole = changeFrames(source, settings, progress, text, done) == source.count();
+        FramesOutcome outcome = convertEvery(source, settings, done);
         outcome.error = source.error();
-        outcome.text = std::move(text.text);
         return outcome;
     };
 }
