@@ -98,7 +98,8 @@ private slots:
         QTRY_VERIFY2(whole(*form), qPrintable(describe(form->frameGeometry())));
         form->form2()->showResult();
         QVERIFY(QTest::qWaitForWindowExposed(form->form2()));
-        QVERIFY2(whole(*form->form2()), qPrintable(describe(form->form2()->frameGeometry())));
+        // Its frame comes later too: exposed, it may still measure 0 x 0.
+        QTRY_VERIFY2(whole(*form->form2()), qPrintable(describe(form->form2()->frameGeometry())));
     }
 
     // Docked on the main window's right, the preview covers none of its menus, view, options,
