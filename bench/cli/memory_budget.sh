@@ -133,31 +133,12 @@ rm -f rgba.png rgba.s rgba-preview.png
 #  - two frames as large as a 12000 x 12000 canvas with alpha, the second blended over the first:
 #    libwebp's lossless decoder keeps the frame whole while it decodes, and the frame is blended
 #    from a copy of its own, so this, the most an animation can take, holds the picture three times.
-python3 - <<'WEBP'
+python3 - "$root/fuzz" <<'WEBP'
 import struct
+import sys
 
-def lsb_first(fields):
-    bits = count = 0
-    out = bytearray()
-    for value, width in fields:
-        bits |= value << count
-        count += width
-        while count >= 8:
-            out.append(bits & 255)
-            bits >>= 8
-            count -= 8
-    if count:
-        out.append(bits & 255)
-    return bytes(out)
-
-def solid(width, height, argb):
-    fields = [(0x2F, 8), (width - 1, 14), (height - 1, 14), (1 if argb >> 24 != 255 else 0, 1), (0, 3), (0, 3)]
-    for symbol in ((argb >> 8) & 255, (argb >> 16) & 255, argb & 255, argb >> 24, 0):
-        fields += [(1, 2), (1, 1), (symbol, 8)]
-    return lsb_first(fields)
-
-def chunk(kind, body):
-    return kind + struct.pack('<I', len(body)) + body + (b'\0' if len(body) % 2 else b'')
+sys.path.insert(0, sys.argv[1])
+from make_seeds import riff_chunk as chunk, vp8l_solid as solid  # the seed maker's lossless writer
 
 def le24(value):
     return struct.pack('<I', value)[:3]
